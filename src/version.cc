@@ -1,0 +1,7 @@
+#include "version.h"
+
+namespace tagwright {
+
+std::string_view version() { return TAGWRIGHT_VERSION; }
+
+}  // namespace tagwright
