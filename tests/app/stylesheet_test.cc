@@ -1,0 +1,276 @@
+#include "app/stylesheet.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tagwright::app {
+namespace {
+
+struct Rule {
+  std::string selector;                   // white space collapsed to single blanks
+  std::vector<std::string> declarations;  // "name: value", trimmed, without the ";"
+};
+
+std::string collapse_blanks(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+// A reader for the plain subset of CSS the stylesheet uses: comments, then "selector { a: b; ... }"
+// blocks with no nesting. Anything else (an at-rule, a stray brace) fails the test that uses it.
+std::vector<Rule> read_rules(std::string_view css) {
+  std::string text;
+  for (std::size_t i = 0; i < css.size(); ++i) {
+    if (css.substr(i, 2) == "/*") {
+      std::size_t end = css.find("*/", i + 2);
+      EXPECT_NE(end, std::string_view::npos) << "unterminated comment";
+      if (end == std::string_view::npos) return {};
+      i = end + 1;
+      continue;
+    }
+    text += css[i];
+  }
+  std::vector<Rule> rules;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t open = text.find('{', pos);
+    if (open == std::string::npos) {
+      EXPECT_EQ(collapse_blanks(text.substr(pos)), "") << "text after the last rule";
+      break;
+    }
+    std::size_t close = text.find('}', open);
+    EXPECT_NE(close, std::string::npos) << "unclosed rule";
+    if (close == std::string::npos) break;
+    EXPECT_EQ(text.find('{', open + 1) < close, false) << "nested block";
+    Rule rule{collapse_blanks(text.substr(pos, open - pos)), {}};
+    std::string body = text.substr(open + 1, close - open - 1);
+    std::size_t start = 0;
+    while (start < body.size()) {
+      std::size_t semi = body.find(';', start);
+      std::string declaration =
+          collapse_blanks(body.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+      if (!declaration.empty()) rule.declarations.push_back(declaration);
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+    rules.push_back(rule);
+    pos = close + 1;
+  }
+  return rules;
+}
+
+const Rule* find_rule(const std::vector<Rule>& rules, std::string_view selector) {
+  for (const Rule& rule : rules) {
+    if (rule.selector == selector) return &rule;
+  }
+  return nullptr;
+}
+
+TEST(Stylesheet, StartsAndEndsWithANewline) {
+  ASSERT_FALSE(STYLESHEET.empty());
+  EXPECT_EQ(STYLESHEET.front(), '\n');
+  EXPECT_EQ(STYLESHEET.back(), '\n');
+}
+
+// The selectors in the order the cascade depends on, each with its number of declarations, so a
+// rule moved, dropped or left short shows up here.
+TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
+  struct Expected {
+    const char* selector;
+    std::size_t declarations;
+  };
+  const Expected expected[] = {
+      {"*", 3},
+      {"body", 1},
+      {".root", 8},
+      {".toolbar", 3},
+      {".btn", 8},
+      {".btn-process", 1},
+      {".btn-process:hover", 1},
+      {".btn-clear", 1},
+      {".btn-clear:hover", 1},
+      {".btn-sample", 1},
+      {".btn-sample:hover", 1},
+      {".fix-input", 12},
+      {".fix-input::placeholder", 1},
+      {".fix-input:focus", 2},
+      {".panels", 4},
+      {".panel-timeline", 4},
+      {".panel-detail", 4},
+      {".panel-detail .table-wrap", 2},
+      {".panel-detail .raw-text-wrap", 4},
+      {".panel-detail .raw-text", 2},
+      {".panel-header", 4},
+      {".panel-header h2", 3},
+      {".check-label", 7},
+      {".check-label:hover", 1},
+      {".check-label input", 2},
+      {".table-wrap", 6},
+      {".panel-timeline .table-wrap", 2},
+      {".tbl-header", 4},
+      {".tbl-body", 3},
+      {".panel-detail .tbl-body", 2},
+      {".tbl-row", 3},
+      {".tbl-row:hover", 1},
+      {".row-selected", 1},
+      {".tbl-timeline-row", 6},
+      {".tbl-detail-row", 6},
+      {".cell-time", 2},
+      {".cell-detail", 2},
+      {".tag-num", 3},
+      {".empty-state", 3},
+      {".badge", 6},
+      {".badge-green", 2},
+      {".badge-red", 2},
+      {".badge-orange", 2},
+      {".badge-gray", 2},
+      {".badge-blue", 2},
+      {".badge-teal", 2},
+      {".badge-purple", 2},
+      {".badge-yellow", 2},
+      {".badge-slate", 2},
+      {".header-actions", 3},
+      {".view-tabs", 3},
+      {".tab-btn", 9},
+      {".tab-btn:hover", 2},
+      {".tab-active", 3},
+      {".raw-text-wrap", 4},
+      {".raw-text-toolbar", 5},
+      {".btn-copy", 4},
+      {".btn-copy:hover", 1},
+      {".btn-copied", 4},
+      {".raw-text", 11},
+      {".tbl-body::-webkit-scrollbar, .raw-text::-webkit-scrollbar", 1},
+      {".tbl-body::-webkit-scrollbar-track, .raw-text::-webkit-scrollbar-track", 1},
+      {".tbl-body::-webkit-scrollbar-thumb, .raw-text::-webkit-scrollbar-thumb", 2},
+      {".tbl-body::-webkit-scrollbar-thumb:hover, .raw-text::-webkit-scrollbar-thumb:hover", 1},
+  };
+  const std::vector<Rule> rules = read_rules(STYLESHEET);
+  ASSERT_EQ(rules.size(), std::size(expected));
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    SCOPED_TRACE("rule " + std::to_string(i + 1));
+    EXPECT_EQ(rules[i].selector, expected[i].selector);
+    EXPECT_EQ(rules[i].declarations.size(), expected[i].declarations);
+  }
+}
+
+TEST(Stylesheet, EveryDeclarationIsANameAndAValue) {
+  const std::regex declaration(R"(^-?[a-z]+(-[a-z]+)*: [^:;{}]*[^ :;{}]$)");
+  for (const Rule& rule : read_rules(STYLESHEET)) {
+    for (const std::string& text : rule.declarations) {
+      SCOPED_TRACE(rule.selector + " { " + text + " }");
+      EXPECT_TRUE(std::regex_match(text, declaration));
+    }
+  }
+}
+
+// The page must load nothing from outside and the theme uses none of these features: no fonts,
+// images or imports to fetch, no media queries, animations or custom properties.
+TEST(Stylesheet, RefersToNoOutsideResourceAndUsesNoAtRules) {
+  const char* forbidden[] = {"url(", "@import", "@font-face", "@media", "@keyframes", "http:", "https:",
+                             "file:", "var(", "--", "expression("};
+  for (const char* text : forbidden) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(STYLESHEET.find(text), std::string_view::npos);
+  }
+}
+
+// Every colour comes from the theme's palette; a mistyped hex digit would otherwise go unseen.
+TEST(Stylesheet, UsesOnlyThePaletteColours) {
+  const std::set<std::string> palette = {"#282a36", "#21222c", "#44475a", "#343746", "#f8f8f2", "#6272a4",
+                                         "#bd93f9", "#50fa7b", "#8be9fd", "#ffb86c", "#ff5555", "#f1fa8c",
+                                         "#69ff94", "#a4f0ff", "#d0afff"};
+  const std::string text(STYLESHEET);
+  const std::regex hex("#[0-9a-fA-F]+\\b");
+  std::set<std::string> used;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), hex); it != std::sregex_iterator(); ++it) {
+    used.insert(it->str());
+  }
+  for (const std::string& colour : used) {
+    SCOPED_TRACE(colour);
+    EXPECT_TRUE(palette.contains(colour));
+  }
+  EXPECT_EQ(used.size(), palette.size()) << "every palette colour is used";
+}
+
+// A badge's background is its text colour at low opacity; the badge sits on the dark surfaces, so
+// the colour pair must belong together.
+TEST(Stylesheet, BadgeBackgroundsMatchTheirTextColours) {
+  struct Badge {
+    const char* selector;
+    const char* background;
+    const char* colour;
+  };
+  const Badge badges[] = {
+      {".badge-green", "background: rgba(80,250,123,0.15)", "color: #50fa7b"},
+      {".badge-red", "background: rgba(255,85,85,0.15)", "color: #ff5555"},
+      {".badge-orange", "background: rgba(255,184,108,0.15)", "color: #ffb86c"},
+      {".badge-gray", "background: rgba(98,114,164,0.2)", "color: #6272a4"},
+      {".badge-blue", "background: rgba(139,233,253,0.15)", "color: #8be9fd"},
+      {".badge-teal", "background: rgba(139,233,253,0.15)", "color: #8be9fd"},
+      {".badge-purple", "background: rgba(189,147,249,0.15)", "color: #bd93f9"},
+      {".badge-yellow", "background: rgba(241,250,140,0.15)", "color: #f1fa8c"},
+      {".badge-slate", "background: rgba(68,71,90,0.6)", "color: #f8f8f2"},
+  };
+  const std::vector<Rule> rules = read_rules(STYLESHEET);
+  for (const Badge& badge : badges) {
+    SCOPED_TRACE(badge.selector);
+    const Rule* rule = find_rule(rules, badge.selector);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->declarations, (std::vector<std::string>{badge.background, badge.colour}));
+  }
+}
+
+// Declarations whose effect depends on weight or order: the selected row and the active tab keep
+// their look under hover, and the copy button's padding overrides the general button's.
+TEST(Stylesheet, StatesThatMustWinOverHoverAndDefaults) {
+  const std::vector<Rule> rules = read_rules(STYLESHEET);
+  auto has = [&](std::string_view selector, const std::string& declaration) {
+    const Rule* rule = find_rule(rules, selector);
+    if (rule == nullptr) return false;
+    for (const std::string& d : rule->declarations) {
+      if (d == declaration) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has(".row-selected", "background: #44475a !important"));
+  EXPECT_TRUE(has(".tab-active", "background: #44475a !important"));
+  EXPECT_TRUE(has(".tab-active", "color: #f8f8f2 !important"));
+  EXPECT_TRUE(has(".btn", "padding: 7px 16px"));
+  EXPECT_TRUE(has(".btn-copy", "padding: 4px 14px"));
+  EXPECT_TRUE(has(".btn-copied", "padding: 4px 14px"));
+
+  std::map<std::string, std::size_t> position;
+  for (std::size_t i = 0; i < rules.size(); ++i) position.emplace(rules[i].selector, i);
+  EXPECT_LT(position.at(".btn"), position.at(".btn-copy"));
+  EXPECT_LT(position.at(".btn"), position.at(".btn-copied"));
+  EXPECT_LT(position.at(".tbl-row:hover"), position.at(".row-selected"));
+}
+
+TEST(Stylesheet, GridColumnsOfTheTwoTables) {
+  const std::vector<Rule> rules = read_rules(STYLESHEET);
+  const Rule* timeline = find_rule(rules, ".tbl-timeline-row");
+  const Rule* detail = find_rule(rules, ".tbl-detail-row");
+  ASSERT_NE(timeline, nullptr);
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(timeline->declarations.at(1), "grid-template-columns: 100px 72px 72px 150px 1fr 160px");
+  EXPECT_EQ(detail->declarations.at(1), "grid-template-columns: 44px 140px 1fr 160px");
+}
+
+}  // namespace
+}  // namespace tagwright::app
