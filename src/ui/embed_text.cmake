@@ -1,0 +1,24 @@
+# Writes a C++ source defining `std::string_view NAMESPACE::FUNCTION()` that returns the bytes of
+# INPUT. Run as: cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DFUNCTION=... -DHEADER=... -P embed_text.cmake
+# The bytes are written as a character array, so no text in the file can end a string literal.
+file(READ "${INPUT}" hex HEX)
+string(LENGTH "${hex}" hex_length)
+math(EXPR byte_count "${hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){16})" "\\1\n" bytes "${bytes}")
+file(WRITE "${OUTPUT}.tmp"
+"// Generated from ${INPUT} when the project is built. Do not edit.
+#include \"${HEADER}\"
+
+namespace ${NAMESPACE} {
+namespace {
+constexpr char kBytes[${byte_count} + 1] = {
+${bytes}'\\0'};
+}  // namespace
+
+std::string_view ${FUNCTION}() { return {kBytes, ${byte_count}}; }
+
+}  // namespace ${NAMESPACE}
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

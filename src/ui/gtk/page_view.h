@@ -1,0 +1,58 @@
+#pragma once
+
+// The web view showing the application's page: the page runtime injected, the message bridge from
+// the page, and every way of leaving the page refused (links, window.open, a dropped file or URL,
+// script setting window.location). The only code besides the window that sees WebKit.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace tagwright::ui::gtk {
+
+class PageView {
+ public:
+  // Called on the main loop with the JSON text of each message the page posts.
+  using MessageHandler = std::function<void(std::string_view json)>;
+  // What a script evaluated to: its completion value as JSON (null for undefined and for values
+  // with no JSON form), or the message of what it threw.
+  struct ScriptResult {
+    bool ok = false;
+    std::string text;
+  };
+  using ResultHandler = std::function<void(ScriptResult)>;
+
+  // Creates the web view and starts loading the page.
+  explicit PageView(MessageHandler on_message);
+  ~PageView();
+  PageView(const PageView&) = delete;
+  PageView& operator=(const PageView&) = delete;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_); }
+  WebKitWebView* web_view() const { return view_; }
+
+  // Starts `script` in the page and returns at once; its outcome is not reported.
+  void run_script(std::string_view script);
+  // Starts `script` and calls `done` with its completion value once it is known. Not called when
+  // this view is destroyed first.
+  void evaluate(std::string_view script, ResultHandler done);
+
+ private:
+  void load_page();
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+
+  MessageHandler on_message_;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  GCancellable* cancellable_ = nullptr;
+  // Set while a load of the application's page that we started has not been decided yet: the only
+  // navigation the view accepts.
+  bool page_load_requested_ = false;
+};
+
+}  // namespace tagwright::ui::gtk

@@ -1,0 +1,37 @@
+#pragma once
+
+// Running the GTK main loop from a test: waiting for a condition while the window, WebKit and
+// the X server talk, and running helper programs (xdotool, xclip) without blocking the loop,
+// since they may need this very process to answer them (it can own the clipboard).
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagwright::gui_test {
+
+using namespace std::chrono_literals;
+
+// Initialises GTK once for the test process; fails the test run when there is no display.
+void ensure_gtk();
+
+// Runs the main loop until `done` returns true or `timeout` passes. Returns the last `done()`.
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+
+// Runs the main loop for `duration`.
+void pump_for(std::chrono::milliseconds duration);
+
+struct CommandResult {
+  bool finished = false;  // false when it could not start or did not end in time
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `argv` with `input` on its standard input, pumping the main loop until it ends.
+CommandResult run_command(const std::vector<std::string>& argv, std::string_view input = {},
+                          std::chrono::milliseconds timeout = 10s);
+
+}  // namespace tagwright::gui_test
