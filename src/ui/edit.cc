@@ -1,0 +1,31 @@
+#include "ui/edit.h"
+
+#include <array>
+#include <utility>
+
+namespace tagwright::ui {
+
+namespace {
+constexpr std::array<std::pair<EventType, std::string_view>, 4> kEventNames = {{
+    {EventType::click, "click"},
+    {EventType::input, "input"},
+    {EventType::change, "change"},
+    {EventType::scroll, "scroll"},
+}};
+}  // namespace
+
+std::string_view event_name(EventType type) {
+  for (const auto& [event, name] : kEventNames) {
+    if (event == type) return name;
+  }
+  return {};
+}
+
+std::optional<EventType> event_from_name(std::string_view name) {
+  for (const auto& [event, event_name] : kEventNames) {
+    if (event_name == name) return event;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tagwright::ui

@@ -1,0 +1,110 @@
+#pragma once
+
+// The edits one frame makes to the page: what the diff produces, what the page runtime (and the
+// test renderer's in-memory DOM) applies. Nodes are addressed by ids the Runtime chooses: positive,
+// never reused in a session; id 0 is the mount point, the page's body.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tagwright::ui {
+
+using NodeId = std::uint64_t;
+inline constexpr NodeId kMountPoint = 0;
+
+enum class EventType { click, input, change, scroll };
+
+// "click", "input", "change", "scroll".
+std::string_view event_name(EventType type);
+std::optional<EventType> event_from_name(std::string_view name);
+
+namespace edit {
+
+// Create an element, not yet attached.
+struct CreateElement {
+  NodeId id;
+  std::string tag;
+  friend bool operator==(const CreateElement&, const CreateElement&) = default;
+};
+// Create a text node, not yet attached.
+struct CreateText {
+  NodeId id;
+  std::string content;
+  friend bool operator==(const CreateText&, const CreateText&) = default;
+};
+// Set an attribute (class is an attribute like any other).
+struct SetAttr {
+  NodeId id;
+  std::string name;
+  std::string value;
+  friend bool operator==(const SetAttr&, const SetAttr&) = default;
+};
+struct RemoveAttr {
+  NodeId id;
+  std::string name;
+  friend bool operator==(const RemoveAttr&, const RemoveAttr&) = default;
+};
+// Replace a text node's content.
+struct SetText {
+  NodeId id;
+  std::string content;
+  friend bool operator==(const SetText&, const SetText&) = default;
+};
+// A controlled input's value; the page writes it only when the element holds something else.
+struct SetValue {
+  NodeId id;
+  std::string value;
+  friend bool operator==(const SetValue&, const SetValue&) = default;
+};
+// A controlled checkbox's checked state.
+struct SetChecked {
+  NodeId id;
+  bool checked;
+  friend bool operator==(const SetChecked&, const SetChecked&) = default;
+};
+// element.style.height in pixels: the spacers of windowed lists, the only style ever set.
+struct SetHeight {
+  NodeId id;
+  double px;
+  friend bool operator==(const SetHeight&, const SetHeight&) = default;
+};
+// Attach (or move) `id` as a child of `parent`, before `before` (none: append).
+struct Insert {
+  NodeId parent;
+  NodeId id;
+  std::optional<NodeId> before;
+  friend bool operator==(const Insert&, const Insert&) = default;
+};
+// Detach a node; the page forgets it and every id below it.
+struct Remove {
+  NodeId id;
+  friend bool operator==(const Remove&, const Remove&) = default;
+};
+struct Listen {
+  NodeId id;
+  EventType event;
+  friend bool operator==(const Listen&, const Listen&) = default;
+};
+struct Unlisten {
+  NodeId id;
+  EventType event;
+  friend bool operator==(const Unlisten&, const Unlisten&) = default;
+};
+
+}  // namespace edit
+
+using Edit = std::variant<edit::CreateElement, edit::CreateText, edit::SetAttr, edit::RemoveAttr,
+                          edit::SetText, edit::SetValue, edit::SetChecked, edit::SetHeight,
+                          edit::Insert, edit::Remove, edit::Listen, edit::Unlisten>;
+
+// One frame's edits, applied in order. `seq` counts the batches of a Runtime up from 1.
+struct EditBatch {
+  std::uint64_t seq = 0;
+  std::vector<Edit> ops;
+};
+
+}  // namespace tagwright::ui

@@ -1,0 +1,205 @@
+#pragma once
+
+// Element trees: what a component's render returns. A Node is an element, a text node, a child
+// component, a fragment (a run of nodes with no element of its own) or the windowed rows of a
+// list. Text is always a text node: the layer has no way to put markup into the page.
+//
+//   el("div").cls("panel-header").children(
+//       el("h2").text("Timeline"),
+//       el("input").attr("type", "checkbox").checked(flag).on_change([=](bool on) { ... }))
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ui/list_window.h"
+
+namespace tagwright::ui {
+
+class Node;
+
+// What an element does with the events it listens to. An element listens to exactly the events
+// it has a handler for.
+struct Handlers {
+  std::function<void()> click;
+  // The element's whole current value, as the page reports it.
+  std::function<void(const std::string&)> input;
+  // The checkbox's checked state.
+  std::function<void(bool)> change;
+};
+
+// The rows of a list, made on demand: only those the list's window shows are ever built.
+struct WindowedRows {
+  std::size_t count = 0;
+  std::function<Node(std::size_t)> row;
+  ListWindowOptions options;
+};
+
+class Element {
+ public:
+  // Tags and attribute names that could bring script or other documents into the page (script,
+  // iframe, object, embed, base, link, meta; on... handlers, srcdoc) are refused with
+  // std::invalid_argument.
+  explicit Element(std::string tag);
+  Element(const Element&);
+  Element(Element&&) noexcept;
+  Element& operator=(const Element&);
+  Element& operator=(Element&&) noexcept;
+  ~Element();
+
+  // The class attribute, as one text: "tbl-row tbl-timeline-row row-selected".
+  Element& cls(std::string classes) &;
+  Element&& cls(std::string classes) &&;
+  // Any other attribute; setting a name again replaces its value.
+  Element& attr(std::string name, std::string value) &;
+  Element&& attr(std::string name, std::string value) &&;
+  // A controlled input's value (textarea, text input): written to the page only when the element
+  // holds something else, so the caret stays put and typed text is not sent back.
+  Element& value(std::string value) &;
+  Element&& value(std::string value) &&;
+  // A controlled checkbox's checked state.
+  Element& checked(bool checked) &;
+  Element&& checked(bool checked) &&;
+
+  // Appends a text node.
+  Element& text(std::string content) &;
+  Element&& text(std::string content) &&;
+  // Appends children: elements, texts (strings become text nodes), components, fragments.
+  Element& child(Node node) &;
+  Element&& child(Node node) &&;
+  template <class... Nodes>
+  Element& children(Nodes&&... nodes) & {
+    (child(std::forward<Nodes>(nodes)), ...);
+    return *this;
+  }
+  template <class... Nodes>
+  Element&& children(Nodes&&... nodes) && {
+    (child(std::forward<Nodes>(nodes)), ...);
+    return std::move(*this);
+  }
+
+  Element& on_click(std::function<void()> handler) &;
+  Element&& on_click(std::function<void()> handler) &&;
+  Element& on_input(std::function<void(const std::string&)> handler) &;
+  Element&& on_input(std::function<void(const std::string&)> handler) &&;
+  Element& on_change(std::function<void(bool)> handler) &;
+  Element&& on_change(std::function<void(bool)> handler) &&;
+
+  // Appends the rows of a list of `count` rows; `row(i)` builds row i. This element is the list's
+  // scroll container, and the rows should be its first children (the page measures the row
+  // height on its first child that is not a spacer). Up to options.full_render_limit rows every
+  // row is built and nothing else is added; beyond it only the rows in and near the viewport are,
+  // between two spacer divs. `row` is called after the render returns, whenever the window
+  // moves: capture by value, never references to locals of the render.
+  Element& windowed_rows(std::size_t count, std::function<Node(std::size_t)> row,
+                         ListWindowOptions options = {}) &;
+  Element&& windowed_rows(std::size_t count, std::function<Node(std::size_t)> row,
+                          ListWindowOptions options = {}) &&;
+
+  const std::string& tag() const { return tag_; }
+  const std::vector<std::pair<std::string, std::string>>& attributes() const {
+    return attributes_;
+  }
+  const std::string* attribute(std::string_view name) const;
+  const std::optional<std::string>& controlled_value() const { return value_; }
+  const std::optional<bool>& controlled_checked() const { return checked_; }
+  const Handlers& handlers() const { return handlers_; }
+  const std::vector<Node>& child_nodes() const { return children_; }
+  std::vector<Node>& child_nodes() { return children_; }
+  // Set only on the spacers of windowed lists.
+  const std::optional<double>& spacer_height() const { return spacer_height_; }
+
+ private:
+  friend Element spacer(double px);
+
+  std::string tag_;
+  std::vector<std::pair<std::string, std::string>> attributes_;
+  std::optional<std::string> value_;
+  std::optional<bool> checked_;
+  std::optional<double> spacer_height_;
+  Handlers handlers_;
+  std::vector<Node> children_;
+};
+
+// An element with this tag.
+Element el(std::string tag);
+
+// A spacer div of a windowed list: its only content is its height.
+Element spacer(double px);
+
+struct Text {
+  std::string content;
+};
+
+// A run of nodes without an element of their own: they become children of the enclosing element.
+// An empty fragment holds a place in the tree and puts nothing in the page.
+struct Fragment {
+  std::vector<Node> nodes;
+};
+
+namespace detail {
+// A child component's props, with the component that renders them.
+class ComponentProps {
+ public:
+  virtual ~ComponentProps() = default;
+  // Rendered by the same component function.
+  virtual bool same_component(const ComponentProps& other) const = 0;
+  // Props compare equal; only asked of the same component.
+  virtual bool same_props(const ComponentProps& other) const = 0;
+  virtual Node render() const = 0;
+};
+}  // namespace detail
+
+// A child component in a tree: made by calling a Component (ui/component.h).
+struct ComponentCall {
+  std::string_view name;
+  std::shared_ptr<const detail::ComponentProps> props;
+};
+
+class Node {
+ public:
+  using Content = std::variant<Element, Text, ComponentCall, Fragment, WindowedRows>;
+
+  Node(Element element) : content_(std::move(element)) {}
+  Node(Text text) : content_(std::move(text)) {}
+  // Strings become text nodes.
+  Node(std::string text) : content_(Text{std::move(text)}) {}
+  Node(std::string_view text) : content_(Text{std::string(text)}) {}
+  Node(const char* text) : content_(Text{std::string(text)}) {}
+  Node(ComponentCall call) : content_(std::move(call)) {}
+  Node(Fragment fragment) : content_(std::move(fragment)) {}
+  Node(WindowedRows rows) : content_(std::move(rows)) {}
+
+  const Content& content() const { return content_; }
+  Content& content() { return content_; }
+
+ private:
+  Content content_;
+};
+
+// A text node.
+inline Node text(std::string content) { return Node(Text{std::move(content)}); }
+
+// The nodes in order, with no element of their own.
+template <class... Nodes>
+Node fragment(Nodes&&... nodes) {
+  Fragment f;
+  f.nodes.reserve(sizeof...(nodes));
+  (f.nodes.emplace_back(std::forward<Nodes>(nodes)), ...);
+  return Node(std::move(f));
+}
+
+// Nothing, holding its place: for parts of a tree shown only sometimes, so that the nodes after
+// them keep their positions.
+inline Node nothing() { return Node(Fragment{}); }
+
+// `node` when `shown`, else nothing().
+inline Node when(bool shown, Node node) { return shown ? std::move(node) : nothing(); }
+
+}  // namespace tagwright::ui

@@ -1,0 +1,137 @@
+#include "ui/protocol.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace tagwright::ui {
+
+namespace {
+
+using nlohmann::json;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+json op_to_json(const Edit& edit) {
+  return std::visit(
+      Overloaded{
+          [](const edit::CreateElement& e) { return json::array({"element", e.id, e.tag}); },
+          [](const edit::CreateText& e) { return json::array({"text", e.id, e.content}); },
+          [](const edit::SetAttr& e) { return json::array({"set_attr", e.id, e.name, e.value}); },
+          [](const edit::RemoveAttr& e) { return json::array({"remove_attr", e.id, e.name}); },
+          [](const edit::SetText& e) { return json::array({"set_text", e.id, e.content}); },
+          [](const edit::SetValue& e) { return json::array({"set_prop", e.id, "value", e.value}); },
+          [](const edit::SetChecked& e) {
+            return json::array({"set_prop", e.id, "checked", e.checked});
+          },
+          [](const edit::SetHeight& e) { return json::array({"set_height", e.id, e.px}); },
+          [](const edit::Insert& e) {
+            return json::array({"insert", e.parent, e.id,
+                                e.before ? json(*e.before) : json(nullptr)});
+          },
+          [](const edit::Remove& e) { return json::array({"remove", e.id}); },
+          [](const edit::Listen& e) {
+            return json::array({"listen", e.id, std::string(event_name(e.event))});
+          },
+          [](const edit::Unlisten& e) {
+            return json::array({"unlisten", e.id, std::string(event_name(e.event))});
+          },
+      },
+      edit);
+}
+
+// A member that must be there with the given JSON type; null when it is not.
+const json* member(const json& object, const char* name, json::value_t type) {
+  const auto it = object.find(name);
+  if (it == object.end()) return nullptr;
+  if (type == json::value_t::number_float) return it->is_number() ? &*it : nullptr;
+  if (type == json::value_t::number_unsigned) {
+    return it->is_number_unsigned() ? &*it : nullptr;
+  }
+  return it->type() == type ? &*it : nullptr;
+}
+
+std::optional<double> finite_number(const json& object, const char* name) {
+  const json* value = member(object, name, json::value_t::number_float);
+  if (value == nullptr) return std::nullopt;
+  const double number = value->get<double>();
+  if (!std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
+std::optional<PageMessage> message_from_json(const json& object) {
+  if (!object.is_object()) return std::nullopt;
+  const json* type = member(object, "type", json::value_t::string);
+  if (type == nullptr) return std::nullopt;
+  const std::string& name = type->get_ref<const std::string&>();
+
+  PageMessage message;
+  if (name == "ready") {
+    message.type = PageMessage::Type::ready;
+    return message;
+  }
+  if (name == "painted") {
+    const json* seq = member(object, "seq", json::value_t::number_unsigned);
+    if (seq == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::painted;
+    message.seq = seq->get<std::uint64_t>();
+    return message;
+  }
+
+  const json* id = member(object, "id", json::value_t::number_unsigned);
+  if (id == nullptr) return std::nullopt;
+  message.id = id->get<NodeId>();
+  if (name == "click") {
+    message.type = PageMessage::Type::click;
+    return message;
+  }
+  if (name == "input") {
+    const json* value = member(object, "value", json::value_t::string);
+    if (value == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::input;
+    message.value = value->get<std::string>();
+    return message;
+  }
+  if (name == "change") {
+    const json* checked = member(object, "checked", json::value_t::boolean);
+    if (checked == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::change;
+    message.checked = checked->get<bool>();
+    return message;
+  }
+  if (name == "scroll") {
+    const auto top = finite_number(object, "top");
+    const auto height = finite_number(object, "height");
+    const auto row_height = finite_number(object, "row_height");
+    if (!top || !height || !row_height) return std::nullopt;
+    message.type = PageMessage::Type::scroll;
+    message.top = *top;
+    message.height = *height;
+    message.row_height = *row_height;
+    return message;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string batch_to_json(const EditBatch& batch) {
+  json ops = json::array();
+  for (const Edit& edit : batch.ops) ops.push_back(op_to_json(edit));
+  const json object = {{"seq", batch.seq}, {"ops", std::move(ops)}};
+  return object.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<PageMessage> parse_page_message(std::string_view text) {
+  const json object = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (object.is_discarded()) return std::nullopt;
+  return message_from_json(object);
+}
+
+}  // namespace tagwright::ui

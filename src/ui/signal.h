@@ -1,0 +1,115 @@
+#pragma once
+
+// Reactive values. A Signal<T> is a small copyable handle to one value kept by the Runtime.
+// Reading it while a component renders subscribes that component; writing it marks every
+// subscriber dirty and asks the surface for a frame, so all writes made in one event handler
+// show together in the next frame. Two handles are equal when they name the same value.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+namespace tagwright::ui {
+
+namespace detail {
+
+struct SignalSlotBase {
+  virtual ~SignalSlotBase() = default;
+};
+
+template <class T>
+struct SignalSlot final : SignalSlotBase {
+  explicit SignalSlot(T initial) : value(std::move(initial)) {}
+  T value;
+};
+
+// The part of the Runtime that keeps reactive values; handles reach it through this.
+class SignalStore {
+ public:
+  // The slot of a live value; records a read by the component rendering now, if any.
+  virtual SignalSlotBase& read_slot(std::uint64_t id) = 0;
+  // The slot of a live value, for writing; no subscription.
+  virtual SignalSlotBase& write_slot(std::uint64_t id) = 0;
+  // After a write: the value's readers are marked dirty and a frame is requested.
+  virtual void slot_changed(std::uint64_t id) = 0;
+  // A new value that lives as long as the store.
+  virtual std::uint64_t add_slot(std::unique_ptr<SignalSlotBase> slot) = 0;
+
+ protected:
+  ~SignalStore() = default;
+};
+
+struct HookedSlot {
+  SignalStore* store;
+  std::uint64_t id;
+};
+
+// The value behind the next use_signal call of the component rendering now: created by `make`
+// on the component's first render, found again by call order afterwards. Calling it outside a
+// render, or with a type other than the one this position had before, is a programming error
+// and stops the program with a message naming the component.
+HookedSlot use_signal_slot(const std::type_info& type,
+                           const std::function<std::unique_ptr<SignalSlotBase>()>& make);
+
+}  // namespace detail
+
+template <class T>
+class Signal {
+ public:
+  // An unbound handle; it must be assigned from use_signal or Runtime::create_signal before use.
+  Signal() = default;
+  Signal(detail::SignalStore& store, std::uint64_t id) : store_(&store), id_(id) {}
+
+  // The current value, by reference: no copy of a large value is made. During a render this
+  // subscribes the rendering component. The reference holds until the next write.
+  const T& get() const { return slot(store_->read_slot(id_)).value; }
+
+  // Replaces the value; its readers render again at the next frame.
+  void set(T value) const {
+    slot(store_->write_slot(id_)).value = std::move(value);
+    store_->slot_changed(id_);
+  }
+
+  // Edits the value in place with `edit(T&)`; its readers render again at the next frame.
+  template <class F>
+  void update(F&& edit) const {
+    std::forward<F>(edit)(slot(store_->write_slot(id_)).value);
+    store_->slot_changed(id_);
+  }
+
+  // Identity: the same value of the same runtime, whatever it holds.
+  friend bool operator==(const Signal& a, const Signal& b) {
+    return a.store_ == b.store_ && a.id_ == b.id_;
+  }
+
+ private:
+  static detail::SignalSlot<T>& slot(detail::SignalSlotBase& base) {
+    return static_cast<detail::SignalSlot<T>&>(base);
+  }
+
+  detail::SignalStore* store_ = nullptr;
+  std::uint64_t id_ = 0;
+};
+
+// A reactive value local to the component instance rendering now (a hook): created with
+// `initial` on the instance's first render, the same value on every later render. Hooks are told
+// apart by call order, so a component calls its use_signal's in the same order on every render.
+// The value lives as long as the instance.
+template <class T>
+Signal<T> use_signal(T initial) {
+  const detail::HookedSlot hooked = detail::use_signal_slot(
+      typeid(T), [&]() -> std::unique_ptr<detail::SignalSlotBase> {
+        return std::make_unique<detail::SignalSlot<T>>(std::move(initial));
+      });
+  return Signal<T>(*hooked.store, hooked.id);
+}
+
+// use_signal("") holds a std::string, not a pointer.
+inline Signal<std::string> use_signal(const char* initial) {
+  return use_signal(std::string(initial));
+}
+
+}  // namespace tagwright::ui

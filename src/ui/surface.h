@@ -1,0 +1,23 @@
+#pragma once
+
+// Where a Runtime's output goes: the GTK web view in the application, an in-memory DOM in tests.
+
+#include <string>
+
+#include "ui/edit.h"
+
+namespace tagwright::ui {
+
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // One frame's edits. The GTK host sends batch_to_json(batch) to the page.
+  virtual void apply(const EditBatch& batch) = 0;
+  // Starts a script in the page and returns at once; its result is not awaited.
+  virtual void eval_script(std::string script) = 0;
+  // Asks to have Runtime::render_frame called soon, on the UI thread. Called at most once
+  // between two frames.
+  virtual void request_frame() = 0;
+};
+
+}  // namespace tagwright::ui

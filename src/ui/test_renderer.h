@@ -1,0 +1,100 @@
+#pragma once
+
+// The test renderer: a Runtime on an in-memory DOM. Tests mount a root, find nodes, fire events
+// through the same path as the page's messages, and step frames, all headless.
+//
+//   TestRenderer r;
+//   auto flag = r.signal(false);
+//   r.mount({"demo", [=] { return el("button").text(flag.get() ? "on" : "off")
+//                                      .on_click([=] { flag.set(!flag.get()); }); }});
+//   r.click(r.get("button"));          // delivers the click and steps one frame
+//   EXPECT_EQ(r.get("button").text_content(), "on");
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/component.h"
+#include "ui/edit.h"
+#include "ui/page_message.h"
+#include "ui/runtime.h"
+#include "ui/signal.h"
+#include "ui/surface.h"
+#include "ui/test_dom.h"
+
+namespace tagwright::ui {
+
+class TestRenderer final : public Surface {
+ public:
+  TestRenderer();
+  // Mounts `root` at once.
+  explicit TestRenderer(RootComponent root);
+  ~TestRenderer() override;
+
+  // Renders `root` into the body and applies the first batch. Once.
+  void mount(RootComponent root);
+
+  // A reactive value owned by the renderer, for props handed to the component under test.
+  template <class T>
+  Signal<T> signal(T initial) {
+    return runtime_.create_signal(std::move(initial));
+  }
+
+  // The runtime's frame, if one was requested; true when it ran.
+  bool step();
+  // Hands a message to the runtime as the page would, without stepping.
+  void deliver(const PageMessage& message);
+
+  // User actions; each delivers its event like the page would and then steps one frame.
+  // A click goes to the nearest ancestor-or-self that listens to click; false when none does.
+  bool click(const TestNode& node);
+  // Typing: the element's value becomes `value`, then its input event.
+  void input(const TestNode& node, std::string value);
+  // Toggling a checkbox: its checked state becomes `checked`, then its change event.
+  void change(const TestNode& node, bool checked);
+  // The scroll container's position and sizes, as the page reports them.
+  void scroll(const TestNode& node, double top, double viewport_height, double row_height);
+
+  const TestDom& dom() const { return dom_; }
+  const TestNode& body() const { return dom_.body(); }
+  std::vector<const TestNode*> query_all(std::string_view selector) const {
+    return dom_.query_all(selector);
+  }
+  const TestNode* query(std::string_view selector) const { return dom_.query(selector); }
+  // The first match; throws std::runtime_error naming the selector and showing the page when
+  // nothing matches.
+  const TestNode& get(std::string_view selector) const;
+  // The innermost element whose text content is exactly `text`; throws like get.
+  const TestNode& get_by_text(std::string_view text) const;
+
+  std::size_t render_count(std::string_view component_name) const {
+    return runtime_.render_count(component_name);
+  }
+  std::size_t frames_requested() const { return frames_requested_; }
+  std::size_t batches_applied() const { return batches_.size(); }
+  // Every batch applied, in order.
+  const std::vector<EditBatch>& batches() const { return batches_; }
+  // Every script handed to eval_script, in order.
+  const std::vector<std::string>& scripts() const { return scripts_; }
+
+  Runtime& runtime() { return runtime_; }
+
+  // Surface
+  void apply(const EditBatch& batch) override;
+  void eval_script(std::string script) override;
+  void request_frame() override;
+
+ private:
+  TestDom dom_;
+  std::optional<RootComponent> root_;
+  Runtime runtime_;
+  bool frame_requested_ = false;
+  std::size_t frames_requested_ = 0;
+  std::vector<EditBatch> batches_;
+  std::vector<std::string> scripts_;
+};
+
+}  // namespace tagwright::ui

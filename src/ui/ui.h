@@ -1,0 +1,8 @@
+#pragma once
+
+// Everything a component needs: element trees, components, reactive values, eval_script.
+
+#include "ui/component.h"  // IWYU pragma: export
+#include "ui/element.h"    // IWYU pragma: export
+#include "ui/runtime.h"    // IWYU pragma: export
+#include "ui/signal.h"     // IWYU pragma: export
