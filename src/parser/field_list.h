@@ -1,0 +1,129 @@
+#pragma once
+
+// The ordered fields of one parsed message, stored compactly.
+//
+// A FieldList owns one block of memory holding a copy of the message's text and, in
+// front of it, one small record per field: where its tag and value lie in that text
+// and the dictionary ids of its tag name and value description (16 bytes a field).
+// Reading a field builds a FixField of views from its record. Copies are deep: the
+// copy has its own block.
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "dictionary/text_ids.h"
+#include "parser/fix_field.h"
+
+namespace tagwright::parser {
+
+namespace detail {
+
+// A field's place in the message text and its dictionary ids. The narrow record serves
+// every text up to 4 GiB - 1; a longer text uses the wide one, so no offset ever wraps.
+template <typename Offset>
+struct FieldRecord {
+  Offset tag_start;
+  Offset tag_size;
+  Offset value_size;  // the value starts one byte (the "=") after the tag
+  dictionary::TextId tag_name;
+  dictionary::TextId value_description;
+};
+using NarrowFieldRecord = FieldRecord<std::uint32_t>;
+using WideFieldRecord = FieldRecord<std::uint64_t>;
+static_assert(sizeof(NarrowFieldRecord) == 16);
+
+inline constexpr std::size_t NARROW_TEXT_LIMIT = UINT32_MAX;
+
+struct BlockDeleter {
+  void operator()(std::byte* block) const;
+};
+
+}  // namespace detail
+
+class FieldList {
+ public:
+  // Iterates the fields in order, yielding FixField values:
+  //   for (const FixField& field : message.fields) ...
+  class iterator {
+   public:
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using value_type = FixField;
+    using difference_type = std::ptrdiff_t;
+    using reference = FixField;
+
+    iterator() = default;
+    FixField operator*() const { return (*list_)[index_]; }
+    FixField operator[](difference_type n) const { return (*list_)[index_ + n]; }
+    iterator& operator++() { ++index_; return *this; }
+    iterator operator++(int) { iterator old = *this; ++index_; return old; }
+    iterator& operator--() { --index_; return *this; }
+    iterator operator--(int) { iterator old = *this; --index_; return old; }
+    iterator& operator+=(difference_type n) { index_ += n; return *this; }
+    iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    friend iterator operator+(iterator it, difference_type n) { return it += n; }
+    friend iterator operator+(difference_type n, iterator it) { return it += n; }
+    friend iterator operator-(iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const iterator& a, const iterator& b) {
+      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const iterator& a, const iterator& b) { return a.index_ <=> b.index_; }
+
+   private:
+    friend class FieldList;
+    iterator(const FieldList* list, std::size_t index) : list_(list), index_(index) {}
+    const FieldList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+  using const_iterator = iterator;
+  using value_type = FixField;
+  using size_type = std::size_t;
+
+  FieldList() = default;
+  FieldList(const FieldList& other);
+  FieldList& operator=(const FieldList& other);
+  FieldList(FieldList&& other) noexcept;
+  FieldList& operator=(FieldList&& other) noexcept;
+  ~FieldList() = default;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The field at `index` (< size()).
+  FixField operator[](std::size_t index) const;
+  FixField front() const { return (*this)[0]; }
+  FixField back() const { return (*this)[size_ - 1]; }
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, size_}; }
+
+  // The text every field's tag and value view, owned by this list.
+  std::string_view text() const { return {text_data(), text_size_}; }
+
+  // Same number of fields, each pair equal (tag, value, tag name, value description).
+  friend bool operator==(const FieldList& a, const FieldList& b);
+
+  // Builds a list over its own copy of `text` from records whose offsets are relative
+  // to `text`. For the parser; records must lie inside `text`.
+  static FieldList from_records(std::span<const detail::NarrowFieldRecord> records, std::string_view text);
+  static FieldList from_records(std::span<const detail::WideFieldRecord> records, std::string_view text);
+
+ private:
+  template <typename Record>
+  static FieldList build(std::span<const Record> records, std::string_view text);
+  template <typename Record>
+  const Record* records() const { return reinterpret_cast<const Record*>(block_.get()); }
+  std::size_t record_bytes() const;
+  const char* text_data() const;
+
+  std::unique_ptr<std::byte, detail::BlockDeleter> block_;
+  std::size_t size_ = 0;
+  std::size_t text_size_ = 0;
+  bool wide_ = false;
+};
+
+}  // namespace tagwright::parser

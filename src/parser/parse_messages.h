@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "parser/fix_message.h"
+
+namespace tagwright::parser {
+
+// Cuts a FIX log into messages and parses each one (see parse_message).
+//
+// 1. Delimiters: the SOH byte, the four characters "\x01" and the two characters "^A"
+//    all become "|".
+// 2. Chunks: the text is cut at every "8=FIX" (case-sensitive) except one that ends a
+//    longer tag, that is, one that follows "|" and one or more ASCII digits, as in
+//    "|58=FIXED" or "|448=FIXFIRM". Each piece between cuts is trimmed of Unicode
+//    whitespace; an empty piece is skipped; any other becomes the chunk "8=FIX"
+//    followed by the trimmed piece. The text before the first cut counts as a piece
+//    too.
+// 3. A text made only of "8=FIX" and whitespace gives one chunk: the whole text.
+//
+// One message per chunk, in order. Any input is accepted, in one linear pass; a blank
+// one gives no messages.
+std::vector<FixMessage> parse_messages(std::string_view log);
+
+}  // namespace tagwright::parser
