@@ -1,0 +1,203 @@
+// Runs the built tagwright-decode and checks its exact output, errors and exit status.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string temp_path(const std::string& name) { return testing::TempDir() + "tagwright_decode_" + name; }
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the decoder with `args`, `input` on its standard input.
+Result decode(const std::vector<std::string>& args, const std::string& input = "") {
+  const std::string in = temp_path("stdin"), out = temp_path("stdout"), err = temp_path("stderr");
+  write_file(in, input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> argv_strings = {TAGWRIGHT_DECODE_PATH};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  Result result;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.out = read_file(out);
+  result.err = read_file(err);
+  return result;
+}
+
+const std::string LOGON = "8=FIX.4.1\x01" "9=61\x01" "35=A\x01" "49=EXEC\x01" "52=20121105-23:24:06\x01" "98=0\x01";
+const std::string ORDER = "8=FIX.4.1|35=D|11=ORD1|54=1|55=MSFT|9999=x|";
+
+const std::string LOGON_TEXT =
+    "Logon:\n"
+    "  BeginString(8) >> FIX.4.1\n"
+    "  BodyLength(9) >> 61\n"
+    "  MsgType(35) >> A [Logon]\n"
+    "  SenderCompID(49) >> EXEC\n"
+    "  SendingTime(52) >> 20121105-23:24:06\n"
+    "  EncryptMethod(98) >> 0 [NONE OTHER]";
+const std::string ORDER_TEXT =
+    "NewOrderSingle:\n"
+    "  BeginString(8) >> FIX.4.1\n"
+    "  MsgType(35) >> D [NewOrderSingle]\n"
+    "  ClOrdID(11) >> ORD1\n"
+    "  Side(54) >> 1 [BUY]\n"
+    "  Symbol(55) >> MSFT\n"
+    "  9999 >> x";
+
+class DecodeCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(logon_, LOGON + "\n");
+    write_file(order_, ORDER);
+    write_file(first_half_, "8=FIX.4.1|35=D|11=OR");
+    write_file(second_half_, "D1|54=1|55=MSFT|9999=x|");
+  }
+  const std::string logon_ = temp_path("logon.log");
+  const std::string order_ = temp_path("order.log");
+  const std::string first_half_ = temp_path("first_half.log");
+  const std::string second_half_ = temp_path("second_half.log");
+};
+
+TEST_F(DecodeCommand, PrintsRawTextOfEveryMessageSeparatedByAnEmptyLine) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"standard input", {}, LOGON + "\n" + ORDER, LOGON_TEXT + "\n\n" + ORDER_TEXT + "\n"},
+      {"files in order", {order_, logon_}, "", ORDER_TEXT + "\n\n" + LOGON_TEXT + "\n"},
+      {"a dash reads standard input in its place", {logon_, "-", logon_}, ORDER,
+       LOGON_TEXT + "\n\n" + ORDER_TEXT + "\n\n" + LOGON_TEXT + "\n"},
+      {"files form one log", {first_half_, second_half_}, "", ORDER_TEXT + "\n"},
+      {"after --, a dash-led name is a file", {"--", order_}, "", ORDER_TEXT + "\n"},
+      {"nothing to decode", {}, " \n", ""},
+      {"one message", {order_}, "", ORDER_TEXT + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = decode(c.args, c.input);
+    EXPECT_EQ(r.out, c.expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(DecodeCommand, PrintsJsonLinesWithMembersInDeclarationOrder) {
+  Result r = decode({"--json", order_, "-"}, "8=FIX.4.2|35=8|52=20240102-10:11:12|49=S|56=T|150=2|38=5|58=caf\xE9 \"q\"\\|");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            R"j({"fields":[)j"
+            R"j({"tag":"8","value":"FIX.4.1","tag_name":"BeginString","value_description":""},)j"
+            R"j({"tag":"35","value":"D","tag_name":"MsgType","value_description":"NewOrderSingle"},)j"
+            R"j({"tag":"11","value":"ORD1","tag_name":"ClOrdID","value_description":""},)j"
+            R"j({"tag":"54","value":"1","tag_name":"Side","value_description":"BUY"},)j"
+            R"j({"tag":"55","value":"MSFT","tag_name":"Symbol","value_description":""},)j"
+            R"j({"tag":"9999","value":"x","tag_name":"Unknown","value_description":""}],)j"
+            R"j("time":"","sender":"","target":"","msg_type":"D","label":"NewOrderSingle","client_order_id":"ORD1",)j"
+            R"j("side":"BUY","order_qty":"","symbol":"MSFT","text":""})j"
+            "\n"
+            R"j({"fields":[)j"
+            R"j({"tag":"8","value":"FIX.4.2","tag_name":"BeginString","value_description":""},)j"
+            R"j({"tag":"35","value":"8","tag_name":"MsgType","value_description":"ExecutionReport"},)j"
+            R"j({"tag":"52","value":"20240102-10:11:12","tag_name":"SendingTime","value_description":""},)j"
+            R"j({"tag":"49","value":"S","tag_name":"SenderCompID","value_description":""},)j"
+            R"j({"tag":"56","value":"T","tag_name":"TargetCompID","value_description":""},)j"
+            R"j({"tag":"150","value":"2","tag_name":"ExecType","value_description":"Fill (deprecated)"},)j"
+            R"j({"tag":"38","value":"5","tag_name":"OrderQty","value_description":""},)j"
+            "{\"tag\":\"58\",\"value\":\"caf\xEF\xBF\xBD \\\"q\\\"\\\\\",\"tag_name\":\"Text\",\"value_description\":\"\"}],"
+            R"j("time":"10:11:12","sender":"S","target":"T","msg_type":"8","label":"ER FILL","client_order_id":"",)j"
+            "\"side\":\"\",\"order_qty\":\"5\",\"symbol\":\"\",\"text\":\"caf\xEF\xBF\xBD \\\"q\\\"\\\\\"}\n");
+}
+
+TEST_F(DecodeCommand, RawTextPassesBytesThroughUntouched) {
+  Result r = decode({}, std::string("8=FIX.4.2|58=caf\xE9\0!|", 20));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string(":\n  BeginString(8) >> FIX.4.2\n  Text(58) >> caf\xE9\0!\n", 51));
+}
+
+TEST_F(DecodeCommand, AnUnreadableFileIsNamedWithItsReasonAndNothingIsPrinted) {
+  const std::string missing = temp_path("no_such_file.log");
+  const std::string directory = testing::TempDir();
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string expected_err;
+  };
+  const std::vector<Case> cases = {
+      {"missing", {missing}, "tagwright-decode: " + missing + ": No such file or directory\n"},
+      {"missing after a good file", {logon_, missing}, "tagwright-decode: " + missing + ": No such file or directory\n"},
+      {"missing before a good file", {missing, logon_}, "tagwright-decode: " + missing + ": No such file or directory\n"},
+      {"a directory", {directory}, "tagwright-decode: " + directory + ": Is a directory\n"},
+      {"two bad files", {missing, logon_, directory},
+       "tagwright-decode: " + missing + ": No such file or directory\n" + "tagwright-decode: " + directory +
+           ": Is a directory\n"},
+      {"--json changes nothing", {"--json", logon_, missing},
+       "tagwright-decode: " + missing + ": No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = decode(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.expected_err);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
+  Result help = decode({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: tagwright-decode [--json] [FILE...]\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--json"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  Result version = decode({"--version", order_});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tagwright-decode ") + TAGWRIGHT_VERSION + "\n");
+
+  Result unknown = decode({"--jsn", order_});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "tagwright-decode: unknown option '--jsn'\nTry 'tagwright-decode --help'.\n");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "parser/parse_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tagwright::parser {
+namespace {
+
+std::vector<FixField> fields_of(const FixMessage& message) {
+  return std::vector<FixField>(message.fields.begin(), message.fields.end());
+}
+
+TEST(ParseMessage, ReadsEveryFieldWithItsNameAndDescription) {
+  FixMessage m =
+      parse_message("8=FIX.4.1|9=61|35=A|34=1|49=EXEC|52=20121105-23:24:06|56=BANZAI|98=0|108=30|10=003|");
+  std::vector<FixField> expected = {
+      {"8", "FIX.4.1", "BeginString", ""},      {"9", "61", "BodyLength", ""},
+      {"35", "A", "MsgType", "Logon"},          {"34", "1", "MsgSeqNum", ""},
+      {"49", "EXEC", "SenderCompID", ""},       {"52", "20121105-23:24:06", "SendingTime", ""},
+      {"56", "BANZAI", "TargetCompID", ""},     {"98", "0", "EncryptMethod", "NONE OTHER"},
+      {"108", "30", "HeartBtInt", ""},          {"10", "003", "CheckSum", ""},
+  };
+  EXPECT_EQ(fields_of(m), expected);
+  EXPECT_EQ(m.msg_type, "A");
+  EXPECT_EQ(m.label, "Logon");
+  EXPECT_EQ(m.sender, "EXEC");
+  EXPECT_EQ(m.target, "BANZAI");
+  EXPECT_EQ(m.time, "23:24:06");
+  EXPECT_EQ(m.client_order_id, "");
+  EXPECT_EQ(m.side, "");
+  EXPECT_EQ(m.order_qty, "");
+  EXPECT_EQ(m.symbol, "");
+  EXPECT_EQ(m.text, "");
+}
+
+TEST(ParseMessage, FillsTheOrderSummary) {
+  FixMessage m = parse_message(
+      "8=FIX.4.1|9=103|35=D|34=3|49=BANZAI|52=20121105-23:24:42|56=EXEC|11=1352157882577|21=1|38=10000|40=1|54=1|"
+      "55=MSFT|59=0|58=first order|10=062|");
+  EXPECT_EQ(m.label, "NewOrderSingle");
+  EXPECT_EQ(m.client_order_id, "1352157882577");
+  EXPECT_EQ(m.side, "BUY");
+  EXPECT_EQ(m.order_qty, "10000");
+  EXPECT_EQ(m.symbol, "MSFT");
+  EXPECT_EQ(m.text, "first order");
+  std::vector<std::string_view> descriptions;
+  for (const FixField& f : m.fields) {
+    if (f.tag == "21" || f.tag == "40" || f.tag == "54" || f.tag == "59") descriptions.push_back(f.value_description);
+  }
+  EXPECT_EQ(descriptions, (std::vector<std::string_view>{"Automated execution, no intervention", "Market", "BUY", "DAY"}));
+}
+
+TEST(ParseMessage, SplitsPiecesAtDelimitersAndTheFirstEquals) {
+  struct Case {
+    std::string_view chunk;
+    std::vector<FixField> expected;
+  };
+  const Case cases[] = {
+      {"8=FIX.4.1|garbage|35=0|", {{"8", "FIX.4.1", "BeginString", ""}, {"35", "0", "MsgType", "Heartbeat"}}},
+      {"8=FIX||| |\t\n|35=0||", {{"8", "FIX", "BeginString", ""}, {"35", "0", "MsgType", "Heartbeat"}}},
+      {"=X", {{"", "X", "Unknown", ""}}},
+      {"58=", {{"58", "", "Text", ""}}},
+      {"=", {{"", "", "Unknown", ""}}},
+      {"58=a=b", {{"58", "a=b", "Text", ""}}},
+      {" 49 = X ", {{"49 ", " X", "Unknown", ""}}},
+      {"\xC2\xA0" "49=X\xE3\x80\x80|", {{"49", "X", "SenderCompID", ""}}},
+      {"035=D", {{"035", "D", "Unknown", ""}}},
+      {"54=Z|39=2|150=2", {{"54", "Z", "Side", ""}, {"39", "2", "OrdStatus", "Filled"},
+                           {"150", "2", "ExecType", "Fill (deprecated)"}}},
+      {"35=ZZ", {{"35", "ZZ", "MsgType", "Unknown"}}},
+      {"9=999|10=000", {{"9", "999", "BodyLength", ""}, {"10", "000", "CheckSum", ""}}},
+      {std::string_view("58=a\0b|\xFF=\xFE", 10), {{"58", std::string_view("a\0b", 3), "Text", ""},
+                                                   {"\xFF", "\xFE", "Unknown", ""}}},
+      {"", {}},
+      {"no fields here", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.chunk)));
+    EXPECT_EQ(fields_of(parse_message(c.chunk)), c.expected);
+  }
+}
+
+TEST(ParseMessage, SummaryMembersTakeTheLastOccurrenceOfTheirTag) {
+  using Member = std::string_view FixMessage::*;
+  struct Case {
+    std::string_view chunk;
+    Member member;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"49=A|49=B", &FixMessage::sender, "B"},
+      {"56=A|56=B", &FixMessage::target, "B"},
+      {"11=A|11=", &FixMessage::client_order_id, ""},
+      {"38=1|38=2", &FixMessage::order_qty, "2"},
+      {"55=A|55=B", &FixMessage::symbol, "B"},
+      {"58=A|58=", &FixMessage::text, ""},
+      {"58=A|58=a=b", &FixMessage::text, "a=b"},
+      {"35=A|35=D", &FixMessage::msg_type, "D"},
+      {"35=ZZ", &FixMessage::msg_type, "ZZ"},
+      {"52=20121105-23:24:06|52=20121106-01:02:03", &FixMessage::time, "01:02:03"},
+      {"52=23:24:06", &FixMessage::time, "23:24:06"},
+      {"54=2|54=1", &FixMessage::side, "BUY"},
+      {"54=1|54=Z", &FixMessage::side, ""},
+      {"54=9", &FixMessage::side, "CROSS SHORT"},
+      {" 49 = X ", &FixMessage::sender, ""},
+      {"049=X", &FixMessage::sender, ""},
+      {"60=20121105-23:24:06", &FixMessage::time, ""},
+      {"122=20121105-23:24:06", &FixMessage::time, ""},
+      {"8=FIX.4.1|9=1", &FixMessage::text, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chunk));
+    EXPECT_EQ(parse_message(c.chunk).*c.member, c.expected);
+  }
+}
+
+TEST(ParseMessage, LabelIsDecidedByTheLastMsgTypeOrListedExecType) {
+  struct Case {
+    std::string_view chunk;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"35=8|150=2", "ER FILL"},
+      {"35=8|150=F", "ER FILL"},
+      {"35=8|150=1", "ER PARTIAL"},
+      {"35=8|150=4", "ER CANCELED"},
+      {"35=8|150=C", "ER CANCELED"},
+      {"35=8|150=8", "Reject"},
+      {"35=8|150=0", "ExecutionReport"},
+      {"150=2|35=8", "ExecutionReport"},
+      {"35=D|150=2", "ER FILL"},
+      {"150=2", "ER FILL"},
+      {"150=0", ""},
+      {"35=ZZ", "Unknown"},
+      {"35=", "Unknown"},
+      {"35=8|150=2|150=0", "ER FILL"},
+      {"35=8|150=2|150=4", "ER CANCELED"},
+      {"35=3", "Reject"},
+      {"0150=2|35 =8", ""},
+      {"8=FIX.4.1|9=61", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.chunk));
+    EXPECT_EQ(parse_message(c.chunk).label, c.expected);
+  }
+}
+
+TEST(ParseMessage, HandlesHugeValuesAndCountsOfFields) {
+  std::string big_value(200'000, 'v');
+  FixMessage m = parse_message("8=FIX.4.4|58=" + big_value + "|10=000|");
+  ASSERT_EQ(m.fields.size(), 3u);
+  EXPECT_EQ(m.text, big_value);
+  EXPECT_EQ(m.fields[1].value, big_value);
+
+  std::string empties = "8=FIX.4.4" + std::string(1'000'000, '|') + "35=0";
+  FixMessage sparse = parse_message(empties);
+  ASSERT_EQ(sparse.fields.size(), 2u);
+  EXPECT_EQ(sparse.fields[1].value, "0");
+
+  std::string many = "8=FIX.4.4";
+  for (int i = 0; i < 100'000; ++i) many += "|453=" + std::to_string(i);
+  FixMessage dense = parse_message(many);
+  ASSERT_EQ(dense.fields.size(), 100'001u);
+  EXPECT_EQ(dense.fields[100'000].value, "99999");
+  EXPECT_EQ(dense.fields[100'000].tag_name, "NoPartyIDs");
+}
+
+}  // namespace
+}  // namespace tagwright::parser
