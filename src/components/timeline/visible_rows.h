@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "parser/fix_message.h"
+
+namespace tagwright::components::timeline {
+
+// The message types " Skip heartbeats" hides: Heartbeat and Logon. TestRequest ("1") stays.
+inline constexpr std::array<std::string_view, 2> SKIPPED_MSG_TYPES = {"0", "A"};
+
+// True when " Skip heartbeats" hides a message of this type: the type is exactly "0" or "A".
+// Padded or longer types ("00", "A ") are never hidden.
+bool is_skipped_msg_type(std::string_view msg_type);
+
+// The positions in `messages` of the rows the timeline shows, ascending: all of them, or with
+// `skip_heartbeats` set those whose type is not skipped.
+std::vector<std::size_t> visible_rows(const std::vector<parser::FixMessage>& messages, bool skip_heartbeats);
+
+}  // namespace tagwright::components::timeline
