@@ -1,25 +1,256 @@
 // The page runtime in the real web view, fed hand-written edit batches: what each edit does to
-// the DOM, which messages the page sends back, and what the page refuses to do.
+// the DOM, which messages the page sends back for real input, and what the page refuses to do.
 
 #include <gtest/gtest.h>
 
 #include "raw_page.h"
+#include "ui/page_script.h"
 
 namespace tagwright::gui_test {
 namespace {
 
 using nlohmann::json;
 
-TEST(PageRuntime, AnnouncesItselfAndBuildsTheTreeABatchDescribes) {
+// Batches that put a small tree up first, then the edit under test, then a question to the page.
+struct EditCase {
+  const char* name;
+  const char* setup;
+  const char* edit;
+  const char* question;
+  const char* answer;
+};
+
+const EditCase kEditCases[] = {
+    {"elements and texts are built and attached where the inserts say",
+     R"([["element", 1, "div"], ["set_attr", 1, "class", "panel"], ["element", 2, "span"],
+         ["text", 3, "hello"], ["insert", 2, 3, null], ["insert", 1, 2, null], ["insert", 0, 1, null]])",
+     "[]", "document.querySelector('div.panel > span').textContent", R"("hello")"},
+    {"set_attr replaces a value and remove_attr drops it",
+     R"([["element", 1, "div"], ["set_attr", 1, "class", "a"], ["set_attr", 1, "title", "t"], ["insert", 0, 1, null]])",
+     R"([["set_attr", 1, "class", "b c"], ["remove_attr", 1, "title"]])",
+     "[document.body.firstChild.className, document.body.firstChild.hasAttribute('title')]", R"(["b c", false])"},
+    {"set_text changes the text node in place",
+     R"([["element", 1, "p"], ["text", 2, "before"], ["insert", 1, 2, null], ["insert", 0, 1, null]])",
+     R"([["set_text", 2, "after"]])",
+     "[document.querySelector('p').textContent, document.querySelector('p').childNodes.length]", R"(["after", 1])"},
+    {"insert before a sibling moves a node that is already attached",
+     R"([["element", 1, "ul"], ["element", 2, "li"], ["text", 3, "a"], ["element", 4, "li"], ["text", 5, "b"],
+         ["insert", 2, 3, null], ["insert", 4, 5, null], ["insert", 1, 2, null], ["insert", 1, 4, null],
+         ["insert", 0, 1, null]])",
+     R"([["insert", 1, 4, 2]])", "document.querySelector('ul').textContent", R"("ba")"},
+    {"set_height gives a spacer its height in pixels",
+     R"([["element", 1, "div"], ["insert", 0, 1, null]])", R"([["set_height", 1, 1234.5]])",
+     "document.body.firstChild.style.height", R"("1234.5px")"},
+    {"markup in a text stays text",
+     R"([["element", 1, "div"], ["insert", 0, 1, null]])",
+     R"([["text", 2, "<img src=x onerror=\"window.hit=1\"><b>bold</b>"], ["insert", 1, 2, null]])",
+     "[document.querySelectorAll('img, b').length, document.body.firstChild.textContent, window.hit === undefined]",
+     R"([0, "<img src=x onerror=\"window.hit=1\"><b>bold</b>", true])"},
+    {"markup in an attribute stays an attribute value",
+     R"([["element", 1, "div"], ["insert", 0, 1, null]])",
+     R"([["set_attr", 1, "title", "\"><img src=x onerror=\"window.hit=1\">"]])",
+     "[document.querySelectorAll('img').length, document.body.firstChild.title]",
+     R"([0, "\"><img src=x onerror=\"window.hit=1\">"])"},
+    {"inline event handler attributes are never set",
+     R"([["element", 1, "button"], ["insert", 0, 1, null]])",
+     R"([["set_attr", 1, "onclick", "window.hit=1"], ["set_attr", 1, "ONMOUSEOVER", "window.hit=1"]])",
+     "[document.body.firstChild.attributes.length, (document.body.firstChild.click(), window.hit === undefined)]",
+     "[0, true]"},
+    {"remove detaches a subtree; later edits of its ids are skipped and the rest still applies",
+     R"([["element", 1, "div"], ["element", 2, "span"], ["text", 3, "x"], ["insert", 2, 3, null],
+         ["insert", 1, 2, null], ["insert", 0, 1, null], ["element", 4, "p"], ["insert", 0, 4, null]])",
+     R"([["remove", 1], ["set_text", 3, "ghost"], ["insert", 0, 2, null], ["text", 5, "still"], ["insert", 4, 5, null]])",
+     "[document.body.textContent, document.querySelectorAll('div, span').length]", R"(["still", 0])"},
+    {"an edit of an unknown kind is skipped",
+     R"([["element", 1, "div"], ["insert", 0, 1, null]])",
+     R"([["inner_html", 1, "<b>x</b>"], ["set_attr", 1, "class", "after"]])",
+     "[document.body.firstChild.className, document.querySelectorAll('b').length]", R"(["after", 0])"},
+    {"a script element from a batch never runs: the page allows no inline script",
+     "[]", R"([["element", 1, "script"], ["text", 2, "window.hit = 1"], ["insert", 1, 2, null], ["insert", 0, 1, null]])",
+     "window.hit === undefined", "true"},
+    {"a style element applies: the stylesheet arrives that way",
+     R"([["element", 1, "div"], ["set_attr", 1, "class", "styled"], ["insert", 0, 1, null]])",
+     R"([["element", 2, "style"], ["text", 3, ".styled { width: 123px; color: rgb(1, 2, 3); }"], ["insert", 2, 3, null],
+         ["insert", 0, 2, 1]])",
+     "[getComputedStyle(document.querySelector('.styled')).width, getComputedStyle(document.querySelector('.styled')).color]",
+     R"json(["123px", "rgb(1, 2, 3)"])json"},
+};
+
+TEST(PageRuntime, EachEditDoesWhatItSays) {
+  for (const auto& c : kEditCases) {
+    SCOPED_TRACE(c.name);
+    RawPage page;
+    page.apply(json::parse(c.setup));
+    page.apply(json::parse(c.edit));
+    EXPECT_EQ(page.driver().evaluate(c.question), json::parse(c.answer));
+    EXPECT_EQ(page.messages_of("painted").size(), 2u);
+  }
+}
+
+TEST(PageRuntime, ControlledValuesAreWrittenOnlyWhenTheyDiffer) {
+  RawPage page;
+  page.apply(json::parse(R"([["element", 1, "textarea"], ["set_prop", 1, "value", "hello world"],
+                             ["element", 2, "input"], ["set_attr", 2, "type", "checkbox"],
+                             ["insert", 0, 1, null], ["insert", 0, 2, null]])"));
+  auto& d = page.driver();
+  d.evaluate("const t = document.querySelector('textarea'); t.focus(); t.setSelectionRange(3, 5); null");
+
+  // The same value again: the element is not written, so the selection stays.
+  page.apply(json::parse(R"([["set_prop", 1, "value", "hello world"]])"));
+  EXPECT_EQ(d.evaluate("[document.querySelector('textarea').selectionStart, document.querySelector('textarea').selectionEnd]"),
+            json::parse("[3, 5]"));
+
+  page.apply(json::parse(R"([["set_prop", 1, "value", "bye"], ["set_prop", 2, "checked", true]])"));
+  EXPECT_EQ(d.property("textarea", "value"), "bye");
+  EXPECT_EQ(d.property("input", "checked"), true);
+  page.apply(json::parse(R"([["set_prop", 2, "checked", false]])"));
+  EXPECT_EQ(d.property("input", "checked"), false);
+}
+
+TEST(PageRuntime, AClickIsReportedForTheNearestListeningNode) {
   RawPage page;
   page.apply(json::parse(R"([
-    ["element", 1, "div"], ["set_attr", 1, "class", "panel"],
-    ["element", 2, "span"], ["text", 3, "hello"],
-    ["insert", 2, 3, null], ["insert", 1, 2, null], ["insert", 0, 1, null]
+    ["element", 1, "button"], ["element", 2, "span"], ["set_attr", 2, "class", "inner"], ["text", 3, "press me"],
+    ["insert", 2, 3, null], ["insert", 1, 2, null], ["listen", 1, "click"], ["insert", 0, 1, null],
+    ["element", 4, "p"], ["set_attr", 4, "class", "quiet"], ["text", 5, "nobody listens here"],
+    ["insert", 4, 5, null], ["insert", 0, 4, null],
+    ["element", 6, "button"], ["set_attr", 6, "class", "deaf"], ["text", 7, "unlistened"], ["insert", 6, 7, null],
+    ["listen", 6, "click"], ["unlisten", 6, "click"], ["insert", 0, 6, null]
   ])"));
   auto& d = page.driver();
-  EXPECT_EQ(d.text("div.panel > span"), "hello");
-  EXPECT_EQ(d.evaluate("location.href"), "tagwright://app/");
+  d.click("p.quiet");
+  d.click("button.deaf");
+  d.click("span.inner");
+  ASSERT_TRUE(page.wait_message("click"));
+  pump_for(100ms);
+  const auto clicks = page.messages_of("click");
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], json::parse(R"({"type": "click", "id": 1})"));
+}
+
+TEST(PageRuntime, TypingReportsTheWholeValueAndACheckboxItsState) {
+  RawPage page;
+  page.apply(json::parse(R"([
+    ["element", 1, "textarea"], ["listen", 1, "input"], ["insert", 0, 1, null],
+    ["element", 2, "input"], ["set_attr", 2, "type", "checkbox"], ["listen", 2, "change"], ["insert", 0, 2, null]
+  ])"));
+  auto& d = page.driver();
+  d.click("textarea");
+  d.type("a\"b");
+  ASSERT_TRUE(pump_until([&] {
+    const auto inputs = page.messages_of("input");
+    return !inputs.empty() && inputs.back()["value"] == "a\"b";
+  })) << "typing was not reported";
+  for (const auto& input : page.messages_of("input")) EXPECT_EQ(input["id"], 1);
+
+  d.click("input");
+  ASSERT_TRUE(pump_until([&] { return page.messages_of("change").size() == 1; }));
+  d.click("input");
+  ASSERT_TRUE(pump_until([&] { return page.messages_of("change").size() == 2; }));
+  const auto changes = page.messages_of("change");
+  EXPECT_EQ(changes[0], json::parse(R"({"type": "change", "id": 2, "checked": true})"));
+  EXPECT_EQ(changes[1], json::parse(R"({"type": "change", "id": 2, "checked": false})"));
+}
+
+TEST(PageRuntime, AScrollContainerReportsItsViewportAndRowHeight) {
+  RawPage page;
+  // A 200 px high scroll container: a 400 px spacer, then 50 rows of 20 px.
+  json ops = json::parse(R"([
+    ["element", 1, "style"], ["text", 2, ".list { height: 200px; overflow-y: auto; } .row { height: 20px; }"],
+    ["insert", 1, 2, null], ["insert", 0, 1, null],
+    ["element", 3, "div"], ["set_attr", 3, "class", "list"], ["listen", 3, "scroll"],
+    ["element", 4, "div"], ["set_height", 4, 400], ["insert", 3, 4, null]
+  ])");
+  for (int i = 0; i < 50; ++i) {
+    const int id = 100 + i;
+    ops.push_back({"element", id, "div"});
+    ops.push_back({"set_attr", id, "class", "row"});
+    ops.push_back({"insert", 3, id, nullptr});
+  }
+  ops.push_back({"insert", 0, 3, nullptr});
+  page.apply(ops);
+
+  // Known without the user scrolling: reported once the batch is in.
+  auto scrolls = page.messages_of("scroll");
+  ASSERT_EQ(scrolls.size(), 1u);
+  EXPECT_EQ(scrolls[0], json::parse(R"({"type": "scroll", "id": 3, "top": 0, "height": 200, "row_height": 20})"));
+
+  // A batch that changes nothing the list reports sends nothing more.
+  page.apply(json::parse(R"([["set_attr", 3, "title", "unchanged viewport"]])"));
+  EXPECT_EQ(page.messages_of("scroll").size(), 1u);
+
+  page.driver().evaluate("document.querySelector('.list').scrollTop = 300; null");
+  ASSERT_TRUE(pump_until([&] { return page.messages_of("scroll").size() == 2; }));
+  EXPECT_EQ(page.messages_of("scroll")[1],
+            json::parse(R"({"type": "scroll", "id": 3, "top": 300, "height": 200, "row_height": 20})"));
+}
+
+TEST(PageRuntime, TheWindowHasTheDescribedTitleAndInnerSize) {
+  const struct {
+    ui::WindowDescription description;
+    const char* inner_size;
+  } cases[] = {
+      {{"First", {640.0, 480.0}}, "[640, 480]"},
+      {{"Zweites Fenster ✓", {1280.0, 900.0}}, "[1280, 900]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description.title);
+    RawPage page(c.description);
+    EXPECT_EQ(gtk_window_get_title(page.driver().window()), c.description.title);
+    EXPECT_EQ(page.driver().evaluate("[innerWidth, innerHeight]"), json::parse(c.inner_size));
+  }
+}
+
+// Every way a page could be replaced: all refused, and what the page holds stays.
+TEST(PageRuntime, ThePageNeverNavigatesAway) {
+  const struct {
+    const char* name;
+    const char* attempt;
+  } cases[] = {
+      {"a script sets location to a local file", "location.href = 'file:///etc/passwd'"},
+      {"a script sets location to a web page", "location.assign('https://example.com/')"},
+      {"a script reloads the page", "location.reload()"},
+      {"a script changes the fragment", "location.hash = '#elsewhere'"},
+      {"window.open", "window.opened = window.open('https://example.com/'); null"},
+      {"a link is followed", "document.querySelector('a.web').click()"},
+      {"a form is submitted", "document.querySelector('form').submit()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawPage page;
+    page.apply(json::parse(R"([
+      ["element", 1, "a"], ["set_attr", 1, "class", "web"], ["set_attr", 1, "href", "file:///etc/passwd"],
+      ["text", 2, "a link"], ["insert", 1, 2, null], ["insert", 0, 1, null],
+      ["element", 3, "form"], ["set_attr", 3, "action", "https://example.com/"], ["insert", 0, 3, null]
+    ])"));
+    auto& d = page.driver();
+    d.evaluate("window.marker = 'still here'; null");
+    d.evaluate(c.attempt);
+    pump_for(300ms);
+    EXPECT_EQ(d.evaluate("[location.href, window.marker, document.querySelector('a.web').textContent]"),
+              json::parse(R"(["tagwright://app/", "still here", "a link"])"));
+    EXPECT_EQ(page.messages_of("ready").size(), 1u) << "the page was loaded again";
+  }
+}
+
+TEST(PageRuntime, ARealClickOnALinkLeavesThePageInPlace) {
+  RawPage page;
+  page.apply(json::parse(R"([
+    ["element", 1, "a"], ["set_attr", 1, "href", "https://example.com/"], ["set_attr", 1, "target", "_blank"],
+    ["text", 2, "new window"], ["insert", 1, 2, null], ["insert", 0, 1, null],
+    ["element", 3, "a"], ["set_attr", 3, "href", "file:///etc/passwd"], ["set_attr", 3, "class", "file"],
+    ["text", 4, "a file"], ["insert", 3, 4, null], ["insert", 0, 3, null],
+    ["element", 5, "a"], ["set_attr", 5, "href", "https://example.com/"], ["set_attr", 5, "class", "web"],
+    ["text", 6, "a web page"], ["insert", 5, 6, null], ["insert", 0, 5, null]
+  ])"));
+  auto& d = page.driver();
+  d.evaluate("window.marker = 'still here'; null");
+  d.click("a[target]");
+  d.click("a.file");
+  d.click("a.web");
+  pump_for(300ms);
+  EXPECT_EQ(d.evaluate("[location.href, window.marker]"), json::parse(R"(["tagwright://app/", "still here"])"));
+  EXPECT_EQ(page.messages_of("ready").size(), 1u);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void WindowDriver::click(std::string_view selector) {
     return;
   }
   const auto [x, y] = screen_point(rect[0].get<double>(), rect[1].get<double>());
-  xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 void WindowDriver::type(std::string_view text) {

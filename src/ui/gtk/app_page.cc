@@ -9,7 +9,7 @@ std::string page_html() {
   return std::string(
              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
              "<meta http-equiv=\"Content-Security-Policy\" content=\"") +
-         std::string(kContentSecurityPolicy) + "\">\n</head><body></body></html>\n";
+         std::string(kContentSecurityPolicy) + "\">\n</head><body></body></html>";
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer) {

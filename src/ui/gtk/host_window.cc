@@ -1,0 +1,89 @@
+#include "ui/gtk/host_window.h"
+
+#include "ui/gtk/native_window.h"
+#include "ui/page_script.h"
+#include "ui/protocol.h"
+
+namespace tagwright::ui::gtk {
+
+HostWindow::HostWindow(const WindowDescription& description, RootComponent root)
+    : root_(std::move(root)),
+      page_(std::make_unique<PageView>([this](std::string_view json) { on_page_message(json); })) {
+  window_ = create_native_window(description, page_->widget());
+  g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](HostWindow* self) { self->forget_window(); }), this);
+  gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+HostWindow::~HostWindow() {
+  if (frame_source_ != 0) g_source_remove(frame_source_);
+  runtime_.reset();
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
+}
+
+void HostWindow::forget_window() {
+  // The user closed the window: nothing is drawn any more, so the runtime goes with it.
+  window_ = nullptr;
+  if (frame_source_ != 0) g_source_remove(frame_source_);
+  frame_source_ = 0;
+  runtime_.reset();
+  if (on_closed_) on_closed_();
+}
+
+bool HostWindow::settled() const {
+  return runtime_ != nullptr && frame_source_ == 0 && last_painted_seq_ >= last_sent_seq_;
+}
+
+void HostWindow::on_page_message(std::string_view json) {
+  if (const auto message = parse_page_message(json)) {
+    switch (message->type) {
+      case PageMessage::Type::ready:
+        mount();
+        break;
+      case PageMessage::Type::painted:
+        if (message->seq > last_painted_seq_) last_painted_seq_ = message->seq;
+        break;
+      default:
+        if (runtime_ != nullptr) runtime_->deliver(*message);
+    }
+  }
+  if (observer_.message) observer_.message(json);
+}
+
+void HostWindow::mount() {
+  if (window_ == nullptr) return;
+  // A second "ready" means the page was loaded afresh (its process had ended): it holds nothing
+  // of ours any more, so the root mounts into it anew.
+  if (frame_source_ != 0) g_source_remove(frame_source_);
+  frame_source_ = 0;
+  runtime_.reset();
+  last_sent_seq_ = last_painted_seq_ = 0;
+  runtime_ = std::make_unique<Runtime>(*this, root_);
+  runtime_->mount();
+}
+
+void HostWindow::apply(const EditBatch& batch) {
+  last_sent_seq_ = batch.seq;
+  page_->run_script(apply_batch_script(batch_to_json(batch)));
+  if (observer_.batch_sent) observer_.batch_sent(batch);
+}
+
+void HostWindow::eval_script(std::string script) {
+  page_->run_script(script);
+}
+
+void HostWindow::request_frame() {
+  // Idle priority: every message already waiting is handled first, so their writes share a frame.
+  if (frame_source_ == 0) frame_source_ = g_idle_add(on_frame, this);
+}
+
+gboolean HostWindow::on_frame(gpointer self_pointer) {
+  auto* self = static_cast<HostWindow*>(self_pointer);
+  self->frame_source_ = 0;
+  if (self->runtime_ != nullptr) self->runtime_->render_frame();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace tagwright::ui::gtk

@@ -1,0 +1,44 @@
+#include "real_window.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/page_script.h"
+
+namespace tagwright::gui_test {
+namespace {
+
+std::unique_ptr<ui::gtk::HostWindow> open_host(ui::RootComponent root, const ui::WindowDescription& description) {
+  ensure_gtk();
+  return std::make_unique<ui::gtk::HostWindow>(description, std::move(root));
+}
+
+}  // namespace
+
+RealWindow::RealWindow(ui::RootComponent root, const ui::WindowDescription& description)
+    : detail::HostHolder{open_host(std::move(root), description)},
+      WindowDriver(host_window->window(), host_window->page()) {
+  show_and_wait(host_window->window());
+  EXPECT_TRUE(pump_until([&] { return host_window->runtime() != nullptr && host_window->last_painted_seq() >= 1; }))
+      << "the window never painted its first frame";
+  EXPECT_TRUE(settle());
+}
+
+RealWindow::~RealWindow() {
+  host_window.reset();
+  pump_for(std::chrono::milliseconds(20));
+}
+
+bool RealWindow::settle(std::chrono::milliseconds timeout) {
+  return pump_until([&] { return host_window->settled(); }, timeout);
+}
+
+bool RealWindow::wait_for_text(std::string_view selector, std::string_view expected,
+                               std::chrono::milliseconds timeout) {
+  const std::string condition = "(e => e !== null && e.textContent === " + ui::js_template_literal(expected) +
+                                ")(document.querySelector(" + ui::js_template_literal(selector) + "))";
+  const bool found = wait_for(condition, timeout);
+  if (found) settle();
+  return found;
+}
+
+}  // namespace tagwright::gui_test
