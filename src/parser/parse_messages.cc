@@ -12,54 +12,58 @@ namespace {
 
 constexpr std::string_view BEGIN = "8=FIX";
 
-// Bytes at which the scan must stop and look: the SOH byte and the first bytes of
-// "\x01", "^A" and "8=FIX". Everything else is copied in runs.
+// Bytes at which the scan must stop and look: the SOH byte, the first bytes of "\x01"
+// and "^A", and the "F" of "8=FIX" (rarer in a log than the "8"). Everything else is
+// plain content.
 constexpr auto STOP_BYTES = [] {
   std::array<bool, 256> stop{};
-  stop[0x01] = stop['\\'] = stop['^'] = stop['8'] = true;
+  stop[0x01] = stop['\\'] = stop['^'] = stop['F'] = true;
   return stop;
 }();
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Normalises delimiters, finds message boundaries and hands trimmed chunks to the
-// builder, all in one pass over the log. The current piece is normalised into
-// `chunk_` behind a reserved "8=FIX", so that a finished piece becomes its chunk
-// without another copy.
+// builder, all in one pass over the log.
+//
+// A piece that needs no delimiter replaced is parsed where it lies in the log: the
+// "8=FIX" that precedes it there is its chunk's prefix. Only a piece with a delimiter
+// to replace (or one that does not follow an "8=FIX") is copied, normalised, into
+// `copy_` behind a reserved "8=FIX".
 class Splitter {
  public:
-  explicit Splitter(std::string_view log) : log_(log) { chunk_.assign(BEGIN); }
+  explicit Splitter(std::string_view log) : log_(log) { copy_.assign(BEGIN); }
 
   std::vector<FixMessage> run() {
     const std::size_t n = log_.size();
     const char* s = log_.data();
     std::size_t i = 0;
     while (i < n) {
-      std::size_t run = i;
-      while (run < n && !STOP_BYTES[static_cast<unsigned char>(s[run])]) ++run;
-      chunk_.append(s + i, run - i);
-      if (run == n) break;
-      i = run;
+      std::size_t stop = i;
+      while (stop < n && !STOP_BYTES[static_cast<unsigned char>(s[stop])]) ++stop;
+      if (copying_) copy_.append(s + i, stop - i);
+      if (stop == n) break;
+      i = stop;
       std::string_view rest = log_.substr(i);
-      if (rest[0] == '\x01') {
-        chunk_.push_back('|');
-        i += 1;
-      } else if (rest.starts_with("\\x01")) {
-        chunk_.push_back('|');
-        i += 4;
-      } else if (rest.starts_with("^A")) {
-        chunk_.push_back('|');
-        i += 2;
-      } else if (rest.starts_with(BEGIN) && !ends_longer_tag()) {
+      std::size_t replaced = rest[0] == '\x01' ? 1 : rest.starts_with("\\x01") ? 4 : rest.starts_with("^A") ? 2 : 0;
+      if (replaced != 0) {
+        start_copying(i);
+        copy_.push_back('|');
+        i += replaced;
+      } else if (i >= piece_start_ + 2 && log_.substr(i - 2).starts_with(BEGIN) && !ends_longer_tag(i - 2)) {
+        // The "8=" before this "F" are plain content bytes of the piece so far.
+        if (copying_) copy_.resize(copy_.size() - 2);
+        finish_piece(i - 2);
         ++boundaries_;
-        finish_piece();
-        i += BEGIN.size();
+        i += BEGIN.size() - 2;
+        piece_start_ = i;
+        follows_begin_ = true;
       } else {
-        chunk_.push_back(rest[0]);
+        if (copying_) copy_.push_back(rest[0]);
         i += 1;
       }
     }
-    finish_piece();
+    finish_piece(n);
     if (messages_.empty() && boundaries_ > 0) {
       // Only "8=FIX" and whitespace: no delimiter to replace, so the log itself is
       // its normalised text, and it is the one chunk.
@@ -69,32 +73,54 @@ class Splitter {
   }
 
  private:
-  // Whether the piece so far ends with "|" and one or more digits, so that an "8=FIX"
-  // here is the end of a tag such as 58 or 448 rather than a new message. Looks back
-  // only over the digits, which lie after the previous "8=FIX": linear overall.
-  bool ends_longer_tag() const {
-    std::size_t end = chunk_.size();
-    std::size_t digits_start = end;
-    while (digits_start > BEGIN.size() && is_digit(chunk_[digits_start - 1])) --digits_start;
-    return digits_start < end && digits_start > BEGIN.size() && chunk_[digits_start - 1] == '|';
+  // Switches to copying the piece, which so far is plain log text from piece_start_.
+  void start_copying(std::size_t at) {
+    if (copying_) return;
+    copy_.append(log_.substr(piece_start_, at - piece_start_));
+    copying_ = true;
   }
 
-  void finish_piece() {
-    std::string_view piece = std::string_view(chunk_).substr(BEGIN.size());
+  // The normalised piece from its start up to `end` in the log.
+  std::string_view piece_until(std::size_t end) const {
+    return copying_ ? std::string_view(copy_).substr(BEGIN.size()) : log_.substr(piece_start_, end - piece_start_);
+  }
+
+  // Whether the piece up to the "8=FIX" at `at` ends with "|" and one or more digits,
+  // so that this "8=FIX" is the end of a tag such as 58 or 448 rather than a new
+  // message. Looks back only over the digits, which lie after the previous "8=FIX":
+  // linear overall.
+  bool ends_longer_tag(std::size_t at) const {
+    std::string_view piece = piece_until(at);
+    if (copying_) piece.remove_suffix(2);  // the "8=" already copied
+    std::size_t digits_start = piece.size();
+    while (digits_start > 0 && is_digit(piece[digits_start - 1])) --digits_start;
+    return digits_start < piece.size() && digits_start > 0 && piece[digits_start - 1] == '|';
+  }
+
+  void finish_piece(std::size_t end) {
+    std::string_view piece = piece_until(end);
     std::size_t lead = leading_whitespace_size(piece);
     if (lead != piece.size()) {
-      std::size_t trail = trailing_whitespace_size(piece);
-      // Put "8=FIX" right in front of the trimmed piece, over whitespace that is
-      // dropped anyway.
-      std::size_t start = lead;
-      chunk_.replace(start, BEGIN.size(), BEGIN);
-      messages_.push_back(builder_.build(std::string_view(chunk_).substr(start, BEGIN.size() + piece.size() - lead - trail)));
+      std::size_t size = piece.size() - lead - trailing_whitespace_size(piece);
+      if (!copying_ && lead == 0 && follows_begin_) {
+        messages_.push_back(builder_.build(log_.substr(piece_start_ - BEGIN.size(), BEGIN.size() + size)));
+      } else {
+        start_copying(end);
+        // Put "8=FIX" right in front of the trimmed piece, over whitespace that is
+        // dropped anyway.
+        copy_.replace(lead, BEGIN.size(), BEGIN);
+        messages_.push_back(builder_.build(std::string_view(copy_).substr(lead, BEGIN.size() + size)));
+      }
     }
-    chunk_.resize(BEGIN.size());
+    copy_.resize(BEGIN.size());
+    copying_ = false;
   }
 
   std::string_view log_;
-  std::string chunk_;
+  std::size_t piece_start_ = 0;
+  bool follows_begin_ = false;  // the piece follows an "8=FIX" in the log
+  bool copying_ = false;        // the piece so far is in copy_
+  std::string copy_;
   std::size_t boundaries_ = 0;
   detail::MessageBuilder builder_;
   std::vector<FixMessage> messages_;

@@ -1,0 +1,274 @@
+// Parser throughput and memory on a generated ~100 MB FIX 4.4 log.
+//
+// Prints, from one run: the speed of a reference scan that only finds every "|" and
+// every "8=FIX", the speed of parse_messages producing complete records, their ratio,
+// and the resident memory the records take per input byte.
+//
+//   parse_bench [--size MB] [--write FILE]
+//
+// --write also saves the log to FILE (for timing tagwright-decode on it).
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/parse_messages.h"
+
+namespace {
+
+using tagwright::parser::FixMessage;
+using tagwright::parser::parse_messages;
+
+// A small deterministic generator, so every run parses the same log.
+class Random {
+ public:
+  std::uint64_t next() {
+    state_ += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t below(std::uint64_t n) { return next() % n; }
+
+ private:
+  std::uint64_t state_ = 42;
+};
+
+class LogWriter {
+ public:
+  explicit LogWriter(std::size_t target) { log_.reserve(target + 4096); }
+
+  std::string take() { return std::move(log_); }
+  std::size_t size() const { return log_.size(); }
+
+  void message(Random& r) {
+    std::uint64_t kind = r.below(100);
+    if (kind < 1) {
+      logon(r);
+    } else if (kind < 15) {
+      heartbeat(r);
+    } else if (kind < 40) {
+      new_order(r);
+    } else if (kind < 50) {
+      cancel(r);
+    } else {
+      execution_report(r);
+    }
+  }
+
+ private:
+  void field(std::string_view tag, std::string_view value) {
+    log_.append(tag).push_back('=');
+    log_.append(value).push_back('|');
+  }
+  void field(std::string_view tag, std::uint64_t value) { field(tag, std::to_string(value)); }
+
+  std::string timestamp(Random& r) {
+    char buffer[32];
+    unsigned ms = static_cast<unsigned>(clock_ms_ += r.below(50));
+    std::snprintf(buffer, sizeof buffer, "20240102-%02u:%02u:%02u.%03u", (ms / 3600000) % 24, (ms / 60000) % 60,
+                  (ms / 1000) % 60, ms % 1000);
+    return buffer;
+  }
+
+  std::string order_id(Random& r) { return "ORD" + std::to_string(100000000 + r.below(900000000)); }
+
+  void header(Random& r, std::string_view type, bool from_client) {
+    field("8", "FIX.4.4");
+    field("9", 100 + r.below(300));
+    field("35", type);
+    field("34", ++seq_);
+    field("49", from_client ? "CLIENT_FIRM_A" : "EXCHANGE_GW1");
+    field("56", from_client ? "EXCHANGE_GW1" : "CLIENT_FIRM_A");
+    field("52", timestamp(r));
+  }
+
+  void trailer(Random& r) {
+    char sum[4];
+    std::snprintf(sum, sizeof sum, "%03u", static_cast<unsigned>(r.below(256)));
+    field("10", sum);
+    log_.push_back('\n');
+  }
+
+  std::string_view symbol(Random& r) {
+    static constexpr std::string_view SYMBOLS[] = {"MSFT", "AAPL", "VOD.L", "BARC.L", "SAP.DE", "7203.T", "ESZ4", "EUR/USD"};
+    return SYMBOLS[r.below(std::size(SYMBOLS))];
+  }
+
+  void logon(Random& r) {
+    header(r, "A", r.below(2) == 0);
+    field("98", "0");
+    field("108", "30");
+    field("141", "Y");
+    trailer(r);
+  }
+
+  void heartbeat(Random& r) {
+    header(r, "0", r.below(2) == 0);
+    if (r.below(4) == 0) field("112", "TEST" + std::to_string(r.below(10000)));
+    trailer(r);
+  }
+
+  void new_order(Random& r) {
+    header(r, "D", true);
+    field("11", order_id(r));
+    field("1", "ACCT" + std::to_string(r.below(1000)));
+    field("21", "1");
+    field("55", symbol(r));
+    field("54", 1 + r.below(2));
+    field("60", timestamp(r));
+    field("38", 100 * (1 + r.below(100)));
+    field("40", 1 + r.below(2));
+    field("44", std::to_string(10 + r.below(500)) + "." + std::to_string(r.below(100)));
+    field("59", r.below(2));
+    field("15", "USD");
+    trailer(r);
+  }
+
+  void cancel(Random& r) {
+    header(r, "F", true);
+    field("11", order_id(r));
+    field("41", order_id(r));
+    field("55", symbol(r));
+    field("54", 1 + r.below(2));
+    field("60", timestamp(r));
+    field("38", 100 * (1 + r.below(100)));
+    trailer(r);
+  }
+
+  // Between 20 and 30 fields.
+  void execution_report(Random& r) {
+    header(r, "8", false);
+    field("37", "EX" + std::to_string(r.below(1000000000)));
+    field("11", order_id(r));
+    field("17", "EXEC" + std::to_string(r.below(1000000000)));
+    static constexpr std::string_view EXEC_TYPES[] = {"0", "1", "2", "F", "4", "8"};
+    std::string_view exec_type = EXEC_TYPES[r.below(std::size(EXEC_TYPES))];
+    field("150", exec_type);
+    field("39", exec_type == "F" ? "2" : exec_type);
+    field("55", symbol(r));
+    field("54", 1 + r.below(2));
+    field("38", 100 * (1 + r.below(100)));
+    field("44", std::to_string(10 + r.below(500)) + "." + std::to_string(r.below(100)));
+    field("32", r.below(1000));
+    field("31", std::to_string(10 + r.below(500)) + "." + std::to_string(r.below(100)));
+    field("151", r.below(10000));
+    field("14", r.below(10000));
+    field("6", std::to_string(10 + r.below(500)) + "." + std::to_string(r.below(10000)));
+    field("60", timestamp(r));
+    std::uint64_t extra = r.below(8);
+    if (extra > 0) field("40", "2");
+    if (extra > 1) field("59", "0");
+    if (extra > 2) field("1", "ACCT" + std::to_string(r.below(1000)));
+    if (extra > 3) field("30", "XLON");
+    if (extra > 4) field("58", "Order partially executed at venue");
+    if (extra > 5) field("453", "1");
+    if (extra > 5) field("448", "FIXFIRM" + std::to_string(r.below(100)));
+    if (extra > 6) field("452", "1");
+    trailer(r);
+  }
+
+  std::string log_;
+  std::uint64_t seq_ = 0;
+  std::uint64_t clock_ms_ = 36000000;
+};
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// What a parser cannot avoid: finding every delimiter and every message start.
+std::size_t reference_scan(std::string_view log) {
+  std::size_t found = 0;
+  const char* s = log.data();
+  const std::size_t n = log.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (s[i] == '|') {
+      ++found;
+    } else if (s[i] == '8' && n - i >= 5 && std::memcmp(s + i, "8=FIX", 5) == 0) {
+      ++found;
+    }
+  }
+  return found;
+}
+
+template <typename F>
+double best_seconds(int runs, F f) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    std::chrono::duration<double> took = f();
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t megabytes = 100;
+  const char* write_to = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--size" && i + 1 < argc) {
+      megabytes = std::stoul(argv[++i]);
+    } else if (arg == "--write" && i + 1 < argc) {
+      write_to = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: parse_bench [--size MB] [--write FILE]\n");
+      return 2;
+    }
+  }
+
+  const std::size_t target = megabytes << 20;
+  Random random;
+  LogWriter writer(target);
+  while (writer.size() < target) writer.message(random);
+  const std::string log = writer.take();
+  if (write_to) std::ofstream(write_to, std::ios::binary).write(log.data(), static_cast<std::streamsize>(log.size()));
+  const double mb = static_cast<double>(log.size()) / 1e6;
+
+  std::size_t found = 0;
+  double scan = best_seconds(5, [&] {
+    auto start = std::chrono::steady_clock::now();
+    found = reference_scan(log);
+    return std::chrono::steady_clock::now() - start;
+  });
+
+  // Memory first, on a fresh heap: what the records of one parse keep resident.
+  std::size_t before = resident_bytes();
+  std::vector<FixMessage> messages = parse_messages(log);
+  std::size_t after = resident_bytes();
+  std::size_t fields = 0;
+  for (const auto& m : messages) fields += m.fields.size();
+  double per_byte = static_cast<double>(after - before) / static_cast<double>(log.size());
+  std::size_t count = messages.size();
+  messages = {};
+
+  // Freeing the records is not part of parsing: each run frees the previous result first.
+  double parse = best_seconds(3, [&] {
+    messages = {};
+    auto start = std::chrono::steady_clock::now();
+    messages = parse_messages(log);
+    return std::chrono::steady_clock::now() - start;
+  });
+
+  std::printf("log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", mb, count,
+              fields, found);
+  std::printf("reference scan:  %8.1f MB/s\n", mb / scan);
+  std::printf("parse_messages:  %8.1f MB/s\n", mb / parse);
+  std::printf("ratio:           %8.3f (goal >= 0.33)\n", scan / parse);
+  std::printf("resident bytes per input byte after parsing: %.2f (goal <= 4)\n", per_byte);
+  return 0;
+}
