@@ -1,0 +1,138 @@
+// A small component of the test's own, run by the real runtime in the real window and driven with
+// real clicks and typing: events reach the handlers, writes reach the page, and texts reach the
+// page and the clipboard exactly as they are.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "real_window.h"
+#include "ui/page_script.h"
+#include "ui/ui.h"
+
+namespace tagwright::gui_test {
+namespace {
+
+using nlohmann::json;
+using ui::el;
+
+// What the Copy button of the demo puts on the clipboard.
+std::string g_copy_text;
+
+ui::Node render_demo(const ui::NoProps&) {
+  const auto count = ui::use_signal(0);
+  const auto text = ui::use_signal(std::string());
+  const auto flag = ui::use_signal(false);
+  return el("div").children(
+      el("button").cls("add").on_click([count] { count.set(count.get() + 1); }).text("Add"),
+      el("span").cls("count").text(std::to_string(count.get())),
+      el("textarea").cls("editor").value(text.get()).on_input([text](const std::string& value) { text.set(value); }),
+      el("span").cls("mirror").text(text.get()),
+      el("label").children(
+          el("input").attr("type", "checkbox").checked(flag.get()).on_change([flag](bool on) { flag.set(on); }),
+          " Flag"),
+      el("span").cls("flag").text(flag.get() ? "on" : "off"),
+      el("button").cls("copy").on_click([] { ui::eval_script(ui::clipboard_write_script(g_copy_text)); }).text("Copy"),
+      el("p").cls("message").text("<img src=x onerror=\"window.hit=1\">"));
+}
+
+constexpr ui::Component<ui::NoProps> demo{"Tagwright::tests::demo", render_demo};
+
+TEST(HostWindow, AClickRunsTheHandlerAndTheNewTextIsShown) {
+  RealWindow window(demo);
+  EXPECT_EQ(window.text("span.count"), "0");
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "1"));
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "2"));
+}
+
+TEST(HostWindow, TypingUpdatesAControlledTextareaWithoutMovingTheCaret) {
+  RealWindow window(demo);
+  window.click("textarea.editor");
+  window.type("ac");
+  ASSERT_TRUE(window.wait_for_text("span.mirror", "ac"));
+  // Typing in the middle: were the reported value sent back to the textarea, the caret would
+  // jump to the end and the "b" land after the "c".
+  window.key("Left");
+  window.type("b");
+  ASSERT_TRUE(window.wait_for_text("span.mirror", "abc"));
+  EXPECT_EQ(window.property("textarea.editor", "value"), "abc");
+  EXPECT_EQ(window.property("textarea.editor", "selectionStart"), 2);
+}
+
+TEST(HostWindow, PasteWithTheKeyboardShortcutReachesTheTextarea) {
+  RealWindow window(demo);
+  const std::string pasted = "8=FIX.4.2|35=D|11=ABC|\n8=FIX.4.2|35=8|";
+  window.set_clipboard(pasted);
+  window.click("textarea.editor");
+  window.key("ctrl+v");
+  ASSERT_TRUE(window.wait_for_text("span.mirror", pasted));
+  EXPECT_EQ(window.property("textarea.editor", "value"), pasted);
+}
+
+TEST(HostWindow, ACheckboxRoundTrips) {
+  RealWindow window(demo);
+  for (const bool expected : {true, false, true}) {
+    SCOPED_TRACE(expected);
+    window.click("input[type=checkbox]");
+    ASSERT_TRUE(window.wait_for_text("span.flag", expected ? "on" : "off"));
+    EXPECT_EQ(window.property("input[type=checkbox]", "checked"), expected);
+  }
+}
+
+TEST(HostWindow, MarkupInATextStaysText) {
+  RealWindow window(demo);
+  EXPECT_EQ(window.text("p.message"), "<img src=x onerror=\"window.hit=1\">");
+  EXPECT_EQ(window.count("img"), 0);
+  EXPECT_EQ(window.evaluate("document.querySelector('p.message').childNodes[0].nodeType"), 3);  // a text node
+  EXPECT_EQ(window.evaluate("window.hit === undefined"), true);
+}
+
+// The clipboard receives exactly the text, byte for byte, whatever it holds.
+TEST(HostWindow, AScriptEvaluationPutsExactlyTheTextOnTheClipboard) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a backslash", R"(C:\fix\n\x01)"},
+      {"a backtick", "a`b``c"},
+      {"a substitution opener", "${alert(1)} $x $"},
+      {"a CR", "line\rnext"},
+      {"CRLF", "first\r\nsecond\r\n"},
+      {"a line separator", "a\u2028b\u2029c"},
+      {"an emoji", "fill \U0001F600 done"},
+      {"quotes", "\"double\" and 'single'"},
+      {"a closing script tag", "</script><script>alert(1)</script>"},
+      {"everything at once", "NewOrderSingle:\n  Text(58) >> \\`${x}`\r\n\u2028\U0001F4C8 \"q\" '</script>'"},
+  };
+  RealWindow window(demo);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_copy_text = c.text;
+    window.click("button.copy");
+    std::string clipboard;
+    const bool arrived = pump_until([&] {
+      clipboard = window.read_clipboard();
+      return clipboard == c.text;
+    });
+    EXPECT_TRUE(arrived) << "the clipboard holds " << json(clipboard).dump();
+  }
+}
+
+TEST(HostWindow, NeitherADroppedFileNorALinkReplacesThePage) {
+  RealWindow window(demo);
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "1"));
+  // What a file dropped on the web view turns into: a navigation to the file.
+  window.evaluate("location.href = 'file:///etc/passwd'; null");
+  window.evaluate("window.open('https://example.com/'); null");
+  pump_for(300ms);
+  EXPECT_EQ(window.evaluate("location.href"), "tagwright://app/");
+  // The page and the runtime's state are still there: the count goes on from 1.
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "2"));
+}
+
+}  // namespace
+}  // namespace tagwright::gui_test
