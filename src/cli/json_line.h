@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "parser/fix_message.h"
 
@@ -10,7 +11,15 @@ namespace tagwright::cli {
 // {"fields":[{"tag":..,"value":..,"tag_name":..,"value_description":..},...],
 //  "time":..,"sender":..,"target":..,"msg_type":..,"label":..,"client_order_id":..,
 //  "side":..,"order_qty":..,"symbol":..,"text":..}
-// followed by "\n". Bytes that are not valid UTF-8 are written as U+FFFD.
+// followed by "\n".
 void append_json_line(std::string& out, const parser::FixMessage& message);
+
+// `text` as a JSON string literal, quotes included. Control characters, '"' and '\'
+// are escaped; bytes that are not valid UTF-8 become U+FFFD, one per maximal invalid
+// subsequence (as the Unicode standard recommends and nlohmann::json does).
+//
+// Written by hand because building nlohmann::json values per field made --json twenty
+// times slower than the raw text output on large logs.
+void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace tagwright::cli
