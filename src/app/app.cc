@@ -1,0 +1,42 @@
+#include "app/app.h"
+
+#include "app/app_state.h"
+#include "app/stylesheet.h"
+#include "components/detail/detail_panel.h"
+#include "components/timeline/timeline_panel.h"
+
+namespace tagwright::app {
+
+using ui::el;
+
+ui::Node render_app(const ui::NoProps&) {
+  const AppState state = use_app_state();
+  // Reading the list and the selection here subscribes App to both; App renders again on every
+  // keystroke too (the text input's value), but the panels only when their props change.
+  std::optional<parser::FixMessage> message = selected_message(state.messages.get(), state.selected_index.get());
+
+  return ui::fragment(
+      el("style").text(std::string(STYLESHEET)),
+      el("div").cls("root").children(
+          el("div").cls("toolbar").children(
+              el("button").cls("btn btn-process").on_click([state] { process(state); }).text("Process"),
+              el("button").cls("btn btn-clear").on_click([state] { clear(state); }).text("Clear"),
+              el("button").cls("btn btn-sample").on_click([state] { load_sample_data(state); }).text("Sample data")),
+          el("textarea")
+              .cls("fix-input")
+              .attr("placeholder", "Paste FIX messages here \u2026")
+              .value(state.input_text.get())
+              .on_input([state](const std::string& text) { set_input_text(state, text); }),
+          el("div").cls("panels").children(
+              components::timeline::timeline_panel({
+                  .messages = state.messages,
+                  .selected_index = state.selected_index,
+                  .skip_heartbeats = state.skip_heartbeats,
+              }),
+              components::detail::detail_panel({
+                  .message = std::move(message),
+                  .skip_common_fields = state.skip_common_fields,
+              }))));
+}
+
+}  // namespace tagwright::app

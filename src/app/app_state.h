@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parser/fix_message.h"
+#include "ui/signal.h"
+
+namespace tagwright::app {
+
+// All of the application's state: the five values the main view owns for the life of the window.
+struct AppState {
+  // The text input's content.
+  ui::Signal<std::string> input_text;
+  // The messages of the last Process or Sample data.
+  ui::Signal<std::vector<parser::FixMessage>> messages;
+  // A position in `messages` (whatever the timeline hides); none when nothing is selected.
+  ui::Signal<std::optional<std::size_t>> selected_index;
+  // The panels' checkboxes. No button changes them.
+  ui::Signal<bool> skip_heartbeats;
+  ui::Signal<bool> skip_common_fields;
+};
+
+// The state of the component rendering now: created empty on its first render, in the order of the
+// members above, and the same values on every later render.
+AppState use_app_state();
+
+// "Process": parses the text input's content as it stands and shows the result, nothing selected.
+void process(const AppState& state);
+// "Clear": empties the text input and both panels; the checkboxes keep their state.
+void clear(const AppState& state);
+// "Sample data": puts the sample session into the text input and shows it parsed, nothing selected.
+void load_sample_data(const AppState& state);
+// Typing: the text input's whole new content. Nothing is parsed while typing.
+void set_input_text(const AppState& state, std::string text);
+
+// A copy of the message at `selected_index`, or none when nothing is selected or the index lies at
+// or beyond the end of the list.
+std::optional<parser::FixMessage> selected_message(const std::vector<parser::FixMessage>& messages,
+                                                   std::optional<std::size_t> selected_index);
+
+}  // namespace tagwright::app

@@ -1,0 +1,113 @@
+#include "components/detail/detail_panel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/detail/raw_text.h"
+#include "components/detail/shown_fields.h"
+#include "components/detail/tag_badge_class.h"
+#include "ui/page_script.h"
+
+namespace tagwright::components::detail {
+
+namespace {
+
+using parser::FixField;
+using parser::FixMessage;
+using ui::el;
+using ui::Node;
+
+Node column_headings() {
+  return el("div").cls("tbl-header tbl-detail-row").children(
+      el("span").text("Tag"), el("span").text("Tag Description"), el("span").text("Value"),
+      el("span").text("Value Description"));
+}
+
+Node field_row(const FixField& field) {
+  return el("div").cls("tbl-row tbl-detail-row").children(
+      el("span").cls("tag-num").text(std::string(field.tag)),
+      el("span").child(el("span")
+                           .cls("badge " + std::string(tag_badge_class(field.tag)))
+                           .text(std::string(field.tag_name))),
+      el("span").text(std::string(field.value)),
+      el("span").text(std::string(field.value_description)));
+}
+
+// The message and the positions of the fields the table shows, shared by the rows, which are
+// built after the render returns and again whenever the table's window moves.
+struct ShownTable {
+  FixMessage message;
+  std::vector<std::size_t> fields;
+};
+
+Node field_table(const FixMessage& message, bool skip_common_fields) {
+  auto table = std::make_shared<const ShownTable>(
+      ShownTable{message, shown_fields(message.fields, skip_common_fields)});
+  auto build_row = [table](std::size_t row) { return field_row(table->message.fields[table->fields[row]]); };
+  return el("div").cls("table-wrap").children(
+      column_headings(), el("div").cls("tbl-body").windowed_rows(table->fields.size(), build_row));
+}
+
+Node raw_view(const std::string& text, bool copied, const ui::Signal<bool>& copied_flag) {
+  // Copy puts on the clipboard exactly the text of this render. The script carries it in an
+  // escaped template literal, so it arrives byte for byte and nothing in it can run.
+  auto copy = [script = ui::clipboard_write_script(text), copied_flag] {
+    ui::eval_script(script);
+    copied_flag.set(true);
+  };
+  return el("div").cls("raw-text-wrap").children(
+      el("div").cls("raw-text-toolbar").child(
+          el("button").cls(copied ? "btn btn-copied" : "btn btn-copy").on_click(copy).text(copied ? "Copied!" : "Copy")),
+      el("pre").cls("raw-text").text(text));
+}
+
+}  // namespace
+
+Node render_detail_panel(const DetailPanelProps& props) {
+  const ui::Signal<bool> show_raw = ui::use_signal(false);
+  const ui::Signal<bool> copied = ui::use_signal(false);
+  const bool raw = show_raw.get();
+  const bool skip_common_fields = props.skip_common_fields.get();
+  const FixMessage* message = props.message ? &*props.message : nullptr;
+  // Built whatever the view, so that the text is ready the moment Raw Text is chosen.
+  const std::string text = message != nullptr ? raw_text(*message) : std::string();
+
+  Node header = el("div").cls("panel-header").children(
+      el("h2").text("Detail"),
+      el("div").cls("header-actions").child(
+          el("label").cls("check-label").children(
+              el("input")
+                  .attr("type", "checkbox")
+                  .checked(skip_common_fields)
+                  .on_change([flag = props.skip_common_fields](bool checked) { flag.set(checked); }),
+              " Skip common fields")));
+
+  Node tabs = ui::when(
+      message != nullptr,
+      el("div").cls("view-tabs").children(
+          el("button")
+              .cls(raw ? "tab-btn" : "tab-btn tab-active")
+              .on_click([show_raw] { show_raw.set(false); })
+              .text("Table"),
+          el("button")
+              .cls(raw ? "tab-btn tab-active" : "tab-btn")
+              .on_click([show_raw, copied] {
+                show_raw.set(true);
+                copied.set(false);
+              })
+              .text("Raw Text")));
+
+  Node table_view = ui::nothing();
+  if (!raw && message != nullptr) {
+    table_view = field_table(*message, skip_common_fields);
+  } else if (!raw) {
+    table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");
+  }
+  Node raw_text_view = raw && message != nullptr ? raw_view(text, copied.get(), copied) : ui::nothing();
+
+  return el("div").cls("panel-detail").children(std::move(header), std::move(tabs), std::move(table_view),
+                                                std::move(raw_text_view));
+}
+
+}  // namespace tagwright::components::detail

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "parser/fix_message.h"
+#include "ui/ui.h"
+
+namespace tagwright::components::detail {
+
+// A copy of the selected message (none when nothing is selected) and the handle of the main
+// view's " Skip common fields" flag, which the panel's checkbox reads and writes. Props are equal
+// when both messages are absent or equal member by member, and the handles name the same value.
+struct DetailPanelProps {
+  std::optional<parser::FixMessage> message;
+  ui::Signal<bool> skip_common_fields;
+
+  friend bool operator==(const DetailPanelProps&, const DetailPanelProps&) = default;
+};
+
+// The right-hand panel: the selected message as a table of its fields (tag, tag name badge,
+// value, value description), filtered by " Skip common fields", or as raw text with a "Copy"
+// button that puts exactly that text on the clipboard. "Table" and "Raw Text" switch views; the
+// choice (`show_raw`) and whether Copy was pressed (`copied`) are the panel's own state and
+// survive changes of the message. Messages with thousands of fields put only the rows in and near
+// view into the page.
+ui::Node render_detail_panel(const DetailPanelProps& props);
+
+inline constexpr ui::Component<DetailPanelProps> detail_panel{
+    "Tagwright::components::detail::detail_panel", render_detail_panel};
+
+}  // namespace tagwright::components::detail

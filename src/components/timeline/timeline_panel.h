@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "parser/fix_message.h"
+#include "ui/ui.h"
+
+namespace tagwright::components::timeline {
+
+// The three values the timeline shows and changes, all owned by the main view and handed down as
+// handles: the panel reads the list and both values while rendering and writes the selection (row
+// click) and the flag (checkbox) itself. Props are equal when the handles name the same values.
+struct TimelinePanelProps {
+  ui::Signal<std::vector<parser::FixMessage>> messages;
+  // A position in the full list, whatever the filter hides; none when nothing is selected.
+  ui::Signal<std::optional<std::size_t>> selected_index;
+  ui::Signal<bool> skip_heartbeats;
+
+  friend bool operator==(const TimelinePanelProps&, const TimelinePanelProps&) = default;
+};
+
+// The left-hand panel: a table with one row per message (time, sender, target, a badge with the
+// message's label coloured by its type, client order ID, a short detail), the " Skip heartbeats"
+// checkbox, and "No messages parsed yet." when no row is shown. A row click selects its message.
+// Long lists put only the rows in and near view into the page; short ones are rendered whole.
+ui::Node render_timeline_panel(const TimelinePanelProps& props);
+
+inline constexpr ui::Component<TimelinePanelProps> timeline_panel{
+    "Tagwright::components::timeline::timeline_panel", render_timeline_panel};
+
+}  // namespace tagwright::components::timeline

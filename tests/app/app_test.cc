@@ -1,0 +1,262 @@
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/sample_messages.h"
+#include "app/stylesheet.h"
+#include "parser/parse_messages.h"
+#include "ui/test_renderer.h"
+
+namespace tagwright::app {
+namespace {
+
+using ui::TestNode;
+
+constexpr std::string_view kApp = "Tagwright::app::App";
+constexpr std::string_view kTimeline = "Tagwright::components::timeline::timeline_panel";
+constexpr std::string_view kDetail = "Tagwright::components::detail::detail_panel";
+
+const std::string kLog =
+    "8=FIX.4.2|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"
+    "8=FIX.4.2|9=5|35=0|49=B|56=C|10=000|\n"
+    "8=FIX.4.2|9=5|35=8|49=B|56=C|11=O1|150=2|54=1|38=5|55=IBM|10=000|";
+
+struct Application {
+  ui::TestRenderer r{App};
+
+  const TestNode& button(std::string_view text) const { return r.get_by_text(text); }
+  const TestNode& input() const { return r.get("textarea.fix-input"); }
+  std::vector<const TestNode*> timeline_rows() const { return r.query_all(".panel-timeline .tbl-row"); }
+  std::vector<const TestNode*> detail_rows() const { return r.query_all(".panel-detail .tbl-row"); }
+  const TestNode& skip_heartbeats() const { return r.get(".panel-timeline input"); }
+  const TestNode& skip_common_fields() const { return r.get(".panel-detail input"); }
+  void type(std::string text) { r.input(input(), std::move(text)); }
+  void press(std::string_view text) { r.click(button(text)); }
+  std::size_t renders(std::string_view name) const { return r.render_count(name); }
+};
+
+TEST(App, FirstRenderIsTheStylesheetThenTheRootWithEmptyPanels) {
+  Application a;
+  const auto top = a.r.body().children();
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0]->tag(), "style");
+  EXPECT_EQ(top[0]->text_content(), STYLESHEET);
+  EXPECT_EQ(top[1]->tag(), "div");
+  EXPECT_EQ(top[1]->attr("class"), "root");
+
+  const auto parts = top[1]->children();
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0]->attr("class"), "toolbar");
+  const auto buttons = parts[0]->children();
+  ASSERT_EQ(buttons.size(), 3u);
+  const char* expected[3][2] = {{"btn btn-process", "Process"}, {"btn btn-clear", "Clear"},
+                                {"btn btn-sample", "Sample data"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i][1]);
+    EXPECT_EQ(buttons[i]->tag(), "button");
+    EXPECT_EQ(buttons[i]->attr("class"), expected[i][0]);
+    EXPECT_EQ(buttons[i]->text_content(), expected[i][1]);
+  }
+  EXPECT_EQ(parts[1]->tag(), "textarea");
+  EXPECT_EQ(parts[1]->attr("class"), "fix-input");
+  EXPECT_EQ(parts[1]->attr("placeholder"), "Paste FIX messages here \u2026");
+  EXPECT_EQ(parts[1]->value(), "");
+  EXPECT_EQ(parts[2]->attr("class"), "panels");
+  const auto panels = parts[2]->children();
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0]->attr("class"), "panel-timeline");
+  EXPECT_EQ(panels[1]->attr("class"), "panel-detail");
+
+  EXPECT_EQ(a.r.get(".panel-timeline .empty-state").text_content(), "No messages parsed yet.");
+  EXPECT_EQ(a.r.get(".panel-detail .empty-state").text_content(),
+            "Click a message in the timeline to view its fields.");
+  EXPECT_FALSE(a.skip_heartbeats().checked());
+  EXPECT_FALSE(a.skip_common_fields().checked());
+}
+
+TEST(App, SampleDataFillsTheInputAndTheTimelineAtOnce) {
+  Application a;
+  a.type("something typed before");
+  a.press("Sample data");
+  EXPECT_EQ(a.input().value(), sample_text());
+  ASSERT_EQ(a.timeline_rows().size(), 15u);
+  EXPECT_EQ(a.timeline_rows()[0]->children()[3]->text_content(), "Logon");
+  EXPECT_EQ(a.timeline_rows()[14]->children()[3]->text_content(), "OrderCancelRequest");
+  EXPECT_EQ(a.r.query(".row-selected"), nullptr);
+  EXPECT_EQ(a.r.query(".panel-detail .view-tabs"), nullptr);
+
+  a.r.change(a.skip_heartbeats(), true);
+  EXPECT_EQ(a.timeline_rows().size(), 11u);
+}
+
+TEST(App, ProcessParsesTheInputAsItStands) {
+  Application a;
+  a.type(kLog);
+  EXPECT_TRUE(a.timeline_rows().empty()) << "nothing is parsed while typing";
+  a.press("Process");
+  const auto rows = a.timeline_rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->children()[3]->text_content(), "NewOrderSingle");
+  EXPECT_EQ(rows[1]->children()[3]->text_content(), "Heartbeat");
+  EXPECT_EQ(rows[2]->children()[3]->text_content(), "ER FILL");
+  EXPECT_EQ(a.input().value(), kLog) << "the input is left as it is";
+}
+
+TEST(App, ProcessOnAnEmptyInputShowsTheEmptyStates) {
+  Application a;
+  a.press("Sample data");
+  a.type("");
+  a.press("Process");
+  EXPECT_TRUE(a.timeline_rows().empty());
+  EXPECT_NE(a.r.query(".panel-timeline .empty-state"), nullptr);
+  EXPECT_NE(a.r.query(".panel-detail .empty-state"), nullptr);
+}
+
+TEST(App, ClickingARowShowsItsMessageInTheDetailPanel) {
+  Application a;
+  a.press("Sample data");
+  a.r.click(*a.timeline_rows()[4]);
+  EXPECT_TRUE(a.timeline_rows()[4]->has_class("row-selected"));
+  const auto rows = a.detail_rows();
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[2]->children()[2]->text_content(), "D");
+  EXPECT_EQ(rows[7]->children()[2]->text_content(), "1352157882577");
+
+  a.r.change(a.skip_common_fields(), true);
+  EXPECT_EQ(a.detail_rows().size(), 8u);
+
+  // The selection is a position in the full list, so it holds while heartbeats are skipped.
+  a.r.change(a.skip_heartbeats(), true);
+  a.r.click(*a.timeline_rows()[2]);  // the third row shown is message 6, an execution report
+  EXPECT_EQ(a.detail_rows()[0]->children()[3]->text_content(), "ExecutionReport");
+}
+
+TEST(App, ProcessAndSampleDataClearTheSelection) {
+  for (const char* button : {"Process", "Sample data"}) {
+    SCOPED_TRACE(button);
+    Application a;
+    a.press("Sample data");
+    a.r.click(*a.timeline_rows()[5]);
+    ASSERT_NE(a.r.query(".row-selected"), nullptr);
+    a.press(button);
+    EXPECT_EQ(a.timeline_rows().size(), 15u);
+    EXPECT_EQ(a.r.query(".row-selected"), nullptr);
+    EXPECT_NE(a.r.query(".panel-detail .empty-state"), nullptr);
+  }
+}
+
+TEST(App, ClearEmptiesInputAndPanelsAndKeepsBothCheckboxes) {
+  Application a;
+  a.press("Sample data");
+  a.r.change(a.skip_heartbeats(), true);
+  a.r.change(a.skip_common_fields(), true);
+  a.r.click(*a.timeline_rows()[0]);
+  a.press("Clear");
+  EXPECT_EQ(a.input().value(), "");
+  EXPECT_TRUE(a.timeline_rows().empty());
+  EXPECT_NE(a.r.query(".panel-timeline .empty-state"), nullptr);
+  EXPECT_NE(a.r.query(".panel-detail .empty-state"), nullptr);
+  EXPECT_TRUE(a.skip_heartbeats().checked());
+  EXPECT_TRUE(a.skip_common_fields().checked());
+  // The flags still apply to what comes next.
+  a.press("Sample data");
+  EXPECT_EQ(a.timeline_rows().size(), 11u);
+}
+
+TEST(App, ClearWhileShowingRawTextLeavesOnlyTheDetailHeader) {
+  Application a;
+  a.press("Sample data");
+  a.r.click(*a.timeline_rows()[4]);
+  a.r.click(a.button("Raw Text"));
+  ASSERT_NE(a.r.query("pre.raw-text"), nullptr);
+  a.press("Clear");
+  EXPECT_EQ(a.r.get(".panel-detail").children().size(), 1u);
+}
+
+TEST(App, TypingAfterProcessChangesNeitherPanel) {
+  Application a;
+  a.type(kLog);
+  a.press("Process");
+  a.r.click(*a.timeline_rows()[0]);
+  const std::size_t app_renders = a.renders(kApp);
+  const std::size_t timeline_renders = a.renders(kTimeline);
+  const std::size_t detail_renders = a.renders(kDetail);
+
+  a.type(kLog + "\n8=FIX.4.2|35=0|");
+  a.type("");
+  EXPECT_EQ(a.renders(kApp), app_renders + 2);
+  EXPECT_EQ(a.renders(kTimeline), timeline_renders);
+  EXPECT_EQ(a.renders(kDetail), detail_renders);
+  EXPECT_EQ(a.timeline_rows().size(), 3u);
+  EXPECT_TRUE(a.timeline_rows()[0]->has_class("row-selected"));
+  EXPECT_EQ(a.detail_rows().size(), 10u);
+}
+
+TEST(App, TypedTextIsNotSentBackToTheInput) {
+  Application a;
+  a.type("8=FIX");
+  for (const ui::EditBatch& batch : a.r.batches()) {
+    for (const ui::Edit& edit : batch.ops) {
+      EXPECT_FALSE(std::holds_alternative<ui::edit::SetValue>(edit)) << "the page already holds the text";
+    }
+  }
+  EXPECT_EQ(a.input().value(), "8=FIX");
+}
+
+TEST(App, WhichPanelsRenderAgainOnEachAction) {
+  Application a;
+  a.type(kLog);
+  struct Step {
+    const char* action;
+    std::size_t app, timeline, detail;
+  };
+  // Process twice gives an equal list: the timeline renders again (the list was written), the
+  // detail panel does not (nothing was selected before or after).
+  const Step steps[] = {
+      {"Process", 1, 1, 0},
+      {"Process", 1, 1, 0},
+      {"select", 1, 1, 1},
+      {"select the same row", 1, 1, 0},
+      {"Process", 1, 1, 1},
+      {"skip heartbeats", 0, 1, 0},
+      {"skip common fields", 0, 0, 1},
+      {"Clear", 1, 1, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.action);
+    const std::size_t app = a.renders(kApp), timeline = a.renders(kTimeline), detail = a.renders(kDetail);
+    const std::string action = step.action;
+    if (action == "Process" || action == "Clear") a.press(action);
+    if (action.starts_with("select")) a.r.click(*a.timeline_rows()[0]);
+    if (action == "skip heartbeats") a.r.change(a.skip_heartbeats(), true);
+    if (action == "skip common fields") a.r.change(a.skip_common_fields(), true);
+    EXPECT_EQ(a.renders(kApp) - app, step.app);
+    EXPECT_EQ(a.renders(kTimeline) - timeline, step.timeline);
+    EXPECT_EQ(a.renders(kDetail) - detail, step.detail);
+  }
+}
+
+TEST(SelectedMessage, IsACopyOfTheMessageAtTheIndexWithinTheList) {
+  const std::vector<parser::FixMessage> messages = parser::parse_messages(sample_text());
+  struct Case {
+    std::optional<std::size_t> index;
+    bool present;
+  };
+  const Case cases[] = {{std::nullopt, false}, {0, true}, {14, true}, {15, false}, {1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index ? std::to_string(*c.index) : "none");
+    const std::optional<parser::FixMessage> selected = selected_message(messages, c.index);
+    ASSERT_EQ(selected.has_value(), c.present);
+    if (c.present) {
+      EXPECT_EQ(*selected, messages[*c.index]);
+    }
+  }
+  EXPECT_FALSE(selected_message({}, 0).has_value());
+}
+
+}  // namespace
+}  // namespace tagwright::app

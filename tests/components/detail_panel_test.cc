@@ -1,0 +1,397 @@
+#include "components/detail/detail_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/sample_messages.h"
+#include "components/detail/raw_text.h"
+#include "parser/parse_message.h"
+#include "ui/page_script.h"
+#include "ui/test_renderer.h"
+
+namespace tagwright::components::detail {
+namespace {
+
+using parser::FixMessage;
+using ui::TestNode;
+
+constexpr std::string_view kName = "Tagwright::components::detail::detail_panel";
+
+std::vector<std::string> texts(const std::vector<const TestNode*>& nodes) {
+  std::vector<std::string> out;
+  for (const TestNode* node : nodes) out.push_back(node->text_content());
+  return out;
+}
+
+// The string a JavaScript engine makes of a template literal that holds no substitution: escapes
+// cooked, and a raw CR or CRLF in the source turned into LF, as the language requires. Throws on
+// a substitution or an escape this reader does not know, so the test sees them.
+std::string cook_template_literal(std::string_view literal) {
+  if (literal.size() < 2 || literal.front() != '`' || literal.back() != '`') {
+    throw std::invalid_argument("not a template literal");
+  }
+  std::string_view body = literal.substr(1, literal.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '`') throw std::invalid_argument("unescaped backtick");
+    if (c == '$' && i + 1 < body.size() && body[i + 1] == '{') throw std::invalid_argument("substitution");
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < body.size() && body[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i == body.size()) throw std::invalid_argument("escape at the end");
+    switch (body[i]) {
+      case '\\': out += '\\'; break;
+      case '`': out += '`'; break;
+      case '$': out += '$'; break;
+      case 'r': out += '\r'; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      default: throw std::invalid_argument(std::string("unknown escape \\") + body[i]);
+    }
+  }
+  return out;
+}
+
+// The text a clipboard script hands to navigator.clipboard.writeText.
+std::string clipboard_text_of(const std::string& script) {
+  const std::string head = "navigator.clipboard.writeText(";
+  const std::string tail = ");";
+  if (script.rfind(head, 0) != 0 || script.size() < head.size() + tail.size() ||
+      script.compare(script.size() - tail.size(), tail.size(), tail) != 0) {
+    throw std::invalid_argument("not a clipboard write: " + script);
+  }
+  return cook_template_literal(
+      std::string_view(script).substr(head.size(), script.size() - head.size() - tail.size()));
+}
+
+// The detail panel mounted under a parent that owns the selected message and the flag, the way
+// the main view does.
+struct Detail {
+  ui::TestRenderer r;
+  ui::Signal<std::optional<FixMessage>> message = r.signal(std::optional<FixMessage>());
+  ui::Signal<bool> skip = r.signal(false);
+
+  explicit Detail(std::optional<FixMessage> initial = std::nullopt) {
+    message.set(std::move(initial));
+    r.mount({"test::root", [m = message, s = skip] {
+               return detail_panel({.message = m.get(), .skip_common_fields = s});
+             }});
+  }
+
+  void select(std::optional<FixMessage> next) {
+    message.set(std::move(next));
+    r.step();
+  }
+  std::vector<std::string> shown_tags() const { return texts(r.query_all(".tbl-body .tbl-row .tag-num")); }
+  const TestNode& checkbox() const { return r.get(".header-actions input"); }
+  const TestNode& tab(std::string_view text) const {
+    for (const TestNode* button : r.query_all(".view-tabs button")) {
+      if (button->text_content() == text) return *button;
+    }
+    throw std::runtime_error("no tab " + std::string(text));
+  }
+  const TestNode& copy_button() const { return r.get(".raw-text-toolbar button"); }
+};
+
+FixMessage new_order() { return parser::parse_message(app::SAMPLE_MESSAGES[4]); }
+
+TEST(DetailPanel, NothingSelectedShowsTheHeaderAndTheHint) {
+  Detail d;
+  const TestNode& panel = d.r.get("div.panel-detail");
+  ASSERT_EQ(panel.children().size(), 2u);
+  EXPECT_EQ(d.r.get(".panel-header h2").text_content(), "Detail");
+  EXPECT_EQ(d.r.get(".panel-header .header-actions label.check-label").text_content(), " Skip common fields");
+  EXPECT_EQ(d.checkbox().attr("type"), "checkbox");
+  EXPECT_FALSE(d.checkbox().checked());
+  EXPECT_EQ(panel.children()[1]->attr("class"), "empty-state");
+  EXPECT_EQ(panel.children()[1]->text_content(), "Click a message in the timeline to view its fields.");
+  EXPECT_EQ(d.r.query(".view-tabs"), nullptr);
+  EXPECT_EQ(d.r.query(".table-wrap"), nullptr);
+}
+
+TEST(DetailPanel, SelectedMessageShowsTabsAndOneRowPerField) {
+  const FixMessage message = new_order();
+  Detail d(message);
+  const TestNode& panel = d.r.get("div.panel-detail");
+  ASSERT_EQ(panel.children().size(), 3u);
+  EXPECT_EQ(panel.children()[1]->attr("class"), "view-tabs");
+  EXPECT_EQ(texts(d.r.query_all(".view-tabs button")), (std::vector<std::string>{"Table", "Raw Text"}));
+  EXPECT_EQ(d.tab("Table").attr("class"), "tab-btn tab-active");
+  EXPECT_EQ(d.tab("Raw Text").attr("class"), "tab-btn");
+  EXPECT_EQ(d.r.query(".empty-state"), nullptr);
+
+  const TestNode& wrap = *panel.children()[2];
+  EXPECT_EQ(wrap.attr("class"), "table-wrap");
+  EXPECT_EQ(wrap.children().at(0)->attr("class"), "tbl-header tbl-detail-row");
+  EXPECT_EQ(texts(d.r.query_all(".tbl-header span")),
+            (std::vector<std::string>{"Tag", "Tag Description", "Value", "Value Description"}));
+  EXPECT_EQ(wrap.children().at(1)->attr("class"), "tbl-body");
+
+  const auto rows = d.r.query_all(".tbl-body .tbl-row");
+  ASSERT_EQ(rows.size(), message.fields.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const parser::FixField field = message.fields[i];
+    SCOPED_TRACE("field " + std::string(field.tag));
+    EXPECT_EQ(rows[i]->attr("class"), "tbl-row tbl-detail-row");
+    EXPECT_FALSE(rows[i]->listens(ui::EventType::click));
+    const auto cells = rows[i]->children();
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0]->attr("class"), "tag-num");
+    EXPECT_EQ(cells[0]->text_content(), field.tag);
+    ASSERT_EQ(cells[1]->children().size(), 1u);
+    EXPECT_EQ(cells[1]->children()[0]->text_content(), field.tag_name);
+    EXPECT_EQ(cells[2]->text_content(), field.value);
+    EXPECT_EQ(cells[3]->text_content(), field.value_description);
+  }
+  // Two rows spelled out.
+  EXPECT_EQ(texts({rows[2]->children()[0], rows[2]->children()[1], rows[2]->children()[2], rows[2]->children()[3]}),
+            (std::vector<std::string>{"35", "MsgType", "D", "NewOrderSingle"}));
+  EXPECT_EQ(texts({rows[13]->children()[0], rows[13]->children()[1], rows[13]->children()[2]}),
+            (std::vector<std::string>{"59", "TimeInForce", "0"}));
+}
+
+TEST(DetailPanel, TagBadgesAreColouredByTag) {
+  Detail d(parser::parse_message("8=FIX.4.4|9=1|35=8|49=A|52=t|11=c|55=S|54=1|150=F|9999=x|10=0|"));
+  struct Expected {
+    const char* tag;
+    const char* badge_class;
+    const char* badge_text;
+  };
+  const Expected expected[] = {
+      {"8", "badge badge-slate", "BeginString"},   {"9", "badge badge-slate", "BodyLength"},
+      {"35", "badge badge-orange", "MsgType"},     {"49", "badge badge-blue", "SenderCompID"},
+      {"52", "badge badge-teal", "SendingTime"},   {"11", "badge badge-slate", "ClOrdID"},
+      {"55", "badge badge-purple", "Symbol"},      {"54", "badge badge-green", "Side"},
+      {"150", "badge badge-yellow", "ExecType"},   {"9999", "badge badge-slate", "Unknown"},
+      {"10", "badge badge-slate", "CheckSum"},
+  };
+  const auto badges = d.r.query_all(".tbl-row .badge");
+  ASSERT_EQ(badges.size(), std::size(expected));
+  for (std::size_t i = 0; i < badges.size(); ++i) {
+    SCOPED_TRACE(expected[i].tag);
+    EXPECT_EQ(badges[i]->attr("class"), expected[i].badge_class);
+    EXPECT_EQ(badges[i]->text_content(), expected[i].badge_text);
+  }
+}
+
+TEST(DetailPanel, SkipCommonFieldsFiltersTheTableOnly) {
+  Detail d(new_order());
+  d.r.change(d.checkbox(), true);
+  EXPECT_TRUE(d.skip.get());
+  EXPECT_TRUE(d.checkbox().checked());
+  EXPECT_EQ(d.shown_tags(), (std::vector<std::string>{"35", "11", "21", "38", "40", "54", "55", "59"}));
+  EXPECT_EQ(d.r.get(".tbl-row .badge").attr("class"), "badge badge-orange") << "MsgType stays, orange";
+
+  // The raw text keeps every field.
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(new_order()));
+
+  d.r.click(d.tab("Table"));
+  d.r.change(d.checkbox(), false);
+  EXPECT_FALSE(d.skip.get());
+  EXPECT_EQ(d.shown_tags().size(), 15u);
+}
+
+TEST(DetailPanel, OnlyCommonFieldsWhileSkippingLeaveAnEmptyTable) {
+  Detail d(parser::parse_message("8=FIX.4.1|9=49|34=2|49=EXEC|52=20121105-23:24:37|56=BANZAI|10=228|"));
+  d.skip.set(true);
+  d.r.step();
+  EXPECT_TRUE(d.shown_tags().empty());
+  EXPECT_NE(d.r.query(".tbl-header"), nullptr);
+  EXPECT_TRUE(d.r.get(".tbl-body").children().empty());
+  EXPECT_EQ(d.r.query(".empty-state"), nullptr);
+}
+
+TEST(DetailPanel, RawTextViewShowsTheMessageAsTextWithACopyButton) {
+  const FixMessage message = new_order();
+  Detail d(message);
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.tab("Table").attr("class"), "tab-btn");
+  EXPECT_EQ(d.tab("Raw Text").attr("class"), "tab-btn tab-active");
+  EXPECT_EQ(d.r.query(".table-wrap"), nullptr);
+
+  const TestNode& panel = d.r.get("div.panel-detail");
+  ASSERT_EQ(panel.children().size(), 3u);
+  const TestNode& wrap = *panel.children()[2];
+  EXPECT_EQ(wrap.attr("class"), "raw-text-wrap");
+  ASSERT_EQ(wrap.children().size(), 2u);
+  EXPECT_EQ(wrap.children()[0]->attr("class"), "raw-text-toolbar");
+  EXPECT_EQ(wrap.children()[1]->tag(), "pre");
+  EXPECT_EQ(wrap.children()[1]->attr("class"), "raw-text");
+  EXPECT_EQ(wrap.children()[1]->text_content(), raw_text(message));
+  EXPECT_TRUE(wrap.children()[1]->text_content().starts_with("NewOrderSingle:\n  BeginString(8) >> FIX.4.1\n"));
+  EXPECT_EQ(d.copy_button().tag(), "button");
+  EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copy");
+  EXPECT_EQ(d.copy_button().text_content(), "Copy");
+}
+
+TEST(DetailPanel, CopyWritesTheRawTextAndTurnsTheButtonIntoCopied) {
+  const FixMessage message = new_order();
+  Detail d(message);
+  d.r.click(d.tab("Raw Text"));
+  d.r.click(d.copy_button());
+  ASSERT_EQ(d.r.scripts().size(), 1u);
+  EXPECT_EQ(d.r.scripts()[0], ui::clipboard_write_script(raw_text(message)));
+  EXPECT_EQ(clipboard_text_of(d.r.scripts()[0]), raw_text(message));
+  EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copied");
+  EXPECT_EQ(d.copy_button().text_content(), "Copied!");
+
+  // Copy again: another write, still "Copied!".
+  d.r.click(d.copy_button());
+  EXPECT_EQ(d.r.scripts().size(), 2u);
+  EXPECT_EQ(d.copy_button().text_content(), "Copied!");
+
+  // "Copied!" stays while another message is shown in the raw view...
+  d.select(parser::parse_message(app::SAMPLE_MESSAGES[0]));
+  EXPECT_EQ(d.copy_button().text_content(), "Copied!");
+  // ...and Copy then copies that message.
+  d.r.click(d.copy_button());
+  EXPECT_EQ(clipboard_text_of(d.r.scripts().back()), raw_text(parser::parse_message(app::SAMPLE_MESSAGES[0])));
+
+  // "Table" leaves it; "Raw Text" resets it.
+  d.r.click(d.tab("Table"));
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copy");
+  EXPECT_EQ(d.copy_button().text_content(), "Copy");
+}
+
+TEST(DetailPanel, RawTextTabWhileShowingRawTextResetsCopied) {
+  Detail d(new_order());
+  d.r.click(d.tab("Raw Text"));
+  d.r.click(d.copy_button());
+  ASSERT_EQ(d.copy_button().text_content(), "Copied!");
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.copy_button().text_content(), "Copy");
+  EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copy");
+}
+
+// Whatever a message holds, the clipboard receives its raw text byte for byte and the script
+// runs nothing from it.
+TEST(DetailPanel, CopyDeliversExactlyTheRawTextForAwkwardValues) {
+  const char* values[] = {
+      "back\\slash",      "back`tick",           "${alert(1)}",        "$${x}$",
+      "cr\rlf\r\nend",    "trailing\\",          "\\`\\${",            "`${`}`",
+      "</script><b>x</b>", "quote\"single'",     "line\u2028sep\u2029end", "emoji \U0001F600",
+      "tab\tinside",      "\\r\\n as text",
+  };
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    const FixMessage message = parser::parse_message(std::string("8=FIX.4.4|35=D|58=") + value + "|");
+    Detail d(message);
+    d.r.click(d.tab("Raw Text"));
+    d.r.click(d.copy_button());
+    ASSERT_EQ(d.r.scripts().size(), 1u);
+    const std::string copied = clipboard_text_of(d.r.scripts()[0]);
+    EXPECT_EQ(copied, raw_text(message));
+    EXPECT_NE(copied.find(value), std::string::npos);
+  }
+}
+
+TEST(DetailPanel, RawTextChosenWithNothingSelectedShowsOnlyTheHeader) {
+  Detail d(new_order());
+  d.r.click(d.tab("Raw Text"));
+  d.select(std::nullopt);
+  const TestNode& panel = d.r.get("div.panel-detail");
+  ASSERT_EQ(panel.children().size(), 1u);
+  EXPECT_EQ(panel.children()[0]->attr("class"), "panel-header");
+
+  // Selecting again opens the raw view straight away.
+  d.select(new_order());
+  EXPECT_NE(d.r.query("pre.raw-text"), nullptr);
+  EXPECT_EQ(d.tab("Raw Text").attr("class"), "tab-btn tab-active");
+}
+
+TEST(DetailPanel, RawTextWritesUnknownTagsBareAndEmptyValuesWithTheSeparator) {
+  Detail d(parser::parse_message("8=FIX.4.4|35=D|9999=x|58=|"));
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.r.get("pre.raw-text").text_content(),
+            "NewOrderSingle:\n  BeginString(8) >> FIX.4.4\n  MsgType(35) >> D [NewOrderSingle]\n  9999 >> x\n"
+            "  Text(58) >> ");
+}
+
+TEST(DetailPanel, MessageTextsReachThePageAsText) {
+  const std::string markup = "<img src=x onerror=alert(1)>";
+  Detail d(parser::parse_message("8=FIX.4.4|35=D|58=" + markup + "|<b>=</b>|"));
+  EXPECT_EQ(d.r.query("img"), nullptr);
+  EXPECT_EQ(d.r.query("b"), nullptr);
+  const auto rows = d.r.query_all(".tbl-body .tbl-row");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2]->children()[2]->text_content(), markup);
+  EXPECT_EQ(rows[3]->children()[0]->text_content(), "<b>");
+  EXPECT_EQ(rows[3]->children()[2]->text_content(), "</b>");
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.r.query("img"), nullptr);
+  EXPECT_NE(d.r.get("pre.raw-text").text_content().find(markup), std::string::npos);
+}
+
+TEST(DetailPanel, AnEqualMessageDoesNotRenderThePanelAgain) {
+  Detail d(new_order());
+  ASSERT_EQ(d.r.render_count(kName), 1u);
+  d.select(new_order());  // a different copy, equal member by member
+  EXPECT_EQ(d.r.render_count("test::root"), 2u);
+  EXPECT_EQ(d.r.render_count(kName), 1u);
+  d.select(parser::parse_message(app::SAMPLE_MESSAGES[7]));
+  EXPECT_EQ(d.r.render_count(kName), 2u);
+  d.select(std::nullopt);
+  EXPECT_EQ(d.r.render_count(kName), 3u);
+  d.select(std::nullopt);
+  EXPECT_EQ(d.r.render_count(kName), 3u);
+}
+
+// A market data snapshot can hold thousands of fields: only the rows in and near view are in the
+// page, and the filter and the raw text behave as with a short message.
+TEST(DetailPanel, MessagesWithThousandsOfFieldsPutOnlyTheRowsNearTheViewIntoThePage) {
+  constexpr std::size_t kEntries = 3000;
+  constexpr double kRowHeight = 25.0;
+  std::string chunk = "8=FIX.4.4|9=1|35=W|34=1|49=MD|52=20240101-00:00:00|56=C|";
+  for (std::size_t i = 0; i < kEntries; ++i) chunk += "270=" + std::to_string(i) + "|";
+  chunk += "10=000|";
+  const FixMessage message = parser::parse_message(chunk);
+  const std::size_t total = message.fields.size();
+  ASSERT_EQ(total, kEntries + 8);
+
+  Detail d(message);
+  d.r.scroll(d.r.get(".tbl-body"), 0, 400, kRowHeight);
+  auto spacer_total = [&] {
+    double sum = 0;
+    for (const TestNode* child : d.r.get(".tbl-body").children()) sum += child->height().value_or(0);
+    return sum;
+  };
+  auto rows = d.r.query_all(".tbl-body .tbl-row");
+  ASSERT_LT(rows.size(), 300u);
+  ASSERT_GE(rows.size(), 16u);
+  EXPECT_EQ(rows[0]->children()[0]->text_content(), "8");
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, total * kRowHeight);
+
+  d.r.scroll(d.r.get(".tbl-body"), 1000 * kRowHeight, 400, kRowHeight);
+  std::vector<std::string> values;
+  for (const TestNode* row : d.r.query_all(".tbl-body .tbl-row")) values.push_back(row->children()[2]->text_content());
+  // Field 1000 is the value 993 (seven fields come before the first entry).
+  EXPECT_NE(std::find(values.begin(), values.end(), "993"), values.end());
+
+  d.r.change(d.checkbox(), true);
+  d.r.scroll(d.r.get(".tbl-body"), 0, 400, kRowHeight);
+  rows = d.r.query_all(".tbl-body .tbl-row");
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0]->children()[0]->text_content(), "35");
+  EXPECT_EQ(rows[1]->children()[2]->text_content(), "0");
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, (kEntries + 1) * kRowHeight);
+
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(message));
+}
+
+}  // namespace
+}  // namespace tagwright::components::detail

@@ -1,0 +1,348 @@
+#include "components/timeline/timeline_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/sample_messages.h"
+#include "parser/parse_message.h"
+#include "parser/parse_messages.h"
+#include "ui/test_renderer.h"
+
+namespace tagwright::components::timeline {
+namespace {
+
+using parser::FixMessage;
+using ui::TestNode;
+
+constexpr std::string_view kName = "Tagwright::components::timeline::timeline_panel";
+
+std::vector<std::string> texts(const std::vector<const TestNode*>& nodes) {
+  std::vector<std::string> out;
+  for (const TestNode* node : nodes) out.push_back(node->text_content());
+  return out;
+}
+
+// A message of the given type whose sender names its position, so rows can be told apart.
+FixMessage message_of_type(const std::string& msg_type, std::size_t position) {
+  return parser::parse_message("8=FIX.4.2|35=" + msg_type + "|49=S" + std::to_string(position) + "|");
+}
+
+std::vector<FixMessage> messages_of_types(const std::vector<std::string>& types) {
+  std::vector<FixMessage> messages;
+  for (std::size_t i = 0; i < types.size(); ++i) messages.push_back(message_of_type(types[i], i));
+  return messages;
+}
+
+// The timeline mounted alone, with its three values owned by the test.
+struct Timeline {
+  ui::TestRenderer r;
+  ui::Signal<std::vector<FixMessage>> messages = r.signal(std::vector<FixMessage>());
+  ui::Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
+  ui::Signal<bool> skip = r.signal(false);
+
+  explicit Timeline(std::vector<FixMessage> initial = {}) {
+    messages.set(std::move(initial));
+    r.mount({"test::root", [m = messages, s = selected, k = skip] {
+               return timeline_panel({.messages = m, .selected_index = s, .skip_heartbeats = k});
+             }});
+  }
+
+  std::vector<const TestNode*> rows() const { return r.query_all(".tbl-body .tbl-row"); }
+  // The senders of the rows shown, which name the messages' positions.
+  std::vector<std::string> row_senders() const {
+    std::vector<std::string> senders;
+    for (const TestNode* row : rows()) senders.push_back(row->children().at(1)->text_content());
+    return senders;
+  }
+  std::vector<std::size_t> selected_rows() const {
+    std::vector<std::size_t> positions;
+    const auto all = rows();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i]->has_class("row-selected")) positions.push_back(i);
+    }
+    return positions;
+  }
+  const TestNode& checkbox() const { return r.get(".panel-header input"); }
+};
+
+TEST(TimelinePanel, EmptyListShowsHeadingsAndTheEmptyState) {
+  Timeline t;
+  const TestNode& panel = t.r.get("div.panel-timeline");
+  ASSERT_EQ(panel.children().size(), 2u);
+  const TestNode& header = *panel.children()[0];
+  EXPECT_TRUE(header.has_class("panel-header"));
+  EXPECT_EQ(t.r.get(".panel-header h2").text_content(), "Timeline");
+  EXPECT_EQ(t.r.get(".panel-header label.check-label").text_content(), " Skip heartbeats");
+  EXPECT_EQ(t.checkbox().attr("type"), "checkbox");
+  EXPECT_FALSE(t.checkbox().checked());
+
+  const TestNode& wrap = *panel.children()[1];
+  EXPECT_TRUE(wrap.has_class("table-wrap"));
+  ASSERT_EQ(wrap.children().size(), 2u);
+  EXPECT_EQ(wrap.children()[0]->classes(), (std::vector<std::string>{"tbl-header", "tbl-timeline-row"}));
+  EXPECT_EQ(texts(t.r.query_all(".tbl-header span")),
+            (std::vector<std::string>{"Time", "Sender", "Target", "Message", "Client order ID", "Detail"}));
+  const TestNode& body = *wrap.children()[1];
+  EXPECT_EQ(body.classes(), std::vector<std::string>{"tbl-body"});
+  ASSERT_EQ(body.children().size(), 1u);
+  EXPECT_EQ(body.children()[0]->classes(), std::vector<std::string>{"empty-state"});
+  EXPECT_EQ(body.children()[0]->text_content(), "No messages parsed yet.");
+}
+
+TEST(TimelinePanel, RowsShowEachMessageInOrderWithItsCells) {
+  Timeline t(parser::parse_messages(app::sample_text()));
+  const auto& messages = t.messages.get();
+  const auto rows = t.rows();
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(t.r.query(".empty-state"), nullptr);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    const TestNode& row = *rows[i];
+    EXPECT_EQ(row.tag(), "div");
+    EXPECT_EQ(row.attr("class"), "tbl-row tbl-timeline-row");
+    const auto cells = row.children();
+    ASSERT_EQ(cells.size(), 6u);
+    for (const TestNode* cell : cells) EXPECT_EQ(cell->tag(), "span");
+    EXPECT_EQ(cells[0]->attr("class"), "cell-time");
+    EXPECT_EQ(cells[0]->text_content(), messages[i].time);
+    EXPECT_EQ(cells[1]->text_content(), messages[i].sender);
+    EXPECT_EQ(cells[2]->text_content(), messages[i].target);
+    ASSERT_EQ(cells[3]->children().size(), 1u);
+    EXPECT_EQ(cells[3]->children()[0]->text_content(), messages[i].label);
+    EXPECT_EQ(cells[4]->text_content(), messages[i].client_order_id);
+    EXPECT_EQ(cells[5]->attr("class"), "cell-detail");
+  }
+  // A few rows spelled out in full, from the session's text.
+  struct Expected {
+    std::size_t row;
+    const char* time;
+    const char* sender;
+    const char* badge;
+    const char* client_order_id;
+    const char* detail;
+  };
+  const Expected expected[] = {
+      {0, "23:24:06", "EXEC", "badge badge-green", "", ""},
+      {2, "23:24:37", "EXEC", "badge badge-gray", "", ""},
+      {4, "23:24:42", "BANZAI", "badge badge-orange", "1352157882577", "BUY  10000  MSFT"},
+      {6, "23:24:42", "EXEC", "badge badge-green", "1352157882577", "BUY  10000  MSFT"},
+      {7, "23:24:55", "BANZAI", "badge badge-orange", "1352157895032", "SELL  10000  ORCL"},
+      {12, "23:25:16", "BANZAI", "badge badge-orange", "1352157916437", "BUY  SPY"},
+      {13, "23:25:16", "EXEC", "badge badge-red", "", "Unsupported message type"},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE("row " + std::to_string(e.row));
+    const auto cells = rows[e.row]->children();
+    EXPECT_EQ(cells[0]->text_content(), e.time);
+    EXPECT_EQ(cells[1]->text_content(), e.sender);
+    EXPECT_EQ(cells[3]->children()[0]->attr("class"), e.badge);
+    EXPECT_EQ(cells[4]->text_content(), e.client_order_id);
+    EXPECT_EQ(cells[5]->text_content(), e.detail);
+  }
+}
+
+TEST(TimelinePanel, BadgeColourFollowsTheTypeAndItsTextIsTheLabel) {
+  struct Case {
+    const char* chunk;
+    const char* badge_class;
+    const char* badge_text;
+  };
+  const Case cases[] = {
+      // An execution report labelled by its ExecType stays green.
+      {"8=FIX.4.2|35=8|150=2|", "badge badge-green", "ER FILL"},
+      {"8=FIX.4.2|35=1|", "badge badge-gray", "TestRequest"},
+      {"8=FIX.4.2|35=9|", "badge badge-red", "OrderCancelReject"},
+      {"8=FIX.4.2|35=G|", "badge badge-orange", "OrderCancelReplaceRequest"},
+      {"8=FIX.4.2|35=ZZ|", "badge badge-blue", "Unknown"},
+      // No MsgType: an empty type (blue) and an empty label (an empty badge).
+      {"8=FIX.4.2|49=X|", "badge badge-blue", ""},
+  };
+  std::vector<FixMessage> messages;
+  for (const Case& c : cases) messages.push_back(parser::parse_message(c.chunk));
+  Timeline t(messages);
+  const auto badges = t.r.query_all(".tbl-row .badge");
+  ASSERT_EQ(badges.size(), std::size(cases));
+  for (std::size_t i = 0; i < badges.size(); ++i) {
+    SCOPED_TRACE(cases[i].chunk);
+    EXPECT_EQ(badges[i]->tag(), "span");
+    EXPECT_EQ(badges[i]->attr("class"), cases[i].badge_class);
+    EXPECT_EQ(badges[i]->text_content(), cases[i].badge_text);
+  }
+}
+
+TEST(TimelinePanel, SkipHeartbeatsHidesHeartbeatsAndLogonsUntilCleared) {
+  Timeline t(parser::parse_messages(app::sample_text()));
+  t.r.change(t.checkbox(), true);
+  EXPECT_TRUE(t.skip.get());
+  EXPECT_TRUE(t.checkbox().checked());
+  ASSERT_EQ(t.rows().size(), 11u);
+  // The first four (two logons, two heartbeats) are gone; the first row left is the first order.
+  EXPECT_EQ(t.rows()[0]->children()[3]->text_content(), "NewOrderSingle");
+
+  t.r.change(t.checkbox(), false);
+  EXPECT_FALSE(t.skip.get());
+  EXPECT_FALSE(t.checkbox().checked());
+  EXPECT_EQ(t.rows().size(), 15u);
+}
+
+TEST(TimelinePanel, FilterKeepsOnlyExactHeartbeatAndLogonTypesOut) {
+  Timeline t(messages_of_types({"0", "1", "A", "00", "D", "0A", "A"}));
+  t.skip.set(true);
+  t.r.step();
+  EXPECT_EQ(t.row_senders(), (std::vector<std::string>{"S1", "S3", "S4", "S5"}));
+  EXPECT_EQ(t.r.get(".tbl-row .badge").attr("class"), "badge badge-gray") << "TestRequest stays, grey";
+}
+
+TEST(TimelinePanel, OnlyHeartbeatsAndLogonsWhileSkippingShowsTheEmptyState) {
+  Timeline t(messages_of_types({"0", "A", "0"}));
+  t.r.change(t.checkbox(), true);
+  EXPECT_TRUE(t.rows().empty());
+  EXPECT_EQ(t.r.get(".tbl-body .empty-state").text_content(), "No messages parsed yet.");
+  t.r.change(t.checkbox(), false);
+  EXPECT_EQ(t.rows().size(), 3u);
+  EXPECT_EQ(t.r.query(".empty-state"), nullptr);
+}
+
+TEST(TimelinePanel, RowClickSelectsItsPositionInTheFullList) {
+  Timeline t(messages_of_types({"A", "0", "D", "8", "0", "8"}));
+  t.skip.set(true);
+  t.r.step();
+  ASSERT_EQ(t.row_senders(), (std::vector<std::string>{"S2", "S3", "S5"}));
+  EXPECT_TRUE(t.selected_rows().empty());
+
+  // The second row shown is message 3.
+  t.r.click(*t.rows()[1]->children()[4]);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(3));
+  EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{1});
+  EXPECT_EQ(t.rows()[1]->attr("class"), "tbl-row tbl-timeline-row row-selected");
+
+  // Clicking it again keeps it selected; clicking another moves the selection.
+  t.r.click(*t.rows()[1]);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(3));
+  EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{1});
+  t.r.click(*t.rows()[2]->children()[3]->children()[0]);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(5));
+  EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{2});
+}
+
+TEST(TimelinePanel, SelectionHiddenByTheFilterSurvivesAndShowsAgain) {
+  Timeline t(messages_of_types({"D", "0", "8"}));
+  t.r.click(*t.rows()[1]);
+  ASSERT_EQ(t.selected.get(), std::optional<std::size_t>(1));
+
+  t.r.change(t.checkbox(), true);
+  EXPECT_EQ(t.rows().size(), 2u);
+  EXPECT_TRUE(t.selected_rows().empty());
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(1)) << "filtering never changes the selection";
+
+  t.r.change(t.checkbox(), false);
+  EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{1});
+}
+
+TEST(TimelinePanel, SelectionOutsideTheListHighlightsNothing) {
+  Timeline t(messages_of_types({"D", "8"}));
+  for (std::size_t index : {std::size_t{2}, std::size_t{1000}}) {
+    t.selected.set(index);
+    t.r.step();
+    EXPECT_TRUE(t.selected_rows().empty()) << index;
+  }
+  t.selected.set(std::nullopt);
+  t.r.step();
+  EXPECT_TRUE(t.selected_rows().empty());
+}
+
+TEST(TimelinePanel, MessageTextsReachThePageAsText) {
+  const std::string markup = "<img src=x onerror=alert(1)>";
+  Timeline t({parser::parse_message("8=FIX.4.2|35=D|49=" + markup + "|56=<b>T</b>|11=</div>|58=" + markup + "|")});
+  EXPECT_EQ(t.r.query("img"), nullptr);
+  EXPECT_EQ(t.r.query("b"), nullptr);
+  const auto cells = t.rows().at(0)->children();
+  EXPECT_EQ(cells[1]->text_content(), markup);
+  EXPECT_EQ(cells[2]->text_content(), "<b>T</b>");
+  EXPECT_EQ(cells[4]->text_content(), "</div>");
+  EXPECT_EQ(cells[5]->text_content(), markup);
+}
+
+TEST(TimelinePanel, RendersAgainOnlyWhenAValueItReadChanges) {
+  Timeline t(messages_of_types({"D", "8"}));
+  EXPECT_EQ(t.r.render_count(kName), 1u);
+  t.selected.set(1);
+  t.r.step();
+  EXPECT_EQ(t.r.render_count(kName), 2u);
+  t.skip.set(true);
+  t.r.step();
+  EXPECT_EQ(t.r.render_count(kName), 3u);
+  t.messages.set(messages_of_types({"D"}));
+  t.r.step();
+  EXPECT_EQ(t.r.render_count(kName), 4u);
+  EXPECT_EQ(t.rows().size(), 1u);
+}
+
+// Past a few hundred rows only the rows in and near view are in the page, between spacers that
+// keep the scroll height; everything else behaves as with a short list.
+TEST(TimelinePanel, LongListsPutOnlyTheRowsNearTheViewIntoThePage) {
+  constexpr std::size_t kCount = 5000;
+  constexpr double kRowHeight = 25.0;
+  std::vector<std::string> types;
+  for (std::size_t i = 0; i < kCount; ++i) types.push_back(i % 2 == 0 ? "0" : "D");
+  Timeline t(messages_of_types(types));
+  const TestNode& body = t.r.get(".tbl-body");
+  t.r.scroll(body, 0, 500, kRowHeight);
+
+  auto spacer_total = [&] {
+    double total = 0;
+    for (const TestNode* child : t.r.get(".tbl-body").children()) total += child->height().value_or(0);
+    return total;
+  };
+  auto rows = t.rows();
+  ASSERT_LT(rows.size(), 300u);
+  ASSERT_GE(rows.size(), 20u) << "at least a viewport's worth";
+  EXPECT_EQ(rows.front()->children()[1]->text_content(), "S0");
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, kCount * kRowHeight);
+  EXPECT_EQ(t.r.query(".empty-state"), nullptr);
+
+  // Scrolled to the middle: the rows there, each its own message.
+  t.r.scroll(t.r.get(".tbl-body"), 2500 * kRowHeight, 500, kRowHeight);
+  rows = t.rows();
+  ASSERT_LT(rows.size(), 300u);
+  std::vector<std::string> senders = t.row_senders();
+  EXPECT_NE(std::find(senders.begin(), senders.end(), "S2500"), senders.end());
+  EXPECT_NE(std::find(senders.begin(), senders.end(), "S2519"), senders.end());
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, kCount * kRowHeight);
+
+  // A click there selects that message, and only its row is highlighted.
+  const auto it = std::find(senders.begin(), senders.end(), "S2503");
+  ASSERT_NE(it, senders.end());
+  const std::size_t shown = static_cast<std::size_t>(it - senders.begin());
+  t.r.click(*t.rows()[shown]);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(2503));
+  EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{shown});
+
+  // The filter applies the same way: heartbeats (every even position) are gone.
+  t.r.change(t.checkbox(), true);
+  t.r.scroll(t.r.get(".tbl-body"), 0, 500, kRowHeight);
+  senders = t.row_senders();
+  ASSERT_FALSE(senders.empty());
+  EXPECT_EQ(senders[0], "S1");
+  EXPECT_EQ(senders[1], "S3");
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(t.rows().size()) * kRowHeight, kCount / 2 * kRowHeight);
+}
+
+TEST(TimelinePanel, ListsWithinAFewHundredRowsAreRenderedWhole) {
+  std::vector<std::string> types(300, "D");
+  Timeline t(messages_of_types(types));
+  const TestNode& body = t.r.get(".tbl-body");
+  t.r.scroll(body, 0, 500, 25);
+  const auto children = t.r.get(".tbl-body").children();
+  ASSERT_EQ(children.size(), 300u);
+  for (const TestNode* child : children) {
+    EXPECT_TRUE(child->has_class("tbl-row"));
+    EXPECT_FALSE(child->height().has_value());
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::components::timeline
