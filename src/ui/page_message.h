@@ -19,7 +19,7 @@ struct PageMessage {
   // nearest ancestor-or-self listening to click.
   NodeId id = 0;
   // input: the element's whole current value.
-  std::string value;
+  std::string value{};
   // change: the checkbox's checked state.
   bool checked = false;
   // scroll: scrollTop and clientHeight of the node, and the height of its first child element

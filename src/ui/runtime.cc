@@ -1,0 +1,283 @@
+#include "ui/runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/runtime_impl.h"
+
+namespace tagwright::ui {
+
+namespace {
+
+// Runtimes are single-threaded; these say which one is at work on this thread.
+thread_local Runtime::Impl* t_active = nullptr;  // during a render or a handler
+thread_local Runtime::Impl* t_newest = nullptr;  // the newest live runtime
+
+// Marks `impl` active for the lifetime of the guard.
+class ActiveScope {
+ public:
+  explicit ActiveScope(Runtime::Impl* impl) : previous_(t_active) { t_active = impl; }
+  ~ActiveScope() { t_active = previous_; }
+  ActiveScope(const ActiveScope&) = delete;
+  ActiveScope& operator=(const ActiveScope&) = delete;
+
+ private:
+  Runtime::Impl* previous_;
+};
+
+[[noreturn]] void misuse(const std::string& message) {
+  std::fprintf(stderr, "tagwright ui: %s\n", message.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+// ---- Runtime::Impl: instances, reactive values, frames, events
+
+Runtime::Impl::Impl(Surface& surface, RootComponent root)
+    : surface_(surface), root_(std::move(root)) {
+  t_newest = this;
+}
+
+Runtime::Impl::~Impl() {
+  if (top_) unmount(*top_);
+  if (t_newest == this) t_newest = nullptr;
+  if (t_active == this) t_active = nullptr;
+}
+
+Runtime::Impl* Runtime::Impl::active() { return t_active != nullptr ? t_active : t_newest; }
+
+void Runtime::Impl::mount() {
+  if (mounted_) return;
+  ActiveScope scope(this);
+  mounted_ = true;
+  top_ = std::make_unique<Mounted>();
+  top_->kind = Mounted::Kind::component;
+  top_->instance = std::make_unique<Instance>();
+  Instance& root = *top_->instance;
+  root.serial = next_serial_++;
+  root.name = root_.name;
+  root.node = top_.get();
+  instances_[root.serial] = &root;
+  render_instance(root);
+  attach(*top_, std::nullopt);
+  flush();
+}
+
+void Runtime::Impl::render_frame() {
+  frame_requested_ = false;
+  if (!mounted_) return;
+  ActiveScope scope(this);
+  std::vector<Instance*> dirty;
+  for (std::uint64_t serial : dirty_) {
+    const auto it = instances_.find(serial);
+    if (it != instances_.end() && it->second->dirty) dirty.push_back(it->second);
+  }
+  dirty_.clear();
+  std::sort(dirty.begin(), dirty.end(),
+            [](const Instance* a, const Instance* b) {
+              return a->depth != b->depth ? a->depth < b->depth : a->serial < b->serial;
+            });
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  // Ancestors come first; rendering one may re-render or remove a descendant listed later, so
+  // each is looked up again before it renders.
+  std::vector<std::uint64_t> serials;
+  serials.reserve(dirty.size());
+  for (const Instance* instance : dirty) serials.push_back(instance->serial);
+  for (std::uint64_t serial : serials) {
+    const auto it = instances_.find(serial);
+    if (it != instances_.end() && it->second->dirty) render_instance(*it->second);
+  }
+  flush();
+}
+
+void Runtime::Impl::render_instance(Instance& instance) {
+  Instance* const outer = rendering_;
+  rendering_ = &instance;
+  instance.dirty = false;
+  instance.next_hook = 0;
+  unsubscribe(instance);
+  ++render_counts_[std::string(instance.name)];
+  Node output = instance.props ? instance.props->render() : root_.render();
+  // The output is reconciled while this component is still the one rendering, so that the rows
+  // of its windowed lists, made now, subscribe it to what they read.
+  Mounted& node = *instance.node;
+  if (node.children.empty()) {
+    // The first render builds a subtree that whoever created the instance attaches.
+    node.children.push_back(create(&node, output));
+  } else {
+    std::vector<Node> nodes;
+    nodes.push_back(std::move(output));
+    reconcile_children(node, nodes);
+  }
+  rendering_ = outer;
+}
+
+void Runtime::Impl::unsubscribe(Instance& instance) {
+  for (std::uint64_t id : instance.reads) {
+    const auto it = slots_.find(id);
+    if (it != slots_.end()) it->second.readers.erase(instance.serial);
+  }
+  instance.reads.clear();
+}
+
+void Runtime::Impl::forget_instance(Instance& instance) {
+  unsubscribe(instance);
+  for (const Instance::Hook& hook : instance.hooks) slots_.erase(hook.slot);
+  instances_.erase(instance.serial);
+  if (rendering_ == &instance) rendering_ = nullptr;
+}
+
+void Runtime::Impl::mark_dirty(Instance& instance) {
+  if (instance.dirty) return;
+  instance.dirty = true;
+  dirty_.push_back(instance.serial);
+  request_frame();
+}
+
+void Runtime::Impl::request_frame() {
+  if (frame_requested_ || !mounted_) return;
+  frame_requested_ = true;
+  surface_.request_frame();
+}
+
+void Runtime::Impl::flush() {
+  if (batch_.ops.empty()) return;
+  batch_.seq = ++seq_;
+  EditBatch batch = std::move(batch_);
+  batch_ = EditBatch{};
+  surface_.apply(batch);
+}
+
+Runtime::Impl::Slot& Runtime::Impl::live_slot(std::uint64_t id, const char* what) {
+  const auto it = slots_.find(id);
+  if (it == slots_.end()) {
+    misuse(std::string(what) + " a reactive value whose component is gone (or an unbound handle)");
+  }
+  return it->second;
+}
+
+detail::SignalSlotBase& Runtime::Impl::read_slot(std::uint64_t id) {
+  Slot& slot = live_slot(id, "read of");
+  if (rendering_ != nullptr) {
+    slot.readers.insert(rendering_->serial);
+    rendering_->reads.insert(id);
+  }
+  return *slot.value;
+}
+
+detail::SignalSlotBase& Runtime::Impl::write_slot(std::uint64_t id) {
+  return *live_slot(id, "write to").value;
+}
+
+void Runtime::Impl::slot_changed(std::uint64_t id) {
+  const auto it = slots_.find(id);
+  if (it == slots_.end()) return;
+  for (std::uint64_t serial : it->second.readers) {
+    const auto reader = instances_.find(serial);
+    if (reader != instances_.end()) mark_dirty(*reader->second);
+  }
+}
+
+std::uint64_t Runtime::Impl::add_slot(std::unique_ptr<detail::SignalSlotBase> slot) {
+  const std::uint64_t id = next_slot_++;
+  slots_[id].value = std::move(slot);
+  return id;
+}
+
+detail::HookedSlot Runtime::Impl::use_signal_slot(
+    const std::type_info& type,
+    const std::function<std::unique_ptr<detail::SignalSlotBase>()>& make) {
+  if (rendering_ == nullptr) misuse("use_signal called outside a component's render");
+  Instance& instance = *rendering_;
+  const std::size_t position = instance.next_hook++;
+  if (position < instance.hooks.size()) {
+    const Instance::Hook& hook = instance.hooks[position];
+    if (*hook.type != type) {
+      misuse("use_signal number " + std::to_string(position + 1) + " of " +
+             std::string(instance.name) +
+             " changed its type between renders: hooks must be called in the same order");
+    }
+    return {this, hook.slot};
+  }
+  const std::uint64_t id = add_slot(make());
+  instance.hooks.push_back({&type, id});
+  return {this, id};
+}
+
+void Runtime::Impl::deliver(const PageMessage& message) {
+  if (message.type == PageMessage::Type::ready || message.type == PageMessage::Type::painted) {
+    return;
+  }
+  const auto it = elements_.find(message.id);
+  if (it == elements_.end()) return;
+  Mounted& node = *it->second;
+  ActiveScope scope(this);
+  switch (message.type) {
+    case PageMessage::Type::click:
+      if (node.handlers.click) node.handlers.click();
+      break;
+    case PageMessage::Type::input:
+      node.page_value = message.value;
+      if (node.handlers.input) node.handlers.input(message.value);
+      // A controlled input shows what its component renders: when the handler did not make the
+      // value what the page now holds, the next render puts the rendered value back.
+      if (node.rendered_value && *node.rendered_value != message.value && node.owner) {
+        mark_dirty(*node.owner);
+      }
+      break;
+    case PageMessage::Type::change:
+      node.page_checked = message.checked;
+      if (node.handlers.change) node.handlers.change(message.checked);
+      if (node.rendered_checked && *node.rendered_checked != message.checked && node.owner) {
+        mark_dirty(*node.owner);
+      }
+      break;
+    case PageMessage::Type::scroll: {
+      node.scroll = {message.top, message.height, message.row_height};
+      for (const auto& child : node.children) {
+        if (child->kind != Mounted::Kind::rows) continue;
+        const ListWindow moved = compute_list_window(child->row_count, node.scroll, child->options);
+        if (moved != child->window && child->owner) mark_dirty(*child->owner);
+      }
+      break;
+    }
+    case PageMessage::Type::ready:
+    case PageMessage::Type::painted:
+      break;
+  }
+}
+
+std::size_t Runtime::Impl::render_count(std::string_view name) const {
+  const auto it = render_counts_.find(name);
+  return it == render_counts_.end() ? 0 : it->second;
+}
+
+// ---- Runtime: forwards to Impl
+
+Runtime::Runtime(Surface& surface, RootComponent root)
+    : impl_(std::make_unique<Impl>(surface, std::move(root))) {}
+Runtime::~Runtime() = default;
+void Runtime::mount() { impl_->mount(); }
+void Runtime::render_frame() { impl_->render_frame(); }
+void Runtime::deliver(const PageMessage& message) { impl_->deliver(message); }
+std::size_t Runtime::render_count(std::string_view name) const { return impl_->render_count(name); }
+std::uint64_t Runtime::batches_sent() const { return impl_->batches_sent(); }
+detail::SignalStore& Runtime::store() { return *impl_; }
+
+namespace detail {
+HookedSlot use_signal_slot(const std::type_info& type,
+                           const std::function<std::unique_ptr<SignalSlotBase>()>& make) {
+  Runtime::Impl* impl = t_active;
+  if (impl == nullptr) misuse("use_signal called outside a component's render");
+  return impl->use_signal_slot(type, make);
+}
+}  // namespace detail
+
+void eval_script(std::string script) {
+  Runtime::Impl* impl = Runtime::Impl::active();
+  if (impl != nullptr) impl->surface().eval_script(std::move(script));
+}
+
+}  // namespace tagwright::ui

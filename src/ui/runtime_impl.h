@@ -1,0 +1,153 @@
+#pragma once
+
+// The Runtime's insides, shared by runtime.cc (instances, reactive values, frames, events) and
+// reconcile.cc (the diff). Not part of the layer's interface.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ui/component.h"
+#include "ui/edit.h"
+#include "ui/element.h"
+#include "ui/list_window.h"
+#include "ui/runtime.h"
+#include "ui/signal.h"
+#include "ui/surface.h"
+
+namespace tagwright::ui {
+
+struct Mounted;
+
+// One component in the tree: its props, hooks, subscriptions and the tree it rendered last.
+struct Instance {
+  struct Hook {
+    const std::type_info* type;
+    std::uint64_t slot;
+  };
+
+  std::uint64_t serial = 0;
+  std::string_view name;
+  std::shared_ptr<const detail::ComponentProps> props;  // null for the root
+  int depth = 0;                                        // parents render before children
+  bool dirty = false;
+  std::vector<Hook> hooks;
+  std::size_t next_hook = 0;
+  std::unordered_set<std::uint64_t> reads;  // slots read during the last render
+  Mounted* node = nullptr;
+};
+
+// A node of the last rendered tree, with what the page is known to hold for it.
+struct Mounted {
+  enum class Kind { element, text, component, fragment, rows };
+
+  Kind kind = Kind::fragment;
+  Mounted* parent = nullptr;
+  Instance* owner = nullptr;  // the component whose render made this node
+  std::vector<std::unique_ptr<Mounted>> children;
+
+  // element, text
+  NodeId id = 0;
+  // element
+  std::string tag;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::optional<std::string> rendered_value;  // what the last render asked for
+  std::optional<bool> rendered_checked;
+  std::string page_value;  // what the page holds: last sent or last reported
+  bool page_checked = false;
+  std::optional<double> spacer_height;
+  Handlers handlers;
+  std::vector<EventType> listening;
+  ScrollMetrics scroll;  // a list's scroll container: as last reported
+  // text
+  std::string text;
+  // component
+  std::unique_ptr<Instance> instance;
+  // rows: the list as last rendered, to tell whether a scroll moves its window
+  std::size_t row_count = 0;
+  ListWindowOptions options;
+  ListWindow window;
+};
+
+class Runtime::Impl final : public detail::SignalStore {
+ public:
+  Impl(Surface& surface, RootComponent root);
+  ~Impl();
+
+  void mount();
+  void render_frame();
+  void deliver(const PageMessage& message);
+  std::size_t render_count(std::string_view name) const;
+  std::uint64_t batches_sent() const { return seq_; }
+  Surface& surface() { return surface_; }
+
+  // detail::SignalStore
+  detail::SignalSlotBase& read_slot(std::uint64_t id) override;
+  detail::SignalSlotBase& write_slot(std::uint64_t id) override;
+  void slot_changed(std::uint64_t id) override;
+  std::uint64_t add_slot(std::unique_ptr<detail::SignalSlotBase> slot) override;
+
+  detail::HookedSlot use_signal_slot(
+      const std::type_info& type, const std::function<std::unique_ptr<detail::SignalSlotBase>()>& make);
+
+  // The runtime whose render or handler runs now, else the newest live one.
+  static Impl* active();
+
+ private:
+  struct Slot {
+    std::unique_ptr<detail::SignalSlotBase> value;
+    std::unordered_set<std::uint64_t> readers;  // instance serials
+  };
+
+  // runtime.cc
+  Slot& live_slot(std::uint64_t id, const char* what);
+  void mark_dirty(Instance& instance);
+  void request_frame();
+  void render_instance(Instance& instance);
+  void unsubscribe(Instance& instance);
+  void forget_instance(Instance& instance);
+  void flush();
+
+  // reconcile.cc
+  void reconcile_children(Mounted& parent, std::vector<Node>& nodes);
+  void patch(Mounted& mounted, Node& node);
+  void patch_element(Mounted& mounted, Element& element);
+  void patch_rows(Mounted& mounted, WindowedRows& rows);
+  std::unique_ptr<Mounted> create(Mounted* parent, Node& node);
+  void attach(Mounted& mounted, std::optional<NodeId> before);
+  void remove(Mounted& mounted);
+  void unmount(Mounted& mounted);
+  std::vector<Node> expand_rows(const WindowedRows& rows, const ListWindow& window);
+  ListWindow window_of(const Mounted& container, const WindowedRows& rows) const;
+  NodeId dom_parent(const Mounted& mounted) const;
+  std::optional<NodeId> dom_after(const Mounted& parent, std::size_t index) const;
+  void emit(Edit edit) { batch_.ops.push_back(std::move(edit)); }
+
+  Surface& surface_;
+  RootComponent root_;
+  std::unique_ptr<Mounted> top_;  // the root component's node
+  bool mounted_ = false;
+  bool frame_requested_ = false;
+  std::uint64_t seq_ = 0;
+  NodeId next_id_ = 1;
+  std::uint64_t next_slot_ = 1;
+  std::uint64_t next_serial_ = 1;
+  EditBatch batch_;
+  Instance* rendering_ = nullptr;  // the component whose render runs now
+  std::unordered_map<std::uint64_t, Slot> slots_;
+  std::unordered_map<std::uint64_t, Instance*> instances_;  // live, by serial
+  std::vector<std::uint64_t> dirty_;                         // serials, maybe stale
+  std::unordered_map<NodeId, Mounted*> elements_;           // live, by page id
+  std::map<std::string, std::size_t, std::less<>> render_counts_;
+};
+
+}  // namespace tagwright::ui

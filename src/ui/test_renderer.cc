@@ -1,0 +1,120 @@
+#include "ui/test_renderer.h"
+
+#include <stdexcept>
+
+namespace tagwright::ui {
+
+namespace {
+
+// The root under test, rendered as a child of the renderer's own root so that it is counted
+// under its own name.
+class RootUnderTest final : public detail::ComponentProps {
+ public:
+  RootUnderTest(const TestRenderer* owner, RootComponent root)
+      : owner_(owner), root_(std::move(root)) {}
+  bool same_component(const ComponentProps& other) const override {
+    const auto* same = dynamic_cast<const RootUnderTest*>(&other);
+    return same != nullptr && same->owner_ == owner_;
+  }
+  bool same_props(const ComponentProps&) const override { return true; }
+  Node render() const override { return root_.render(); }
+
+ private:
+  const TestRenderer* owner_;
+  RootComponent root_;
+};
+
+}  // namespace
+
+TestRenderer::TestRenderer()
+    : runtime_(*this, RootComponent("tagwright::ui::TestRenderer", [this]() -> Node {
+                 if (!root_) return nothing();
+                 return ComponentCall{root_->name, std::make_shared<RootUnderTest>(this, *root_)};
+               })) {}
+
+TestRenderer::TestRenderer(RootComponent root) : TestRenderer() { mount(std::move(root)); }
+
+TestRenderer::~TestRenderer() = default;
+
+void TestRenderer::mount(RootComponent root) {
+  root_ = std::move(root);
+  runtime_.mount();
+}
+
+bool TestRenderer::step() {
+  if (!frame_requested_) return false;
+  frame_requested_ = false;
+  runtime_.render_frame();
+  return true;
+}
+
+void TestRenderer::deliver(const PageMessage& message) { runtime_.deliver(message); }
+
+bool TestRenderer::click(const TestNode& node) {
+  const TestNode* target = &node;
+  while (target != nullptr && !target->listens(EventType::click)) target = target->parent();
+  if (target == nullptr) return false;
+  deliver({.type = PageMessage::Type::click, .id = target->id()});
+  step();
+  return true;
+}
+
+void TestRenderer::input(const TestNode& node, std::string value) {
+  dom_.user_sets_value(node.id(), value);
+  if (node.listens(EventType::input)) {
+    deliver({.type = PageMessage::Type::input, .id = node.id(), .value = std::move(value)});
+  }
+  step();
+}
+
+void TestRenderer::change(const TestNode& node, bool checked) {
+  dom_.user_sets_checked(node.id(), checked);
+  if (node.listens(EventType::change)) {
+    deliver({.type = PageMessage::Type::change, .id = node.id(), .checked = checked});
+  }
+  step();
+}
+
+void TestRenderer::scroll(const TestNode& node, double top, double viewport_height,
+                          double row_height) {
+  if (node.listens(EventType::scroll)) {
+    deliver({.type = PageMessage::Type::scroll,
+             .id = node.id(),
+             .top = top,
+             .height = viewport_height,
+             .row_height = row_height});
+  }
+  step();
+}
+
+const TestNode& TestRenderer::get(std::string_view selector) const {
+  const TestNode* node = dom_.query(selector);
+  if (node == nullptr) {
+    throw std::runtime_error("nothing matches \"" + std::string(selector) +
+                             "\" in " + body().markup());
+  }
+  return *node;
+}
+
+const TestNode& TestRenderer::get_by_text(std::string_view text) const {
+  const auto found = dom_.find_by_text(text);
+  if (found.empty()) {
+    throw std::runtime_error("no element holds the text \"" + std::string(text) + "\" in " +
+                             body().markup());
+  }
+  return *found.front();
+}
+
+void TestRenderer::apply(const EditBatch& batch) {
+  dom_.apply(batch);
+  batches_.push_back(batch);
+}
+
+void TestRenderer::eval_script(std::string script) { scripts_.push_back(std::move(script)); }
+
+void TestRenderer::request_frame() {
+  frame_requested_ = true;
+  ++frames_requested_;
+}
+
+}  // namespace tagwright::ui

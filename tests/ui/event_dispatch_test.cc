@@ -1,0 +1,99 @@
+// Events from the page reach the handler of the node they name, as built by the latest render.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/test_renderer.h"
+#include "ui/ui.h"
+
+namespace tagwright::ui {
+namespace {
+
+struct Log {
+  std::vector<std::string> entries;
+};
+
+TEST(EventDispatch, AClickGoesToTheNearestListeningAncestor) {
+  auto log = std::make_shared<Log>();
+  TestRenderer r({"page", [log] {
+                    return el("div").cls("row").on_click([log] { log->entries.push_back("row"); })
+                        .children(el("span").cls("cell").children(el("b").text("deep")),
+                                  el("button").on_click([log] { log->entries.push_back("button"); })
+                                      .text("inner"));
+                  }});
+  EXPECT_TRUE(r.click(r.get("b")));
+  EXPECT_TRUE(r.click(r.get("button")));
+  EXPECT_EQ(log->entries, (std::vector<std::string>{"row", "button"}));
+}
+
+TEST(EventDispatch, EachEventCarriesItsData) {
+  auto log = std::make_shared<Log>();
+  TestRenderer r({"page", [log] {
+                    return el("div").children(
+                        el("textarea").on_input([log](const std::string& v) {
+                          log->entries.push_back("input:" + v);
+                        }),
+                        el("input").attr("type", "checkbox").on_change([log](bool on) {
+                          log->entries.push_back(on ? "change:on" : "change:off");
+                        }));
+                  }});
+  r.input(r.get("textarea"), "35=D\r\n");
+  r.change(r.get("input"), true);
+  r.change(r.get("input"), false);
+  EXPECT_EQ(log->entries,
+            (std::vector<std::string>{"input:35=D\r\n", "change:on", "change:off"}));
+}
+
+// A handler holds what the render that built it saw: after a re-render the new one runs.
+TEST(EventDispatch, TheHandlerOfTheLatestRenderRuns) {
+  TestRenderer r;
+  auto text = r.signal(std::string("first"));
+  auto copied = r.signal(std::vector<std::string>());
+  r.mount({"page", [=] {
+             const std::string shown = text.get();
+             return el("button").text(shown).on_click(
+                 [=] { copied.update([&](auto& all) { all.push_back(shown); }); });
+           }});
+  r.click(r.get("button"));
+  text.set("second");
+  r.step();
+  r.click(r.get("button"));
+  EXPECT_EQ(copied.get(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(EventDispatch, MessagesForUnknownOrRemovedNodesAreIgnored) {
+  auto log = std::make_shared<Log>();
+  TestRenderer r;
+  auto shown = r.signal(true);
+  r.mount({"page", [=] {
+             return el("div").child(when(shown.get(), el("button").on_click([log] {
+               log->entries.push_back("click");
+             })));
+           }});
+  const NodeId button = r.get("button").id();
+  shown.set(false);
+  r.step();
+  using Type = PageMessage::Type;
+  for (const PageMessage& message :
+       {PageMessage{.type = Type::click, .id = button}, PageMessage{.type = Type::click, .id = 999},
+        PageMessage{.type = Type::input, .id = button, .value = "x"},
+        PageMessage{.type = Type::scroll, .id = button, .top = 5, .height = 5, .row_height = 5},
+        PageMessage{.type = Type::click, .id = 0}, PageMessage{.type = Type::ready},
+        PageMessage{.type = Type::painted, .seq = 1}}) {
+    r.deliver(message);
+  }
+  EXPECT_FALSE(r.step());
+  EXPECT_TRUE(log->entries.empty());
+}
+
+TEST(EventDispatch, AnEventOnANodeWithoutThatHandlerDoesNothing) {
+  TestRenderer r({"page", [] { return el("div").child(el("span").text("plain")); }});
+  EXPECT_FALSE(r.click(r.get("span")));
+  r.deliver({.type = PageMessage::Type::click, .id = r.get("span").id()});
+  EXPECT_FALSE(r.step());
+}
+
+}  // namespace
+}  // namespace tagwright::ui

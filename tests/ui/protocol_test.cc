@@ -1,0 +1,99 @@
+#include "ui/protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace tagwright::ui {
+namespace {
+
+struct OpCase {
+  const char* name;
+  Edit edit;
+  const char* json;
+};
+
+TEST(BatchToJson, WritesEachOpAsTheArrayThePageExpects) {
+  const OpCase cases[] = {
+      {"element", edit::CreateElement{7, "div"}, R"(["element",7,"div"])"},
+      {"text", edit::CreateText{8, "a <b> & c"}, R"(["text",8,"a <b> & c"])"},
+      {"set_attr", edit::SetAttr{7, "class", "tbl-row"}, R"(["set_attr",7,"class","tbl-row"])"},
+      {"remove_attr", edit::RemoveAttr{7, "title"}, R"(["remove_attr",7,"title"])"},
+      {"set_text", edit::SetText{8, "x"}, R"(["set_text",8,"x"])"},
+      {"set_prop value", edit::SetValue{9, "typed"}, R"(["set_prop",9,"value","typed"])"},
+      {"set_prop checked", edit::SetChecked{9, true}, R"(["set_prop",9,"checked",true])"},
+      {"set_height", edit::SetHeight{10, 2800.0}, R"(["set_height",10,2800.0])"},
+      {"insert before", edit::Insert{0, 7, 3}, R"(["insert",0,7,3])"},
+      {"insert at end", edit::Insert{7, 8, std::nullopt}, R"(["insert",7,8,null])"},
+      {"remove", edit::Remove{7}, R"(["remove",7])"},
+      {"listen", edit::Listen{7, EventType::scroll}, R"(["listen",7,"scroll"])"},
+      {"unlisten", edit::Unlisten{7, EventType::click}, R"(["unlisten",7,"click"])"},
+  };
+  for (const OpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EditBatch batch{3, {c.edit}};
+    EXPECT_EQ(batch_to_json(batch), std::string(R"({"ops":[)") + c.json + R"(],"seq":3})");
+  }
+}
+
+TEST(BatchToJson, TextThatIsNotUtf8BecomesReplacementCharacters) {
+  const EditBatch batch{1, {edit::CreateText{1, "ok\xff\xfe!"}}};
+  const auto parsed = nlohmann::json::parse(batch_to_json(batch));
+  EXPECT_EQ(parsed["ops"][0][2], "ok\xEF\xBF\xBD\xEF\xBF\xBD!");
+}
+
+TEST(BatchToJson, AwkwardTextSurvivesAsJsonString) {
+  const std::string awkward = "back\\slash `tick` ${x} \r\n \xE2\x80\xA8 \xF0\x9F\x98\x80 \"q\" </script>";
+  const EditBatch batch{1, {edit::SetText{4, awkward}}};
+  const auto parsed = nlohmann::json::parse(batch_to_json(batch));
+  EXPECT_EQ(parsed["ops"][0][2], awkward);
+}
+
+struct MessageCase {
+  const char* json;
+  std::optional<PageMessage> expected;
+};
+
+TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
+  using Type = PageMessage::Type;
+  const MessageCase cases[] = {
+      {R"({"type":"ready"})", PageMessage{.type = Type::ready}},
+      {R"({"type":"click","id":12})", PageMessage{.type = Type::click, .id = 12}},
+      {R"({"type":"input","id":3,"value":"8=FIX|\u2028"})",
+       PageMessage{.type = Type::input, .id = 3, .value = "8=FIX|\xE2\x80\xA8"}},
+      {R"({"type":"change","id":4,"checked":true})",
+       PageMessage{.type = Type::change, .id = 4, .checked = true}},
+      {R"({"type":"scroll","id":5,"top":1400.5,"height":600,"row_height":29})",
+       PageMessage{.type = Type::scroll, .id = 5, .top = 1400.5, .height = 600, .row_height = 29}},
+      {R"({"type":"painted","seq":42})", PageMessage{.type = Type::painted, .seq = 42}},
+      // Extra members are ignored.
+      {R"({"type":"click","id":1,"extra":[1,2]})", PageMessage{.type = Type::click, .id = 1}},
+      // Malformed, unknown or incomplete messages.
+      {"", std::nullopt},
+      {"not json", std::nullopt},
+      {R"({"type":"click","id":1)", std::nullopt},
+      {"[]", std::nullopt},
+      {R"("click")", std::nullopt},
+      {R"({"id":1})", std::nullopt},
+      {R"({"type":"hover","id":1})", std::nullopt},
+      {R"({"type":7,"id":1})", std::nullopt},
+      {R"({"type":"click"})", std::nullopt},
+      {R"({"type":"click","id":-1})", std::nullopt},
+      {R"({"type":"click","id":1.5})", std::nullopt},
+      {R"({"type":"click","id":"1"})", std::nullopt},
+      {R"({"type":"input","id":1})", std::nullopt},
+      {R"({"type":"input","id":1,"value":5})", std::nullopt},
+      {R"({"type":"change","id":1,"checked":"true"})", std::nullopt},
+      {R"({"type":"scroll","id":1,"top":0,"height":10})", std::nullopt},
+      {R"({"type":"scroll","id":1,"top":"0","height":10,"row_height":2})", std::nullopt},
+      {R"({"type":"painted"})", std::nullopt},
+      {"{\"type\":\"input\",\"id\":1,\"value\":\"\xff\"}", std::nullopt},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.json);
+    EXPECT_EQ(parse_page_message(c.json), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::ui

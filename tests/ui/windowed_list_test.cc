@@ -1,0 +1,187 @@
+// Windowed lists: short lists are the plain tree; long ones hold the rows in and near the
+// viewport between spacers whose heights keep the scroll height that of the whole list.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ui/test_renderer.h"
+#include "ui/ui.h"
+
+namespace tagwright::ui {
+namespace {
+
+ListWindowOptions small_limits() {
+  ListWindowOptions o;
+  o.full_render_limit = 50;
+  o.overscan = 4;
+  o.step = 8;
+  o.estimated_row_height = 30;
+  o.estimated_viewport_height = 300;
+  return o;
+}
+
+// A list of `count` rows "row i" in a scroll container, with an empty state after the rows;
+// clicking a row selects it.
+struct List {
+  TestRenderer r;
+  Signal<std::size_t> count;
+  Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
+
+  explicit List(std::size_t rows) : count(r.signal(rows)) {
+    auto count_ = count;
+    auto selected_ = selected;
+    r.mount({"list", [count_, selected_] {
+               const std::size_t n = count_.get();
+               return el("div").cls("tbl-body")
+                   .windowed_rows(n,
+                                  [selected_](std::size_t i) {
+                                    const bool chosen = selected_.get() == i;
+                                    return Node(el("div")
+                                                    .cls(chosen ? "tbl-row row-selected" : "tbl-row")
+                                                    .text("row " + std::to_string(i))
+                                                    .on_click([selected_, i] { selected_.set(i); }));
+                                  },
+                                  small_limits())
+                   .child(when(n == 0, el("div").cls("empty-state").text("No messages parsed yet.")));
+             }});
+  }
+
+  const TestNode& body() const { return r.get(".tbl-body"); }
+  std::vector<const TestNode*> rows() const { return r.query_all(".tbl-row"); }
+  std::vector<double> spacers() const {
+    std::vector<double> heights;
+    for (const TestNode* child : body().children()) {
+      if (child->height()) heights.push_back(*child->height());
+    }
+    return heights;
+  }
+};
+
+TEST(WindowedList, AShortListIsExactlyThePlainTree) {
+  List list(50);
+  const auto children = list.body().children();
+  ASSERT_EQ(children.size(), 50u);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    EXPECT_EQ(children[i]->text_content(), "row " + std::to_string(i));
+    EXPECT_FALSE(children[i]->height().has_value());
+  }
+  EXPECT_FALSE(list.body().listens(EventType::scroll));
+}
+
+TEST(WindowedList, AnEmptyListShowsOnlyWhatFollowsTheRows) {
+  List list(0);
+  ASSERT_EQ(list.body().children().size(), 1u);
+  EXPECT_EQ(list.body().children()[0]->text_content(), "No messages parsed yet.");
+}
+
+struct ScrollCase {
+  const char* name;
+  std::size_t rows;
+  double top, viewport, row_height;
+};
+
+TEST(WindowedList, TheRowsPresentForAScrollPositionAndTheSpacerHeights) {
+  const ScrollCase cases[] = {
+      {"top", 10000, 0, 600, 29},
+      {"middle", 10000, 29 * 5000 + 7, 600, 29},
+      {"end", 10000, 29 * 10000 - 600, 600, 29},
+      {"one row over the limit", 51, 100, 300, 30},
+      {"a hundred thousand rows", 100000, 3 * 50000, 900, 3},
+  };
+  for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    List list(c.rows);
+    ASSERT_TRUE(list.body().listens(EventType::scroll));
+    list.r.scroll(list.body(), c.top, c.viewport, c.row_height);
+
+    const auto rows = list.rows();
+    ASSERT_FALSE(rows.empty());
+    const std::size_t first = std::stoul(rows.front()->text_content().substr(4));
+    const std::size_t last = first + rows.size();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_EQ(rows[k]->text_content(), "row " + std::to_string(first + k));
+    }
+    // Every row the viewport touches is there.
+    EXPECT_LE(static_cast<double>(first) * c.row_height, c.top);
+    EXPECT_GE(static_cast<double>(last) * c.row_height, c.top + c.viewport);
+    // A spacer first and last, standing for the rows left out, so the height is exact.
+    const auto children = list.body().children();
+    ASSERT_TRUE(children.front()->height().has_value());
+    ASSERT_TRUE(children.back()->height().has_value());
+    EXPECT_DOUBLE_EQ(*children.front()->height(), static_cast<double>(first) * c.row_height);
+    EXPECT_DOUBLE_EQ(*children.back()->height(),
+                     static_cast<double>(c.rows - last) * c.row_height);
+    EXPECT_EQ(children.size(), rows.size() + 2);
+    // A window, not the list.
+    EXPECT_LT(rows.size(), 1000u);
+  }
+}
+
+TEST(WindowedList, BeforeThePageReportsTheTopRowsAreShownFromEstimates) {
+  List list(1000);
+  const auto rows = list.rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front()->text_content(), "row 0");
+  // 300 px estimated viewport over 30 px rows: at least the ten rows it shows.
+  EXPECT_GE(rows.size(), 10u);
+  EXPECT_EQ(list.spacers(),
+            (std::vector<double>{0.0, static_cast<double>(1000 - rows.size()) * 30}));
+}
+
+TEST(WindowedList, ScrollingWithinTheWindowRendersNothing) {
+  List list(1000);
+  list.r.scroll(list.body(), 3000, 300, 30);
+  const std::size_t renders = list.r.render_count("list");
+  const std::size_t batches = list.r.batches_applied();
+  list.r.scroll(list.body(), 3030, 300, 30);
+  EXPECT_EQ(list.r.render_count("list"), renders);
+  EXPECT_EQ(list.r.batches_applied(), batches);
+}
+
+TEST(WindowedList, AClickOnAWindowedRowReachesThatRow) {
+  List list(10000);
+  list.r.scroll(list.body(), 30 * 7000, 300, 30);
+  list.r.click(list.r.get_by_text("row 7003"));
+  EXPECT_EQ(list.selected.get(), std::optional<std::size_t>(7003));
+  const auto marked = list.r.query_all(".row-selected");
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0]->text_content(), "row 7003");
+}
+
+TEST(WindowedList, AValueReadByARowRerendersTheList) {
+  List list(1000);
+  list.selected.set(2);
+  list.r.step();
+  EXPECT_EQ(list.r.get(".row-selected").text_content(), "row 2");
+}
+
+TEST(WindowedList, ShrinkingBelowTheLimitGivesThePlainTreeAgain) {
+  List list(1000);
+  list.r.scroll(list.body(), 30 * 500, 300, 30);
+  list.count.set(20);
+  list.r.step();
+  const auto children = list.body().children();
+  ASSERT_EQ(children.size(), 20u);
+  EXPECT_EQ(children.front()->text_content(), "row 0");
+  EXPECT_TRUE(list.spacers().empty());
+  EXPECT_FALSE(list.body().listens(EventType::scroll));
+  list.count.set(0);
+  list.r.step();
+  EXPECT_EQ(list.body().text_content(), "No messages parsed yet.");
+}
+
+TEST(WindowedList, AListThatShrinksWhileScrolledShowsItsEnd) {
+  List list(10000);
+  list.r.scroll(list.body(), 30 * 9000, 300, 30);
+  list.count.set(100);
+  list.r.step();
+  const auto rows = list.rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()->text_content(), "row 99");
+  EXPECT_EQ(list.spacers().back(), 0.0);
+}
+
+}  // namespace
+}  // namespace tagwright::ui
