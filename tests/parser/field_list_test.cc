@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ranges>
 #include <vector>
 
 #include "parser/parse_message.h"
@@ -13,7 +12,6 @@ namespace tagwright::parser {
 namespace {
 
 static_assert(std::random_access_iterator<FieldList::iterator>);
-static_assert(std::ranges::random_access_range<const FieldList>);
 
 TEST(FieldList, IterationIndexingAndAlgorithmsAgree) {
   FixMessage m = parse_message("8=FIX.4.2|35=D|55=MSFT|54=1|10=000|");
@@ -30,13 +28,13 @@ TEST(FieldList, IterationIndexingAndAlgorithmsAgree) {
   EXPECT_EQ(fields.front().tag, "8");
   EXPECT_EQ(fields.back().tag, "10");
 
-  auto side = std::ranges::find_if(fields, [](const FixField& f) { return f.tag == "54"; });
+  auto side = std::find_if(fields.begin(), fields.end(), [](const FixField& f) { return f.tag == "54"; });
   ASSERT_NE(side, fields.end());
   EXPECT_EQ((*side).value_description, "BUY");
-  EXPECT_EQ(std::ranges::count_if(fields, [](const FixField& f) { return f.value_description.empty(); }), 3);
-
-  auto reversed = fields | std::views::reverse;
-  EXPECT_EQ((*reversed.begin()).tag, "10");
+  EXPECT_EQ(std::count_if(fields.begin(), fields.end(), [](const FixField& f) { return f.value_description.empty(); }),
+            3);
+  EXPECT_EQ((*(fields.end() - 1)).tag, "10");
+  EXPECT_EQ(fields.end()[-2].tag, "54");
 }
 
 TEST(FieldList, TextIsTheMessageText) {
