@@ -1,0 +1,328 @@
+// Window benchmarks: the real WebKit page under Xvfb, measured from the moment the program acts
+// to the page's "painted" acknowledgement of the batch that answers it.
+//
+//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/window_bench
+//
+// 1. A list of 100,000 rows of six short cells (the timeline's shape), windowed: first paint,
+//    a scroll to the middle, one row's class changed.
+// 2. A keystroke in a textarea holding 1 MB: controlled (input event -> C++ -> render -> page)
+//    against a bare textarea nobody listens to.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gdk/gdkx.h>
+#include <nlohmann/json.hpp>
+
+#include "main_loop.h"
+#include "raw_page.h"
+#include "ui/gtk/host_window.h"
+#include "ui/protocol.h"
+#include "ui/ui.h"
+#include "window_driver.h"
+
+namespace tagwright::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using gui_test::pump_until;
+using namespace std::chrono_literals;
+using ui::el;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Figures {
+  std::vector<double> samples;
+  void add(double value) { samples.push_back(value); }
+  double median() const {
+    auto sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  }
+  double max() const { return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()); }
+};
+
+// Prints a figure; a goal of 0 means the figure has none of its own (a part of another one).
+void report(const char* what, const Figures& figures, double goal) {
+  std::printf("  %-58s median %7.1f ms  max %7.1f ms  (n=%zu", what, figures.median(), figures.max(),
+              figures.samples.size());
+  if (goal > 0) std::printf(", goal <= %.0f ms", goal);
+  std::printf(")\n");
+}
+
+// When each batch went to the page and when the page said it painted it.
+struct Stamps {
+  std::map<std::uint64_t, Clock::time_point> sent;
+  std::map<std::uint64_t, Clock::time_point> painted;
+  std::map<std::uint64_t, std::size_t> ops;
+  std::vector<Clock::time_point> probes;
+  // The last event message (scroll, input, click) from the page.
+  Clock::time_point event;
+
+  void watch(ui::gtk::HostWindow& host) {
+    host.set_observer({
+        .batch_sent =
+            [this](const ui::EditBatch& batch) {
+              sent[batch.seq] = Clock::now();
+              ops[batch.seq] = batch.ops.size();
+            },
+        .message =
+            [this](std::string_view json) {
+              const auto now = Clock::now();
+              // An input message holds the whole 1 MB value: note it without parsing it again,
+              // which would time this benchmark rather than the program.
+              if (json.starts_with(R"({"type":"input")")) {
+                event = now;
+                return;
+              }
+              if (const auto message = ui::parse_page_message(json)) {
+                if (message->type == ui::PageMessage::Type::painted) painted[message->seq] = now;
+                if (message->type == ui::PageMessage::Type::scroll) event = now;
+              } else if (json.find("\"probe\"") != std::string_view::npos) {
+                probes.push_back(now);
+              }
+            },
+    });
+  }
+};
+
+// Waits until the host has sent a batch after `seq_before` and the page has caught up; returns
+// when the last of those batches was painted.
+Clock::time_point wait_answered(ui::gtk::HostWindow& host, Stamps& stamps, std::uint64_t seq_before) {
+  const bool answered =
+      pump_until([&] { return host.last_sent_seq() > seq_before && host.settled(); }, 60s);
+  if (!answered) {
+    std::fprintf(stderr, "window_bench: the page did not answer in time\n");
+    return Clock::now();
+  }
+  return stamps.painted[host.last_sent_seq()];
+}
+
+// ---- 1. The long list ----------------------------------------------------------------------
+
+constexpr std::size_t kRows = 100'000;
+ui::Signal<std::size_t> g_selected;
+
+constexpr char kListStyle[] =
+    "body { margin: 0; font: 13px sans-serif; }"
+    ".list { height: 900px; overflow-y: auto; }"
+    ".row { display: grid; grid-template-columns: 110px 90px 90px 130px 120px 1fr; height: 24px; }"
+    ".row.selected { background: rgb(40, 60, 90); }";
+
+ui::Node list_row(std::size_t i, std::size_t selected) {
+  char order[32];
+  std::snprintf(order, sizeof order, "ORD%08zu", i);
+  return el("div")
+      .cls(i == selected ? "row selected" : "row")
+      .children(el("span").text("12:34:56.789"), el("span").text("SENDER"), el("span").text("TARGET"),
+                el("span").children(el("span").cls("badge badge-blue").text("NewOrderSingle")),
+                el("span").text(order), el("span").text("BUY 100 AAPL"));
+}
+
+ui::Node render_list(const ui::NoProps&) {
+  g_selected = ui::use_signal(kRows);  // nothing selected
+  const std::size_t selected = g_selected.get();
+  return el("div").children(
+      el("style").text(kListStyle),
+      el("div").cls("list").windowed_rows(kRows, [selected](std::size_t i) { return list_row(i, selected); }));
+}
+
+constexpr ui::Component<ui::NoProps> list_root{"Tagwright::bench::list", render_list};
+
+void bench_list() {
+  std::printf("A list of %zu rows of six short cells, windowed\n", kRows);
+  Stamps stamps;
+  const auto opened = Clock::now();
+  ui::gtk::HostWindow host({"window_bench", {1280.0, 900.0}}, list_root);
+  stamps.watch(host);
+  gui_test::show_and_wait(host.window());
+  pump_until([&] { return host.last_sent_seq() >= 1 && host.settled(); }, 60s);
+  gui_test::WindowDriver driver(host.window(), host.page());
+
+  Figures first_paint;
+  first_paint.add(ms(stamps.painted[1] - stamps.sent[1]));
+  report("first batch sent -> painted", first_paint, 300);
+  std::printf("  (first batch: %zu edits; window opened -> list settled at its real viewport: %.1f ms)\n",
+              stamps.ops[1], ms(stamps.painted[host.last_sent_seq()] - opened));
+
+  Figures scroll;
+  Figures scroll_reported;
+  Figures scroll_rendered;
+  Figures scroll_applied;
+  // Each far enough from the one before that the window has to move.
+  const double row_positions[] = {0.5, 0.25, 0.75, 0.5, 0.9, 0.1, 0.6, 0.4, 0.55, 0.45,
+                                  0.5, 0.3,  0.7,  0.2, 0.8, 0.5, 0.35, 0.65, 0.45, 0.5};
+  for (const double fraction : row_positions) {
+    const auto before = host.last_sent_seq();
+    const auto start = Clock::now();
+    host.page().run_script("document.querySelector('.list').scrollTop = " + std::to_string(fraction) +
+                           " * document.querySelector('.list').scrollHeight;");
+    const auto painted = wait_answered(host, stamps, before);
+    scroll.add(ms(painted - start));
+    scroll_reported.add(ms(stamps.event - start));
+    scroll_rendered.add(ms(stamps.sent[host.last_sent_seq()] - stamps.event));
+    scroll_applied.add(ms(painted - stamps.sent[host.last_sent_seq()]));
+    gui_test::pump_for(20ms);
+  }
+  report("scroll to the middle -> rows painted", scroll, 50);
+  report("  of which: scrolled -> the page reports the viewport", scroll_reported, 0);
+  report("  of which: report -> C++ renders and sends the batch", scroll_rendered, 0);
+  report("  of which: batch sent -> page applied and painted", scroll_applied, 0);
+  const std::size_t middle = kRows / 2;
+  char middle_order[32];
+  std::snprintf(middle_order, sizeof middle_order, "ORD%08zu", middle);
+  const bool middle_shown = driver.evaluate(std::string("[...document.querySelectorAll('.row')].some(r => "
+                                                        "r.textContent.includes('") +
+                                            middle_order + "'))") == true;
+  std::printf("  (after the last scroll the middle row %s is in the page: %s; rows in the page: %d)\n", middle_order,
+              middle_shown ? "yes" : "NO", driver.count(".row"));
+
+  Figures select;
+  Figures select_rendered;
+  for (std::size_t k = 0; k < 20; ++k) {
+    const auto before = host.last_sent_seq();
+    const auto start = Clock::now();
+    g_selected.set(middle + k % 5);
+    select.add(ms(wait_answered(host, stamps, before) - start));
+    select_rendered.add(ms(stamps.sent[host.last_sent_seq()] - start));
+    gui_test::pump_for(20ms);
+  }
+  report("one row's class changed -> painted", select, 50);
+  report("  of which: C++ renders and sends the batch", select_rendered, 0);
+  std::printf("  (rows with the selected class now: %d)\n", driver.count(".row.selected"));
+}
+
+// ---- 2. A keystroke with 1 MB in a textarea ------------------------------------------------
+
+std::string megabyte_of_log() {
+  std::string text;
+  const std::string line = "8=FIX.4.4|9=148|35=D|34=1080|49=TESTBUY1|52=20180920-18:14:19.508|56=TESTSELL1|"
+                           "11=636730640278898634|15=USD|21=2|38=7000|40=1|54=1|55=MSFT|60=20180920-18:14:19.492|10=092|\n";
+  while (text.size() + line.size() <= 1'000'000) text += line;
+  return text;
+}
+
+const std::string& megabyte() {
+  static const std::string text = megabyte_of_log();
+  return text;
+}
+
+ui::Node render_editor(const ui::NoProps&) {
+  const auto text = ui::use_signal(megabyte());
+  return el("div").children(
+      el("style").text("textarea { width: 1000px; height: 600px; }"),
+      el("textarea").cls("editor").value(text.get()).on_input([text](const std::string& v) { text.set(v); }),
+      el("span").cls("length").text(std::to_string(text.get().size())));
+}
+
+constexpr ui::Component<ui::NoProps> editor_root{"Tagwright::bench::editor", render_editor};
+
+// After each input event, once the page has run the next frame, the page posts a probe: what the
+// keystroke costs WebKit itself.
+constexpr char kProbe[] =
+    "document.addEventListener('input', () => requestAnimationFrame(() => setTimeout(() =>"
+    " window.webkit.messageHandlers.tagwright.postMessage(JSON.stringify({type: 'probe'})), 0)), true); null";
+
+// Presses and releases "a" through XTest, as the keyboard would.
+void press_key(Display* display) {
+  const KeyCode code = XKeysymToKeycode(display, XK_a);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XFlush(display);
+}
+
+void focus_end(gui_test::WindowDriver& driver) {
+  driver.click("textarea");
+  driver.evaluate("const t = document.querySelector('textarea'); t.focus();"
+                  " t.setSelectionRange(t.value.length, t.value.length); null");
+}
+
+void bench_keystroke() {
+  std::printf("A keystroke in a textarea holding 1 MB\n");
+  Display* display = XOpenDisplay(nullptr);
+  constexpr int kKeys = 25;
+
+  Figures bare;
+  {
+    gui_test::RawPage page({"window_bench bare", {1280.0, 900.0}});
+    page.apply(nlohmann::json::array({
+        nlohmann::json::array({"element", 1, "style"}),
+        nlohmann::json::array({"text", 2, "textarea { width: 1000px; height: 600px; }"}),
+        nlohmann::json::array({"insert", 1, 2, nullptr}), nlohmann::json::array({"insert", 0, 1, nullptr}),
+        nlohmann::json::array({"element", 3, "textarea"}),
+        nlohmann::json::array({"set_prop", 3, "value", megabyte()}),
+        nlohmann::json::array({"insert", 0, 3, nullptr}),
+    }));
+    auto& driver = page.driver();
+    focus_end(driver);
+    driver.evaluate(kProbe);
+    for (int k = 0; k < kKeys; ++k) {
+      const auto probes_before = page.messages_of("probe").size();
+      const auto start = Clock::now();
+      press_key(display);
+      pump_until([&] { return page.messages_of("probe").size() > probes_before; }, 60s);
+      bare.add(ms(Clock::now() - start));
+      gui_test::pump_for(50ms);
+    }
+  }
+  report("bare textarea: key -> page's next frame", bare, 0);
+
+  Figures webkit_only;
+  Figures round_trip;
+  Figures reported;
+  Figures rendered;
+  Figures applied;
+  {
+    Stamps stamps;
+    ui::gtk::HostWindow host({"window_bench controlled", {1280.0, 900.0}}, editor_root);
+    stamps.watch(host);
+    gui_test::show_and_wait(host.window());
+    pump_until([&] { return host.last_sent_seq() >= 1 && host.settled(); }, 60s);
+    gui_test::WindowDriver driver(host.window(), host.page());
+    focus_end(driver);
+    driver.evaluate(kProbe);
+    for (int k = 0; k < kKeys; ++k) {
+      const auto before = host.last_sent_seq();
+      const auto probes_before = stamps.probes.size();
+      const auto start = Clock::now();
+      press_key(display);
+      const auto painted = wait_answered(host, stamps, before);
+      pump_until([&] { return stamps.probes.size() > probes_before; }, 60s);
+      webkit_only.add(ms(stamps.probes.back() - start));
+      round_trip.add(ms(painted - start));
+      reported.add(ms(stamps.event - start));
+      rendered.add(ms(stamps.sent[host.last_sent_seq()] - stamps.event));
+      applied.add(ms(painted - stamps.sent[host.last_sent_seq()]));
+      gui_test::pump_for(50ms);
+    }
+    const auto length = driver.evaluate("document.querySelector('textarea').value.length");
+    std::printf("  (textarea now holds %s characters; the page shows %s)\n", length.dump().c_str(),
+                driver.text("span.length").c_str());
+  }
+  report("controlled: key -> page's own next frame", webkit_only, 0);
+  report("controlled: key -> C++ -> render -> batch painted", round_trip, 0);
+  report("  of which: key -> the input event's value reaches C++", reported, 0);
+  report("  of which: C++ handles it, renders and sends the batch", rendered, 0);
+  report("  of which: batch sent -> page applied and painted", applied, 0);
+  std::printf("  added by the round trip over the bare textarea: %.1f ms (median; goal <= 20 ms)\n",
+              round_trip.median() - bare.median());
+  XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace tagwright::bench
+
+int main() {
+  tagwright::gui_test::ensure_gtk();
+  tagwright::bench::bench_list();
+  tagwright::bench::bench_keystroke();
+  return 0;
+}
