@@ -81,7 +81,7 @@ std::pair<int, int> WindowDriver::screen_point(double page_x, double page_y) {
           static_cast<int>(std::lround((window_y + view_y + page_y * zoom) * scale))};
 }
 
-void WindowDriver::click(std::string_view selector) {
+void WindowDriver::click(std::string_view selector, int button) {
   const auto rect = evaluate("(e => { if (e === null) return null; e.scrollIntoView({block: 'nearest'});"
                              " const r = e.getBoundingClientRect();"
                              " return [r.left + r.width / 2, r.top + r.height / 2]; })(" +
@@ -91,7 +91,7 @@ void WindowDriver::click(std::string_view selector) {
     return;
   }
   const auto [x, y] = screen_point(rect[0].get<double>(), rect[1].get<double>());
-  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+  xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
 void WindowDriver::type(std::string_view text) {

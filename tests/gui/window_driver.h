@@ -37,8 +37,8 @@ class WindowDriver {
   nlohmann::json property(std::string_view selector, std::string_view name);
 
   // Moves the real pointer to the middle of the first element matching `selector` (scrolled into
-  // view) and presses and releases the left button there.
-  void click(std::string_view selector);
+  // view) and presses and releases a button there: 1 the left, 3 the right.
+  void click(std::string_view selector, int button = 1);
   // Types `text` into whatever has the keyboard focus; click an element first to focus it.
   void type(std::string_view text);
   // Presses a key combination in xdotool's spelling, e.g. "ctrl+v", "Return".
