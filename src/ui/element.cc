@@ -83,6 +83,8 @@ Element&& Element::checked(bool checked) && { return std::move(this->checked(che
 Element& Element::text(std::string content) & { return child(Text{std::move(content)}); }
 Element&& Element::text(std::string content) && { return std::move(text(std::move(content))); }
 
+void Element::reserve_children(std::size_t more) { children_.reserve(children_.size() + more); }
+
 Element& Element::child(Node node) & {
   children_.push_back(std::move(node));
   return *this;

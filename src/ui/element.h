@@ -75,11 +75,13 @@ class Element {
   Element&& child(Node node) &&;
   template <class... Nodes>
   Element& children(Nodes&&... nodes) & {
+    reserve_children(sizeof...(nodes));
     (child(std::forward<Nodes>(nodes)), ...);
     return *this;
   }
   template <class... Nodes>
   Element&& children(Nodes&&... nodes) && {
+    reserve_children(sizeof...(nodes));
     (child(std::forward<Nodes>(nodes)), ...);
     return std::move(*this);
   }
@@ -110,6 +112,9 @@ class Element {
   const std::optional<std::string>& controlled_value() const { return value_; }
   const std::optional<bool>& controlled_checked() const { return checked_; }
   const Handlers& handlers() const { return handlers_; }
+  // For the runtime, which takes the built tree apart.
+  std::vector<std::pair<std::string, std::string>>& attributes() { return attributes_; }
+  Handlers& handlers() { return handlers_; }
   const std::vector<Node>& child_nodes() const { return children_; }
   std::vector<Node>& child_nodes() { return children_; }
   // Set only on the spacers of windowed lists.
@@ -117,6 +122,7 @@ class Element {
 
  private:
   friend Element spacer(double px);
+  void reserve_children(std::size_t more);
 
   std::string tag_;
   std::vector<std::pair<std::string, std::string>> attributes_;

@@ -5,6 +5,7 @@
 // removed.
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "ui/runtime_impl.h"
@@ -141,7 +142,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   for (const auto& [name, value] : mounted.attributes) {
     if (element.attribute(name) == nullptr) emit(edit::RemoveAttr{id, name});
   }
-  mounted.attributes = element.attributes();
+  mounted.attributes = std::move(element.attributes());
 
   // Controlled properties go out only when the page holds something else; a value the page
   // just reported is therefore never sent back.
@@ -164,7 +165,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   // The element listens to the events it has handlers for, and to scroll when it holds a list
   // that is windowed now.
   std::vector<EventType> wanted;
-  const Handlers& handlers = element.handlers();
+  const Handlers& handlers = std::as_const(element).handlers();
   if (handlers.click) wanted.push_back(EventType::click);
   if (handlers.input) wanted.push_back(EventType::input);
   if (handlers.change) wanted.push_back(EventType::change);
@@ -187,7 +188,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
     }
   }
   mounted.listening = std::move(wanted);
-  mounted.handlers = handlers;
+  mounted.handlers = std::move(element.handlers());
 
   reconcile_children(mounted, element.child_nodes());
 }

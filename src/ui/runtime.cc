@@ -98,7 +98,11 @@ void Runtime::Impl::render_instance(Instance& instance) {
   instance.dirty = false;
   instance.next_hook = 0;
   unsubscribe(instance);
-  ++render_counts_[std::string(instance.name)];
+  if (const auto counted = render_counts_.find(instance.name); counted != render_counts_.end()) {
+    ++counted->second;
+  } else {
+    render_counts_.emplace(std::string(instance.name), 1);
+  }
   Node output = instance.props ? instance.props->render() : root_.render();
   // The output is reconciled while this component is still the one rendering, so that the rows
   // of its windowed lists, made now, subscribe it to what they read.
