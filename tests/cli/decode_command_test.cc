@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -23,7 +24,10 @@ struct Result {
   int status = -1;
 };
 
-std::string temp_path(const std::string& name) { return testing::TempDir() + "tagwright_decode_" + name; }
+// A path of this test process's own: ctest runs test cases side by side.
+std::string temp_path(const std::string& name) {
+  return testing::TempDir() + "tagwright_decode_" + std::to_string(getpid()) + "_" + name;
+}
 
 void write_file(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
@@ -93,6 +97,12 @@ class DecodeCommand : public testing::Test {
   const std::string order_ = temp_path("order.log");
   const std::string first_half_ = temp_path("first_half.log");
   const std::string second_half_ = temp_path("second_half.log");
+
+  void TearDown() override {
+    for (const auto& name : {"stdin", "stdout", "stderr", "logon.log", "order.log", "first_half.log", "second_half.log"}) {
+      std::remove(temp_path(name).c_str());
+    }
+  }
 };
 
 TEST_F(DecodeCommand, PrintsRawTextOfEveryMessageSeparatedByAnEmptyLine) {
