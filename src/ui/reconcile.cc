@@ -132,11 +132,12 @@ void Runtime::Impl::patch(Mounted& mounted, Node& node) {
 void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   const NodeId id = mounted.id;
 
-  for (const auto& [name, value] : element.attributes()) {
-    const auto old = std::find_if(mounted.attributes.begin(), mounted.attributes.end(),
-                                  [&](const auto& attribute) { return attribute.first == name; });
-    if (old == mounted.attributes.end() || old->second != value) {
-      emit(edit::SetAttr{id, name, value});
+  for (const auto& attribute : element.attributes()) {
+    const auto old = std::find_if(
+        mounted.attributes.begin(), mounted.attributes.end(),
+        [&](const auto& existing) { return existing.first == attribute.first; });
+    if (old == mounted.attributes.end() || old->second != attribute.second) {
+      emit(edit::SetAttr{id, attribute.first, attribute.second});
     }
   }
   for (const auto& [name, value] : mounted.attributes) {
