@@ -98,7 +98,9 @@ class Element {
   // height on its first child that is not a spacer). Up to options.full_render_limit rows every
   // row is built and nothing else is added; beyond it only the rows in and near the viewport are,
   // between two spacer divs. `row` is called after the render returns, whenever the window
-  // moves: capture by value, never references to locals of the render.
+  // moves: capture by value, never references to locals of the render. Rows may read reactive
+  // values (the component renders again when they change) but call no use_signal; a row that
+  // needs state of its own is a child component.
   Element& windowed_rows(std::size_t count, std::function<Node(std::size_t)> row,
                          ListWindowOptions options = {}) &;
   Element&& windowed_rows(std::size_t count, std::function<Node(std::size_t)> row,

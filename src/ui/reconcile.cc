@@ -202,7 +202,10 @@ std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const Lis
   std::vector<Node> nodes;
   nodes.reserve(window.last - window.first + 2);
   if (window.windowed) nodes.emplace_back(spacer(window.top_spacer));
+  Instance* const outer = building_rows_of_;
+  building_rows_of_ = rendering_;
   for (std::size_t i = window.first; i < window.last; ++i) nodes.push_back(rows.row(i));
+  building_rows_of_ = outer;
   if (window.windowed) nodes.emplace_back(spacer(window.bottom_spacer));
   return nodes;
 }

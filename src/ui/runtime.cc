@@ -195,6 +195,10 @@ detail::HookedSlot Runtime::Impl::use_signal_slot(
     const std::function<std::unique_ptr<detail::SignalSlotBase>()>& make) {
   if (rendering_ == nullptr) misuse("use_signal called outside a component's render");
   Instance& instance = *rendering_;
+  if (&instance == building_rows_of_) {
+    misuse("use_signal called while building a row of " + std::string(instance.name) +
+           ": rows are built whenever the list's window moves, so they cannot hold hooks");
+  }
   const std::size_t position = instance.next_hook++;
   if (position < instance.hooks.size()) {
     const Instance::Hook& hook = instance.hooks[position];
@@ -271,6 +275,8 @@ std::uint64_t Runtime::batches_sent() const { return impl_->batches_sent(); }
 detail::SignalStore& Runtime::store() { return *impl_; }
 
 namespace detail {
+void unbound_signal() { misuse("a Signal used before use_signal or create_signal gave it a value"); }
+
 HookedSlot use_signal_slot(const std::type_info& type,
                            const std::function<std::unique_ptr<SignalSlotBase>()>& make) {
   Runtime::Impl* impl = t_active;

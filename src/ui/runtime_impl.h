@@ -143,6 +143,7 @@ class Runtime::Impl final : public detail::SignalStore {
   std::uint64_t next_serial_ = 1;
   EditBatch batch_;
   Instance* rendering_ = nullptr;  // the component whose render runs now
+  Instance* building_rows_of_ = nullptr;  // whose windowed rows are being built now
   std::unordered_map<std::uint64_t, Slot> slots_;
   std::unordered_map<std::uint64_t, Instance*> instances_;  // live, by serial
   std::vector<std::uint64_t> dirty_;                         // serials, maybe stale

@@ -54,6 +54,9 @@ struct HookedSlot {
 HookedSlot use_signal_slot(const std::type_info& type,
                            const std::function<std::unique_ptr<SignalSlotBase>()>& make);
 
+// Stops the program: a handle used before it was bound to a value.
+[[noreturn]] void unbound_signal();
+
 }  // namespace detail
 
 template <class T>
@@ -65,18 +68,18 @@ class Signal {
 
   // The current value, by reference: no copy of a large value is made. During a render this
   // subscribes the rendering component. The reference holds until the next write.
-  const T& get() const { return slot(store_->read_slot(id_)).value; }
+  const T& get() const { return slot(store().read_slot(id_)).value; }
 
   // Replaces the value; its readers render again at the next frame.
   void set(T value) const {
-    slot(store_->write_slot(id_)).value = std::move(value);
+    slot(store().write_slot(id_)).value = std::move(value);
     store_->slot_changed(id_);
   }
 
   // Edits the value in place with `edit(T&)`; its readers render again at the next frame.
   template <class F>
   void update(F&& edit) const {
-    std::forward<F>(edit)(slot(store_->write_slot(id_)).value);
+    std::forward<F>(edit)(slot(store().write_slot(id_)).value);
     store_->slot_changed(id_);
   }
 
@@ -86,6 +89,10 @@ class Signal {
   }
 
  private:
+  detail::SignalStore& store() const {
+    if (store_ == nullptr) detail::unbound_signal();
+    return *store_;
+  }
   static detail::SignalSlot<T>& slot(detail::SignalSlotBase& base) {
     return static_cast<detail::SignalSlot<T>&>(base);
   }

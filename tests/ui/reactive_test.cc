@@ -272,6 +272,34 @@ TEST(LocalStateDeathTest, UseSignalOutsideARenderStops) {
   EXPECT_DEATH({ use_signal(0); }, "outside a component's render");
 }
 
+TEST(LocalStateDeathTest, UseSignalInAWindowedRowStops) {
+  EXPECT_DEATH(
+      {
+        TestRenderer r({"list", [] {
+                          return el("div").windowed_rows(3, [](std::size_t) {
+                            return Node(el("div").text(std::to_string(use_signal(0).get())));
+                          });
+                        }});
+      },
+      "while building a row of list");
+}
+
+TEST(LocalStateDeathTest, AnUnboundHandleStops) {
+  EXPECT_DEATH({ Signal<int>().get(); }, "before use_signal or create_signal");
+}
+
+// A row may be a component, with state of its own.
+TEST(LocalState, ARowThatIsAComponentKeepsItsState) {
+  TestRenderer r({"list", [] {
+                    return el("div").windowed_rows(
+                        2, [](std::size_t i) { return counter({"r" + std::to_string(i)}); });
+                  }});
+  r.click(*r.query_all(".counter")[1]);
+  const auto rows = r.query_all(".counter");
+  EXPECT_EQ(rows[0]->text_content(), "r0:0-");
+  EXPECT_EQ(rows[1]->text_content(), "r1:1+");
+}
+
 TEST(EvalScript, GoesToTheSurfaceOfTheRuntimeRunningTheHandler) {
   TestRenderer other;
   TestRenderer r({"page", [] {
