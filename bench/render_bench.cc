@@ -5,7 +5,7 @@
 //
 // Prints the first render, a scroll to the middle, and the frame after one row's class or one
 // row's text changed (median and worst of many frames), and, for comparison, the same change in
-// a list of 10,000 rows rendered whole.
+// a list of 10,000 rows rendered whole; then a keystroke in a controlled textarea holding 1 MB.
 //
 //   render_bench [--rows N] [--frames N]
 
@@ -166,6 +166,38 @@ void run(std::size_t row_count, std::size_t frames, bool windowed) {
   g_model = nullptr;
 }
 
+// A keystroke in a controlled textarea that holds `bytes` of text: the input message, the
+// handler's write, the re-render of the component that reads the text, the diff and the batch.
+void keystroke(std::size_t bytes, std::size_t frames) {
+  BenchSurface surface;
+  static Signal<std::string> text;
+  Runtime runtime(surface, RootComponent("render_bench::input", [] {
+                    return Node(el("div").children(
+                        el("textarea").cls("fix-input").value(text.get()).on_input(
+                            [](const std::string& typed) { text.set(typed); }),
+                        el("span").text(std::to_string(text.get().size()) + " characters")));
+                  }));
+  text = runtime.create_signal(std::string(bytes, 'x'));
+  runtime.mount();
+  const NodeId textarea = 2;  // the div is 1
+  std::string typed = text.get();
+  std::vector<double> samples;
+  const std::size_t json_before = surface.json_bytes;
+  for (std::size_t i = 0; i < frames; ++i) {
+    typed.push_back('y');
+    const auto start = Clock::now();
+    runtime.deliver({.type = PageMessage::Type::input, .id = textarea, .value = typed});
+    surface.frame_requested = false;
+    runtime.render_frame();
+    samples.push_back(ms_since(start));
+  }
+  const Figures k = summarize(samples);
+  std::printf("keystroke in a controlled textarea holding %zu KB:\n", bytes / 1024);
+  std::printf("  input, handler, render, diff and JSON: median %6.2f ms, worst %6.2f ms  "
+              "(%zu bytes of JSON a frame: the value is not sent back)\n",
+              k.median, k.worst, (surface.json_bytes - json_before) / frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +210,6 @@ int main(int argc, char** argv) {
   std::printf("render_bench: render + diff + batch JSON, C++ side only\n");
   run(rows, frames, true);
   run(10000, 20, false);
+  keystroke(1 << 20, 50);
   return 0;
 }
