@@ -105,6 +105,12 @@ const TestNode& TestRenderer::get_by_text(std::string_view text) const {
   return *found.front();
 }
 
+std::vector<std::string> TestRenderer::texts(std::string_view selector) const {
+  std::vector<std::string> result;
+  for (const TestNode* node : dom_.query_all(selector)) result.push_back(node->text_content());
+  return result;
+}
+
 void TestRenderer::apply(const EditBatch& batch) {
   dom_.apply(batch);
   batches_.push_back(batch);

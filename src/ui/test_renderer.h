@@ -69,6 +69,8 @@ class TestRenderer final : public Surface {
   const TestNode& get(std::string_view selector) const;
   // The innermost element whose text content is exactly `text`; throws like get.
   const TestNode& get_by_text(std::string_view text) const;
+  // The text content of every match, in document order.
+  std::vector<std::string> texts(std::string_view selector) const;
 
   std::size_t render_count(std::string_view component_name) const {
     return runtime_.render_count(component_name);

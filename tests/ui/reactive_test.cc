@@ -295,9 +295,7 @@ TEST(LocalState, ARowThatIsAComponentKeepsItsState) {
                         2, [](std::size_t i) { return counter({"r" + std::to_string(i)}); });
                   }});
   r.click(*r.query_all(".counter")[1]);
-  const auto rows = r.query_all(".counter");
-  EXPECT_EQ(rows[0]->text_content(), "r0:0-");
-  EXPECT_EQ(rows[1]->text_content(), "r1:1+");
+  EXPECT_EQ(r.texts(".counter"), (std::vector<std::string>{"r0:0-", "r1:1+"}));
 }
 
 TEST(EvalScript, GoesToTheSurfaceOfTheRuntimeRunningTheHandler) {
