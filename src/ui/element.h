@@ -24,6 +24,10 @@ namespace tagwright::ui {
 
 class Node;
 
+namespace detail {
+struct ElementParts;  // the runtime's way to take a rendered element apart
+}
+
 // What an element does with the events it listens to. An element listens to exactly the events
 // it has a handler for.
 struct Handlers {
@@ -114,8 +118,6 @@ class Element {
   const std::optional<std::string>& controlled_value() const { return value_; }
   const std::optional<bool>& controlled_checked() const { return checked_; }
   const Handlers& handlers() const { return handlers_; }
-  // For the runtime, which takes the built tree apart.
-  std::vector<std::pair<std::string, std::string>>& attributes() { return attributes_; }
   Handlers& handlers() { return handlers_; }
   const std::vector<Node>& child_nodes() const { return children_; }
   std::vector<Node>& child_nodes() { return children_; }
@@ -124,6 +126,7 @@ class Element {
 
  private:
   friend Element spacer(double px);
+  friend struct detail::ElementParts;
   void reserve_children(std::size_t more);
 
   std::string tag_;

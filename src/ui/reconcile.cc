@@ -143,7 +143,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   for (const auto& [name, value] : mounted.attributes) {
     if (element.attribute(name) == nullptr) emit(edit::RemoveAttr{id, name});
   }
-  mounted.attributes = std::move(element.attributes());
+  mounted.attributes = detail::ElementParts::take_attributes(element);
 
   // Controlled properties go out only when the page holds something else; a value the page
   // just reported is therefore never sent back.

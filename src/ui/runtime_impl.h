@@ -28,6 +28,16 @@ namespace tagwright::ui {
 
 struct Mounted;
 
+namespace detail {
+// Attributes are set only through Element::attr, which refuses script; the runtime alone moves
+// them out of a rendered element it no longer needs.
+struct ElementParts {
+  static std::vector<std::pair<std::string, std::string>>&& take_attributes(Element& element) {
+    return std::move(element.attributes_);
+  }
+};
+}  // namespace detail
+
 // One component in the tree: its props, hooks, subscriptions and the tree it rendered last.
 struct Instance {
   struct Hook {
