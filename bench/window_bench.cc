@@ -64,6 +64,8 @@ struct Stamps {
   std::map<std::uint64_t, Clock::time_point> painted;
   std::map<std::uint64_t, std::size_t> ops;
   std::vector<Clock::time_point> probes;
+  // How many times a controlled input's value was sent to the page.
+  std::size_t values_sent = 0;
   // The last event message (scroll, input, click) from the page.
   Clock::time_point event;
 
@@ -73,6 +75,7 @@ struct Stamps {
             [this](const ui::EditBatch& batch) {
               sent[batch.seq] = Clock::now();
               ops[batch.seq] = batch.ops.size();
+              for (const auto& op : batch.ops) values_sent += std::holds_alternative<ui::edit::SetValue>(op);
             },
         .message =
             [this](std::string_view json) {
@@ -157,6 +160,7 @@ void bench_list() {
   Figures scroll_reported;
   Figures scroll_rendered;
   Figures scroll_applied;
+  Figures scroll_edits;
   // Each far enough from the one before that the window has to move.
   const double row_positions[] = {0.5, 0.25, 0.75, 0.5, 0.9, 0.1, 0.6, 0.4, 0.55, 0.45,
                                   0.5, 0.3,  0.7,  0.2, 0.8, 0.5, 0.35, 0.65, 0.45, 0.5};
@@ -170,12 +174,15 @@ void bench_list() {
     scroll_reported.add(ms(stamps.event - start));
     scroll_rendered.add(ms(stamps.sent[host.last_sent_seq()] - stamps.event));
     scroll_applied.add(ms(painted - stamps.sent[host.last_sent_seq()]));
+    scroll_edits.add(static_cast<double>(stamps.ops[host.last_sent_seq()]));
     gui_test::pump_for(20ms);
   }
   report("scroll to the middle -> rows painted", scroll, 50);
   report("  of which: scrolled -> the page reports the viewport", scroll_reported, 0);
   report("  of which: report -> C++ renders and sends the batch", scroll_rendered, 0);
   report("  of which: batch sent -> page applied and painted", scroll_applied, 0);
+  std::printf("  (edits in the batch answering a scroll: median %.0f, max %.0f)\n", scroll_edits.median(),
+              scroll_edits.max());
   const std::size_t middle = kRows / 2;
   char middle_order[32];
   std::snprintf(middle_order, sizeof middle_order, "ORD%08zu", middle);
@@ -215,12 +222,17 @@ const std::string& megabyte() {
   return text;
 }
 
+// Whether the editor also shows a text derived from the value, so that each keystroke changes the
+// page through a batch; without it, the value the page reported is all that changed.
+bool g_show_length = true;
+
 ui::Node render_editor(const ui::NoProps&) {
   const auto text = ui::use_signal(megabyte());
   return el("div").children(
       el("style").text("textarea { width: 1000px; height: 600px; }"),
       el("textarea").cls("editor").value(text.get()).on_input([text](const std::string& v) { text.set(v); }),
-      el("span").cls("length").text(std::to_string(text.get().size())));
+      g_show_length ? ui::Node(el("span").cls("length").text(std::to_string(text.get().size())))
+                    : ui::Node(ui::Fragment{}));
 }
 
 constexpr ui::Component<ui::NoProps> editor_root{"Tagwright::bench::editor", render_editor};
@@ -275,12 +287,15 @@ void bench_keystroke() {
   }
   report("bare textarea: key -> page's next frame", bare, 0);
 
-  Figures webkit_only;
-  Figures round_trip;
-  Figures reported;
-  Figures rendered;
-  Figures applied;
-  {
+  for (const bool show_length : {false, true}) {
+    g_show_length = show_length;
+    std::printf(show_length ? "  controlled, with a text showing the value's length (a batch per key):\n"
+                            : "  controlled, the textarea alone (the page already holds what C++ renders):\n");
+    Figures webkit_only;
+    Figures round_trip;
+    Figures reported;
+    Figures rendered;
+    Figures applied;
     Stamps stamps;
     ui::gtk::HostWindow host({"window_bench controlled", {1280.0, 900.0}}, editor_root);
     stamps.watch(host);
@@ -293,27 +308,36 @@ void bench_keystroke() {
       const auto before = host.last_sent_seq();
       const auto probes_before = stamps.probes.size();
       const auto start = Clock::now();
+      stamps.event = {};
       press_key(display);
-      const auto painted = wait_answered(host, stamps, before);
+      Clock::time_point done;
+      if (show_length) {
+        done = wait_answered(host, stamps, before);
+        rendered.add(ms(stamps.sent[host.last_sent_seq()] - stamps.event));
+        applied.add(ms(done - stamps.sent[host.last_sent_seq()]));
+      } else {
+        pump_until([&] { return stamps.event != Clock::time_point{} && host.settled(); }, 60s);
+        rendered.add(ms(Clock::now() - stamps.event));
+      }
       pump_until([&] { return stamps.probes.size() > probes_before; }, 60s);
+      if (!show_length) done = std::max(Clock::now(), stamps.probes.back());
       webkit_only.add(ms(stamps.probes.back() - start));
-      round_trip.add(ms(painted - start));
+      round_trip.add(ms(done - start));
       reported.add(ms(stamps.event - start));
-      rendered.add(ms(stamps.sent[host.last_sent_seq()] - stamps.event));
-      applied.add(ms(painted - stamps.sent[host.last_sent_seq()]));
       gui_test::pump_for(50ms);
     }
-    const auto length = driver.evaluate("document.querySelector('textarea').value.length");
-    std::printf("  (textarea now holds %s characters; the page shows %s)\n", length.dump().c_str(),
-                driver.text("span.length").c_str());
+    std::printf("    (values sent back to the textarea while typing: %zu; it holds %s characters)\n",
+                stamps.values_sent - 1, driver.evaluate("document.querySelector('textarea').value.length").dump().c_str());
+    report("  key -> the page's own next frame", webkit_only, 0);
+    report(show_length ? "  key -> C++ -> render -> batch painted" : "  key -> C++ has rendered and the page its frame",
+           round_trip, 0);
+    report("    of which: key -> the input event's value reaches C++", reported, 0);
+    report(show_length ? "    of which: C++ handles it, renders and sends the batch" : "    of which: C++ handles it and renders",
+           rendered, 0);
+    if (show_length) report("    of which: batch sent -> page applied and painted", applied, 0);
+    std::printf("    added by the round trip over the bare textarea: %.1f ms (median; goal <= 20 ms)\n",
+                round_trip.median() - bare.median());
   }
-  report("controlled: key -> page's own next frame", webkit_only, 0);
-  report("controlled: key -> C++ -> render -> batch painted", round_trip, 0);
-  report("  of which: key -> the input event's value reaches C++", reported, 0);
-  report("  of which: C++ handles it, renders and sends the batch", rendered, 0);
-  report("  of which: batch sent -> page applied and painted", applied, 0);
-  std::printf("  added by the round trip over the bare textarea: %.1f ms (median; goal <= 20 ms)\n",
-              round_trip.median() - bare.median());
   XCloseDisplay(display);
 }
 
