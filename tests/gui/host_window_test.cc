@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "real_window.h"
@@ -215,6 +216,27 @@ TEST(HostWindow, NeitherAScriptNorALinkReplacesThePage) {
   // The page and the runtime's state are still there: the count goes on from 1.
   window.click("button.add");
   ASSERT_TRUE(window.wait_for_text("span.count", "2"));
+}
+
+}  // namespace
+}  // namespace tagwright::gui_test
+
+namespace tagwright::gui_test {
+namespace {
+
+TEST(HostWindow, WhenThePageProcessDiesTheRootIsMountedAfresh) {
+  RealWindow window(demo);
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "1"));
+  const auto before = child_processes("WebKitWebProces");
+  ASSERT_EQ(before.size(), 1u);
+  kill(before[0], SIGKILL);
+  // A new page, a new runtime: the window shows the root's first render again and works.
+  ASSERT_TRUE(pump_until([&] { return window.host().runtime() == nullptr; })) << "the lost page went unnoticed";
+  ASSERT_TRUE(pump_until([&] { return window.host().last_painted_seq() >= 1 && window.host().settled(); }));
+  ASSERT_TRUE(window.wait_for_text("span.count", "0"));
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "1"));
 }
 
 }  // namespace

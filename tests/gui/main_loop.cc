@@ -18,28 +18,35 @@ namespace {
 // WebKit's helper processes are children of the test process; stop them when it ends so no
 // test leaves processes behind on the shared display.
 void stop_webkit_children() {
-  const pid_t self = getpid();
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return;
-  while (dirent* entry = readdir(proc)) {
-    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-    if (pid <= 0) continue;
-    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
-    const auto name_end = stat.rfind(')');
-    const auto name_begin = stat.find('(');
-    if (name_end == std::string::npos || name_begin == std::string::npos) continue;
-    std::istringstream rest(stat.substr(name_end + 2));
-    char state = 0;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    const std::string name = stat.substr(name_begin + 1, name_end - name_begin - 1);
-    if (parent == self && name.rfind("WebKit", 0) == 0) kill(pid, SIGTERM);
-  }
-  closedir(proc);
+  for (const int pid : child_processes("WebKit")) kill(pid, SIGTERM);
 }
 
 }  // namespace
+
+std::vector<int> child_processes(std::string_view prefix) {
+  std::vector<int> found;
+  const pid_t self = getpid();
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (dirent* entry = readdir(proc)) {
+    const int pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, so cut at the last ')'.
+    const auto name_begin = stat.find('(');
+    const auto name_end = stat.rfind(')');
+    if (name_begin == std::string::npos || name_end == std::string::npos || name_end + 2 > stat.size()) continue;
+    std::istringstream rest(stat.substr(name_end + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    const std::string name = stat.substr(name_begin + 1, name_end - name_begin - 1);
+    if (parent == self && state != 'Z' && name.starts_with(prefix)) found.push_back(pid);
+  }
+  closedir(proc);
+  return found;
+}
 
 void ensure_gtk() {
   static const bool ready = [] {

@@ -16,7 +16,7 @@ std::string element_expression(std::string_view selector) {
 
 }  // namespace
 
-nlohmann::json WindowDriver::evaluate(std::string_view script) {
+ui::gtk::PageView::ScriptResult WindowDriver::run(std::string_view script) {
   bool done = false;
   ui::gtk::PageView::ScriptResult result;
   page_.evaluate(script, [&](ui::gtk::PageView::ScriptResult r) {
@@ -24,11 +24,15 @@ nlohmann::json WindowDriver::evaluate(std::string_view script) {
     result = std::move(r);
   });
   if (!pump_until([&] { return done; }, 30s)) {
-    ADD_FAILURE() << "the page did not finish evaluating: " << script.substr(0, 200);
     // The pending callback refers to this frame; wait it out rather than let it write here later.
     pump_until([&] { return done; }, 600s);
-    return nullptr;
+    return {false, "the page did not finish evaluating it"};
   }
+  return result;
+}
+
+nlohmann::json WindowDriver::evaluate(std::string_view script) {
+  const auto result = run(script);
   if (!result.ok) {
     ADD_FAILURE() << "the script threw " << result.text << ": " << script.substr(0, 200);
     return nullptr;
@@ -40,7 +44,8 @@ bool WindowDriver::wait_for(std::string_view condition, std::chrono::millisecond
   const std::string script = "Boolean(" + std::string(condition) + ")";
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
-    if (evaluate(script) == true) return true;
+    const auto result = run(script);
+    if (result.ok && result.text == "true") return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     pump_for(10ms);
   }

@@ -26,7 +26,8 @@ class WindowDriver {
   // throws fails the test and gives null.
   nlohmann::json evaluate(std::string_view script);
 
-  // Evaluates `condition` (a script giving a boolean) until it holds or `timeout` passes.
+  // Evaluates `condition` (a script giving a boolean) until it holds or `timeout` passes. A
+  // script that throws counts as not holding yet (the page may be loading).
   bool wait_for(std::string_view condition, std::chrono::milliseconds timeout = 10s);
 
   // The number of elements matching a CSS selector, and the text content of the first one
@@ -59,6 +60,8 @@ class WindowDriver {
   ui::gtk::PageView& page() const { return page_; }
 
  private:
+  // The script's outcome, without judging it.
+  ui::gtk::PageView::ScriptResult run(std::string_view script);
   void xdotool(std::vector<std::string> args);
 
   GtkWindow* window_;

@@ -9,14 +9,14 @@ namespace tagwright::ui::gtk {
 HostWindow::HostWindow(const WindowDescription& description, RootComponent root)
     : root_(std::move(root)),
       page_(std::make_unique<PageView>([this](std::string_view json) { on_page_message(json); })) {
+  page_->on_reloading([this] { unmount(); });
   window_ = create_native_window(description, page_->widget());
   g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](HostWindow* self) { self->forget_window(); }), this);
   gtk_widget_show_all(GTK_WIDGET(window_));
 }
 
 HostWindow::~HostWindow() {
-  if (frame_source_ != 0) g_source_remove(frame_source_);
-  runtime_.reset();
+  unmount();
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
@@ -26,9 +26,7 @@ HostWindow::~HostWindow() {
 void HostWindow::forget_window() {
   // The user closed the window: nothing is drawn any more, so the runtime goes with it.
   window_ = nullptr;
-  if (frame_source_ != 0) g_source_remove(frame_source_);
-  frame_source_ = 0;
-  runtime_.reset();
+  unmount();
   if (on_closed_) on_closed_();
 }
 
@@ -54,14 +52,17 @@ void HostWindow::on_page_message(std::string_view json) {
 
 void HostWindow::mount() {
   if (window_ == nullptr) return;
-  // A second "ready" means the page was loaded afresh (its process had ended): it holds nothing
-  // of ours any more, so the root mounts into it anew.
+  // A second "ready" means the page was loaded afresh: the root mounts into it anew.
+  unmount();
+  runtime_ = std::make_unique<Runtime>(*this, root_);
+  runtime_->mount();
+}
+
+void HostWindow::unmount() {
   if (frame_source_ != 0) g_source_remove(frame_source_);
   frame_source_ = 0;
   runtime_.reset();
   last_sent_seq_ = last_painted_seq_ = 0;
-  runtime_ = std::make_unique<Runtime>(*this, root_);
-  runtime_->mount();
 }
 
 void HostWindow::apply(const EditBatch& batch) {

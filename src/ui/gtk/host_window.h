@@ -45,7 +45,8 @@ class HostWindow final : public Surface {
   // Called once when the user closes the window; the window is gone by then.
   void on_closed(std::function<void()> closed) { on_closed_ = std::move(closed); }
 
-  // The runtime, once the page is ready (null before, and after the window was closed).
+  // The runtime, once the page is ready (null before, while a lost page loads again, and after
+  // the window was closed).
   Runtime* runtime() const { return runtime_.get(); }
   // The last batch handed to the page and the last one it reported painted (0: none yet).
   std::uint64_t last_sent_seq() const { return last_sent_seq_; }
@@ -67,6 +68,8 @@ class HostWindow final : public Surface {
  private:
   void on_page_message(std::string_view json);
   void mount();
+  // Drops the runtime and what it knew of the page: the page is gone or being replaced.
+  void unmount();
   void forget_window();
   static gboolean on_frame(gpointer self);
 

@@ -137,7 +137,9 @@ void PageView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTermina
   // announces itself again and its owner mounts afresh.
   std::fprintf(stderr, "tagwright: the web process ended (%s); reloading the page\n",
                reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
-  static_cast<PageView*>(self_pointer)->load_page();
+  auto* self = static_cast<PageView*>(self_pointer);
+  self->load_page();
+  if (self->on_reloading_) self->on_reloading_();
 }
 
 }  // namespace tagwright::ui::gtk

@@ -34,6 +34,10 @@ class PageView {
   GtkWidget* widget() const { return GTK_WIDGET(view_); }
   WebKitWebView* web_view() const { return view_; }
 
+  // Called when the page was lost with its process and is being loaded afresh: nothing the page
+  // held is there any more. The new page announces itself with "ready" as the first did.
+  void on_reloading(std::function<void()> reloading) { on_reloading_ = std::move(reloading); }
+
   // Starts `script` in the page and returns at once; its outcome is not reported.
   void run_script(std::string_view script);
   // Starts `script` and calls `done` with its completion value once it is known. Not called when
@@ -47,6 +51,7 @@ class PageView {
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
 
   MessageHandler on_message_;
+  std::function<void()> on_reloading_;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   GCancellable* cancellable_ = nullptr;
