@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "raw_page.h"
 #include "ui/page_script.h"
 
@@ -251,6 +254,40 @@ TEST(PageRuntime, ARealClickOnALinkLeavesThePageInPlace) {
   pump_for(300ms);
   EXPECT_EQ(d.evaluate("[location.href, window.marker]"), json::parse(R"(["tagwright://app/", "still here"])"));
   EXPECT_EQ(page.messages_of("ready").size(), 1u);
+}
+
+// The harness's snapshot is what the web view paints: a page-filling colour and a block of
+// another colour where the layout puts it.
+TEST(PageRuntime, ASnapshotHoldsWhatThePagePaints) {
+  RawPage page;
+  page.apply(json::parse(R"([
+    ["element", 1, "style"],
+    ["text", 2, "body { margin: 0; background: rgb(10, 200, 30); } .block { margin: 100px 0 0 200px; width: 50px; height: 40px; background: rgb(250, 20, 120); }"],
+    ["insert", 1, 2, null], ["insert", 0, 1, null],
+    ["element", 3, "div"], ["set_attr", 3, "class", "block"], ["insert", 0, 3, null]
+  ])"));
+  const std::string path = testing::TempDir() + "page_runtime_snapshot.png";
+  ASSERT_TRUE(page.driver().snapshot(path));
+  cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(image), 640);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 480);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const auto argb = *reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image) + x * 4);
+    return std::array<int, 3>{static_cast<int>((argb >> 16) & 0xff), static_cast<int>((argb >> 8) & 0xff),
+                              static_cast<int>(argb & 0xff)};
+  };
+  const struct {
+    int x, y;
+    std::array<int, 3> rgb;
+  } samples[] = {{5, 5, {10, 200, 30}}, {199, 120, {10, 200, 30}}, {201, 101, {250, 20, 120}},
+                 {249, 139, {250, 20, 120}}, {251, 120, {10, 200, 30}}, {630, 470, {10, 200, 30}}};
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(testing::Message() << "at " << sample.x << "," << sample.y);
+    EXPECT_EQ(pixel(sample.x, sample.y), sample.rgb);
+  }
+  cairo_surface_destroy(image);
 }
 
 }  // namespace
