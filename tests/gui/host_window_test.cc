@@ -121,13 +121,25 @@ TEST(HostWindow, AScriptEvaluationPutsExactlyTheTextOnTheClipboard) {
   }
 }
 
+// The web view's context menu is a GTK menu of this process, in a popup window of its own.
+bool context_menu_is_open() {
+  GList* toplevels = gtk_window_list_toplevels();
+  bool open = false;
+  for (GList* each = toplevels; each != nullptr; each = each->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(each->data));
+    open = open || (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(child));
+  }
+  g_list_free(toplevels);
+  return open;
+}
+
 TEST(HostWindow, PasteFromTheContextMenuReachesTheTextarea) {
   RealWindow window(demo);
   const std::string pasted = "8=FIX.4.4|35=0|";
   window.set_clipboard(pasted);
   window.click("textarea.editor");
   window.click("textarea.editor", 3);
-  pump_for(300ms);  // the menu opens
+  ASSERT_TRUE(pump_until(context_menu_is_open)) << "no context menu opened";
   window.key("p");  // the mnemonic of its Paste item
   ASSERT_TRUE(window.wait_for_text("span.mirror", pasted));
 }
