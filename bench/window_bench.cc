@@ -223,7 +223,9 @@ const std::string& megabyte() {
 }
 
 // Whether the editor also shows a text derived from the value, so that each keystroke changes the
-// page through a batch; without it, the value the page reported is all that changed.
+// page through a batch; without it, the value the page reported is all that changed. The text is
+// a block of its own: on the textarea's line, each change would lay that line, and the 1 MB
+// textarea on it, out again (~8 ms more per key here).
 bool g_show_length = true;
 
 ui::Node render_editor(const ui::NoProps&) {
@@ -231,7 +233,7 @@ ui::Node render_editor(const ui::NoProps&) {
   return el("div").children(
       el("style").text("textarea { width: 1000px; height: 600px; }"),
       el("textarea").cls("editor").value(text.get()).on_input([text](const std::string& v) { text.set(v); }),
-      g_show_length ? ui::Node(el("span").cls("length").text(std::to_string(text.get().size())))
+      g_show_length ? ui::Node(el("div").cls("length").text(std::to_string(text.get().size())))
                     : ui::Node(ui::Fragment{}));
 }
 
