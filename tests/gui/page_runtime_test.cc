@@ -256,6 +256,25 @@ TEST(PageRuntime, ARealClickOnALinkLeavesThePageInPlace) {
   EXPECT_EQ(page.messages_of("ready").size(), 1u);
 }
 
+// The clipboard API needs a secure context; the policy lets nothing in, not even from the page's
+// own origin: an image, a stylesheet link or a fetch is refused and reported as a violation.
+TEST(PageRuntime, ThePageIsASecureContextThatLoadsNothing) {
+  RawPage page;
+  auto& d = page.driver();
+  EXPECT_EQ(d.evaluate("[isSecureContext, typeof navigator.clipboard.writeText]"),
+            json::parse(R"([true, "function"])"));
+  d.evaluate("window.violations = []; document.addEventListener('securitypolicyviolation',"
+             " e => window.violations.push(e.effectiveDirective)); null");
+  page.apply(json::parse(R"([
+    ["element", 1, "img"], ["set_attr", 1, "src", "tagwright://app/image.png"], ["insert", 0, 1, null],
+    ["element", 2, "link"], ["set_attr", 2, "rel", "stylesheet"], ["set_attr", 2, "href", "tagwright://app/x.css"],
+    ["insert", 0, 2, null]
+  ])"));
+  d.evaluate("fetch('tagwright://app/').catch(() => {}); null");
+  ASSERT_TRUE(d.wait_for("window.violations.length >= 3"));
+  EXPECT_EQ(d.evaluate("window.violations.sort()"), json::parse(R"(["connect-src", "img-src", "style-src-elem"])"));
+}
+
 // The harness's snapshot is what the web view paints: a page-filling colour and a block of
 // another colour where the layout puts it.
 TEST(PageRuntime, ASnapshotHoldsWhatThePagePaints) {
