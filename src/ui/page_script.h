@@ -1,8 +1,9 @@
 #pragma once
 
 // Scripts the host hands to the page, built from arbitrary texts. Every text travels inside a
-// JavaScript template literal, escaped so that the page receives exactly the bytes it was given
-// and nothing in it can run as script.
+// JavaScript template literal, escaped so that the page receives exactly the text it was given
+// and nothing in it can run as script. Texts are UTF-8, as every text that came from the page is:
+// WebKit drops a whole script that is not valid UTF-8 without a word.
 
 #include <string>
 #include <string_view>
