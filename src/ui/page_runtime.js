@@ -171,7 +171,9 @@
 
   document.addEventListener("input", (e) => {
     const node = nearestListening(e.target, "input");
-    if (node !== null) post({ type: "input", id: ids.get(node), value: String(node.value ?? "") });
+    // A lone surrogate (half of a broken UTF-16 pair) has no UTF-8 form, and the program could not
+    // read the message at all; it arrives as U+FFFD instead.
+    if (node !== null) post({ type: "input", id: ids.get(node), value: String(node.value ?? "").toWellFormed() });
   }, true);
 
   document.addEventListener("change", (e) => {

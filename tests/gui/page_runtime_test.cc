@@ -155,6 +155,15 @@ TEST(PageRuntime, TypingReportsTheWholeValueAndACheckboxItsState) {
   EXPECT_EQ(changes[1], json::parse(R"({"type": "change", "id": 2, "checked": false})"));
 }
 
+TEST(PageRuntime, AnInputValueThatIsNotWellFormedArrivesWithReplacementCharacters) {
+  RawPage page;
+  page.apply(json::parse(R"([["element", 1, "textarea"], ["listen", 1, "input"], ["insert", 0, 1, null]])"));
+  page.driver().evaluate("const t = document.querySelector('textarea'); t.value = 'a\\ud800b\\udc00c\\u{1F600}';"
+                         " t.dispatchEvent(new Event('input', {bubbles: true})); null");
+  ASSERT_TRUE(page.wait_message("input"));
+  EXPECT_EQ(page.messages_of("input")[0]["value"], "a\uFFFDb\uFFFDc\U0001F600");
+}
+
 TEST(PageRuntime, AScrollContainerReportsItsViewportAndRowHeight) {
   RawPage page;
   // A 200 px high scroll container: a 400 px spacer, then 50 rows of 20 px.
