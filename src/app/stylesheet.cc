@@ -4,6 +4,11 @@ namespace tagwright::app {
 
 // Rules that set the same property with equal weight rely on their order: later wins (for
 // instance .btn-copy's padding over .btn's). Keep the order when editing.
+//
+// .root is exactly as tall as the window (height as well as min-height): the panels then get the
+// height left over, and each table body is its own scroll container. Without it a long list
+// grows the page instead, the table body's viewport becomes the whole list, and every row of a
+// large log would be laid out at once.
 const std::string_view STYLESHEET = R"css(
 * {
   margin: 0;
@@ -21,6 +26,7 @@ body {
   padding: 16px 20px;
   background: #282a36;
   min-height: 100vh;
+  height: 100vh;
   font-size: 13px;
   display: flex;
   flex-direction: column;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -97,7 +98,7 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
   const Expected expected[] = {
       {"*", 3},
       {"body", 1},
-      {".root", 8},
+      {".root", 9},
       {".toolbar", 3},
       {".btn", 8},
       {".btn-process", 1},
@@ -260,6 +261,19 @@ TEST(Stylesheet, StatesThatMustWinOverHoverAndDefaults) {
   EXPECT_LT(position.at(".btn"), position.at(".btn-copy"));
   EXPECT_LT(position.at(".btn"), position.at(".btn-copied"));
   EXPECT_LT(position.at(".tbl-row:hover"), position.at(".row-selected"));
+}
+
+// The root is bounded to the window, so that the panels share the height left over and each table
+// body scrolls on its own; only then can a long list keep just the rows in view in the page.
+TEST(Stylesheet, RootIsExactlyTheWindowsHeight) {
+  const std::vector<Rule> rules = read_rules(STYLESHEET);
+  const Rule* root = find_rule(rules, ".root");
+  ASSERT_NE(root, nullptr);
+  const std::vector<std::string>& d = root->declarations;
+  EXPECT_NE(std::find(d.begin(), d.end(), "height: 100vh"), d.end());
+  EXPECT_NE(std::find(d.begin(), d.end(), "min-height: 100vh"), d.end());
+  EXPECT_NE(std::find(d.begin(), d.end(), "display: flex"), d.end());
+  EXPECT_NE(std::find(d.begin(), d.end(), "flex-direction: column"), d.end());
 }
 
 TEST(Stylesheet, GridColumnsOfTheTwoTables) {

@@ -1,0 +1,406 @@
+// The application's benchmarks: App in the real WebKit window under Xvfb, each action timed from
+// the moment the page receives it (a click or a scroll made by script in the page, a key pressed
+// through XTest) to the page's "painted" acknowledgement of the last batch that answers it.
+//
+//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/app_window_bench
+//
+// 1. "Sample data" -> painted timeline.
+// 2. A log of 100,000 messages already in the input: "Process", a row click, scrolling the
+//    timeline, toggling " Skip heartbeats", and the memory of the process and its web processes.
+// 3. A keystroke with 1 MB in the input, against the same textarea with nothing behind it.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "app/stylesheet.h"
+#include "main_loop.h"
+#include "raw_page.h"
+#include "ui/gtk/host_window.h"
+#include "ui/page_script.h"
+#include "ui/protocol.h"
+#include "window_driver.h"
+
+namespace tagwright::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using gui_test::pump_until;
+using namespace std::chrono_literals;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Figures {
+  std::vector<double> samples;
+  void add(double value) { samples.push_back(value); }
+  double median() const {
+    auto sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  }
+  double max() const { return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()); }
+};
+
+void report(const char* what, const Figures& figures, double goal) {
+  std::printf("  %-56s median %7.1f ms  max %7.1f ms  (n=%zu", what, figures.median(), figures.max(),
+              figures.samples.size());
+  if (goal > 0) std::printf(", goal <= %.0f ms", goal);
+  std::printf(")\n");
+}
+
+// The application in a real window, with the time each batch went out and was painted.
+class AppUnderTest {
+ public:
+  AppUnderTest() : host_({"Tagwright", {1280.0, 900.0}}, app::App) {
+    host_.set_observer({
+        .batch_sent = [this](const ui::EditBatch& batch) { sent_[batch.seq] = Clock::now(); },
+        .message =
+            [this](std::string_view json) {
+              const auto message = ui::parse_page_message(json);
+              if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
+              if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
+            },
+    });
+    gui_test::show_and_wait(host_.window());
+    pump_until([&] { return host_.last_sent_seq() >= 1 && host_.settled(); }, 60s);
+    driver_ = std::make_unique<gui_test::WindowDriver>(host_.window(), host_.page());
+  }
+
+  gui_test::WindowDriver& driver() { return *driver_; }
+  ui::gtk::HostWindow& host() { return host_; }
+  const std::vector<Clock::time_point>& probes() const { return probes_; }
+
+  // Runs `script` in the page (a click or a scroll) and waits until every batch it caused is
+  // painted. Returns the milliseconds from the script's start to the last of those paints, and
+  // to the first batch leaving C++ (the page's event, the handler, the render and the diff).
+  std::pair<double, double> act(const std::string& script) {
+    const auto before = host_.last_sent_seq();
+    const auto start = Clock::now();
+    host_.page().run_script(script);
+    return answered(before, start);
+  }
+
+  std::pair<double, double> answered(std::uint64_t before, Clock::time_point start) {
+    if (!pump_until([&] { return host_.last_sent_seq() > before && host_.settled(); }, 60s)) {
+      std::fprintf(stderr, "app_window_bench: the page did not answer in time (sent %llu, painted %llu) %s\n",
+                   static_cast<unsigned long long>(host_.last_sent_seq()),
+                   static_cast<unsigned long long>(host_.last_painted_seq()),
+                   driver_->evaluate("(b => [b.scrollTop, b.scrollHeight, b.clientHeight, document.scrollingElement.scrollTop])(document.querySelector('.panel-timeline .tbl-body'))").dump().c_str());
+      return {-1, -1};
+    }
+    // Late batches that belong to the same action (a list learning its viewport) count too:
+    // wait until the page stays quiet.
+    std::uint64_t seen = 0;
+    do {
+      seen = host_.last_sent_seq();
+      pump_until([&] { return host_.last_sent_seq() != seen; }, 80ms);
+      pump_until([&] { return host_.settled(); }, 60s);
+    } while (host_.last_sent_seq() != seen);
+    return {ms(painted_[seen] - start), ms(sent_[before + 1] - start)};
+  }
+
+ private:
+  ui::gtk::HostWindow host_;
+  std::unique_ptr<gui_test::WindowDriver> driver_;
+  std::map<std::uint64_t, Clock::time_point> sent_;
+  std::map<std::uint64_t, Clock::time_point> painted_;
+  std::vector<Clock::time_point> probes_;
+};
+
+std::string click_script(const std::string& selector, std::size_t nth = 0) {
+  return "document.querySelectorAll(" + ui::js_template_literal(selector) + ")[" + std::to_string(nth) +
+         "].click();";
+}
+
+// Resident memory of a process in kB, from /proc.
+long resident_kb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// This process and every process below it (WebKit's web and network processes).
+long family_resident_kb(std::vector<std::string>* names) {
+  std::map<int, std::vector<int>> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    children[parent].push_back(std::stoi(name));
+  }
+  long total = 0;
+  std::vector<int> queue = {static_cast<int>(getpid())};
+  while (!queue.empty()) {
+    const int pid = queue.back();
+    queue.pop_back();
+    const long kb = resident_kb(pid);
+    total += kb;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string command;
+    std::getline(comm, command);
+    if (names != nullptr) names->push_back(command + " " + std::to_string(kb / 1024) + " MB");
+    for (int child : children[pid]) queue.push_back(child);
+  }
+  return total;
+}
+
+// ---- 1. Sample data ------------------------------------------------------------------------
+
+void bench_sample_data() {
+  std::printf("\"Sample data\" -> painted timeline\n");
+  AppUnderTest app;
+  Figures first;
+  Figures again;
+  Figures cpp;
+  for (int k = 0; k < 15; ++k) {
+    // A second click on the same session changes nothing on the page; clear it in between.
+    if (k > 0) app.act(click_script("button.btn-clear"));
+    gui_test::pump_for(50ms);
+    const auto [total, in_cpp] = app.act(click_script("button.btn-sample"));
+    (k == 0 ? first : again).add(total);
+    cpp.add(in_cpp);
+  }
+  report("first click (fills the empty input and timeline)", first, 100);
+  report("later clicks (after \"Clear\")", again, 100);
+  report("  of which: click -> first batch leaves C++", cpp, 0);
+  std::printf("  (rows: %d)\n", app.driver().count(".panel-timeline .tbl-row"));
+}
+
+// ---- 2. A log of 100,000 messages ----------------------------------------------------------
+
+std::string big_log(std::size_t kMessages) {
+  std::string log;
+  log.reserve(kMessages * 150);
+  char line[400];
+  for (std::size_t i = 0; i < kMessages; ++i) {
+    const unsigned seconds = static_cast<unsigned>(i / 10);
+    const char* side = i % 3 == 0 ? "2" : "1";
+    int n = 0;
+    switch (i % 5) {
+      case 0:  // a heartbeat: hidden by " Skip heartbeats"
+        n = std::snprintf(line, sizeof line,
+                          "8=FIX.4.4|9=60|35=0|34=%zu|49=EXEC|52=20240102-%02u:%02u:%02u.000|56=CLIENT|10=000|", i,
+                          seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+        break;
+      case 1:
+      case 3:
+        n = std::snprintf(line, sizeof line,
+                          "8=FIX.4.4|9=120|35=D|34=%zu|49=CLIENT|52=20240102-%02u:%02u:%02u.000|56=EXEC|11=ORD%07zu|"
+                          "21=1|38=%zu|40=2|44=101.25|54=%s|55=MSFT|59=0|60=20240102-00:00:00|10=000|",
+                          i, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60, i, 100 + i % 900, side);
+        break;
+      default:
+        n = std::snprintf(line, sizeof line,
+                          "8=FIX.4.4|9=160|35=8|34=%zu|49=EXEC|52=20240102-%02u:%02u:%02u.000|56=CLIENT|11=ORD%07zu|"
+                          "17=E%zu|37=O%zu|39=2|150=F|31=101.25|32=%zu|38=%zu|54=%s|55=MSFT|10=000|",
+                          i, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60, i - 1, i, i, 100 + i % 900,
+                          100 + i % 900, side);
+    }
+    log.append(line, static_cast<std::size_t>(n));
+    log += '\n';
+  }
+  return log;
+}
+
+void bench_big_log(std::size_t kMessages) {
+  const std::string log = big_log(kMessages);
+  std::printf("A log of %zu messages (%.1f MB) in the input\n", kMessages, log.size() / 1e6);
+  AppUnderTest app;
+  auto& driver = app.driver();
+
+  // Put the log into the text input as a paste would: the value, then its input event.
+  const auto put_start = Clock::now();
+  driver.evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
+                  ui::js_template_literal(log) + "; t.dispatchEvent(new Event('input', {bubbles: true})); } null");
+  pump_until([&] { return app.host().settled(); }, 120s);
+  std::printf("  (the log in the input, as the page holds it: %.0f ms; %s characters)\n", ms(Clock::now() - put_start),
+              driver.evaluate("document.querySelector('textarea.fix-input').value.length").dump().c_str());
+
+  Figures process;
+  Figures process_cpp;
+  for (int k = 0; k < 3; ++k) {
+    // Processing the same text again shows the same rows; a selection made in between is what
+    // the second "Process" clears, so that each one has something to paint.
+    if (k > 0) app.act(click_script(".panel-timeline .tbl-row", 1));
+    const auto [total, in_cpp] = app.act(click_script("button.btn-process"));
+    process.add(total);
+    process_cpp.add(in_cpp);
+    gui_test::pump_for(100ms);
+  }
+  report("\"Process\" -> painted timeline", process, 1000);
+  report("  of which: click -> parsed, rendered, first batch sent", process_cpp, 0);
+  std::printf("  (rows in the page: %d of %zu)\n", driver.count(".panel-timeline .tbl-row"), kMessages);
+
+  Figures select;
+  Figures select_cpp;
+  for (std::size_t k = 0; k < 15; ++k) {
+    const auto [total, in_cpp] = app.act(click_script(".panel-timeline .tbl-row", 1 + k % 7));
+    select.add(total);
+    select_cpp.add(in_cpp);
+    gui_test::pump_for(50ms);
+  }
+  report("row click -> painted detail panel", select, 50);
+  report("  of which: click -> first batch leaves C++", select_cpp, 0);
+
+  Figures scroll;
+  Figures scroll_cpp;
+  const double positions[] = {0.5, 0.25, 0.75, 0.1, 0.9, 0.4, 0.6, 0.33, 0.66, 0.5, 0.2, 0.8, 0.45, 0.55, 0.05};
+  for (const double fraction : positions) {
+    const auto [total, in_cpp] =
+        app.act("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = " +
+                std::to_string(fraction) + " * b.scrollHeight; }");
+    scroll.add(total);
+    scroll_cpp.add(in_cpp);
+    gui_test::pump_for(30ms);
+  }
+  report("timeline scroll -> rows painted (one frame)", scroll, 50);
+  report("  of which: scroll -> first batch leaves C++", scroll_cpp, 0);
+
+  Figures skip;
+  Figures skip_cpp;
+  for (int k = 0; k < 10; ++k) {
+    const auto [total, in_cpp] = app.act(click_script(".panel-timeline input[type=checkbox]"));
+    skip.add(total);
+    skip_cpp.add(in_cpp);
+    gui_test::pump_for(50ms);
+  }
+  report("\" Skip heartbeats\" toggled -> painted timeline", skip, 100);
+  report("  of which: click -> first batch leaves C++", skip_cpp, 0);
+
+  std::vector<std::string> processes;
+  const long kb = family_resident_kb(&processes);
+  std::printf("  memory with the log loaded: %.0f MB resident (goal < 1024 MB):", kb / 1024.0);
+  for (const auto& p : processes) std::printf(" [%s]", p.c_str());
+  std::printf("\n");
+}
+
+// ---- 3. A keystroke with 1 MB in the input -------------------------------------------------
+
+std::string megabyte_log() {
+  const std::string line = "8=FIX.4.4|9=148|35=D|34=1080|49=TESTBUY1|52=20180920-18:14:19.508|56=TESTSELL1|"
+                           "11=636730640278898634|15=USD|21=2|38=7000|40=1|54=1|55=MSFT|60=20180920-18:14:19.492|10=092|\n";
+  std::string text;
+  while (text.size() + line.size() <= 1'000'000) text += line;
+  return text;
+}
+
+// After each input event, once the page has run its next frame, the page posts a probe: what
+// the keystroke costs WebKit itself.
+constexpr char kProbe[] =
+    "document.addEventListener('input', () => requestAnimationFrame(() => setTimeout(() =>"
+    " window.webkit.messageHandlers.tagwright.postMessage(JSON.stringify({type: 'probe'})), 0)), true); null";
+
+void press_key(Display* display) {
+  const KeyCode code = XKeysymToKeycode(display, XK_a);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XFlush(display);
+}
+
+void focus_end(gui_test::WindowDriver& driver) {
+  driver.click("textarea.fix-input");
+  driver.evaluate("{ const t = document.querySelector('textarea.fix-input'); t.focus();"
+                  " t.setSelectionRange(t.value.length, t.value.length); } null");
+}
+
+void bench_keystroke() {
+  std::printf("A keystroke with 1 MB in the input\n");
+  const std::string text = megabyte_log();
+  Display* display = XOpenDisplay(nullptr);
+  constexpr int kKeys = 25;
+
+  // WebKit alone: the same styled textarea in the same page, with nothing listening.
+  Figures bare;
+  {
+    gui_test::RawPage page({"Tagwright", {1280.0, 900.0}});
+    using nlohmann::json;
+    page.apply(json::array({
+        json::array({"element", 1, "style"}),
+        json::array({"text", 2, std::string(app::STYLESHEET)}),
+        json::array({"insert", 1, 2, nullptr}),
+        json::array({"insert", 0, 1, nullptr}),
+        json::array({"element", 3, "div"}),
+        json::array({"set_attr", 3, "class", "root"}),
+        json::array({"insert", 0, 3, nullptr}),
+        json::array({"element", 4, "textarea"}),
+        json::array({"set_attr", 4, "class", "fix-input"}),
+        json::array({"set_prop", 4, "value", text}),
+        json::array({"insert", 3, 4, nullptr}),
+    }));
+    focus_end(page.driver());
+    page.driver().evaluate(kProbe);
+    for (int k = 0; k < kKeys; ++k) {
+      const auto probes_before = page.messages_of("probe").size();
+      const auto start = Clock::now();
+      press_key(display);
+      pump_until([&] { return page.messages_of("probe").size() > probes_before; }, 60s);
+      bare.add(ms(Clock::now() - start));
+      gui_test::pump_for(50ms);
+    }
+  }
+  report("WebKit alone: key -> the textarea's next frame", bare, 0);
+
+  Figures app_key;
+  {
+    AppUnderTest app;
+    auto& driver = app.driver();
+    driver.evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
+                    ui::js_template_literal(text) + "; t.dispatchEvent(new Event('input', {bubbles: true})); } null");
+    pump_until([&] { return app.host().settled(); }, 60s);
+    focus_end(driver);
+    driver.evaluate(kProbe);
+    for (int k = 0; k < kKeys; ++k) {
+      const auto before = app.host().last_sent_seq();
+      const auto probes_before = app.probes().size();
+      const auto start = Clock::now();
+      press_key(display);
+      const double total = app.answered(before, start).first;
+      pump_until([&] { return app.probes().size() > probes_before; }, 60s);
+      app_key.add(std::max(total, ms(app.probes().back() - start)));
+      gui_test::pump_for(50ms);
+    }
+    std::printf("  (the input now holds %s characters)\n",
+                driver.evaluate("document.querySelector('textarea.fix-input').value.length").dump().c_str());
+  }
+  report("App: key -> C++ -> App renders -> painted", app_key, 0);
+  std::printf("  added over WebKit alone: %.1f ms (median; goal <= 20 ms)\n", app_key.median() - bare.median());
+  XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace tagwright::bench
+
+// With no argument every part runs; "sample", "log" or "key" runs one.
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const std::string only = argc > 1 ? argv[1] : "";
+  tagwright::gui_test::ensure_gtk();
+  if (only.empty() || only == "sample") tagwright::bench::bench_sample_data();
+  if (only.empty() || only == "log") tagwright::bench::bench_big_log(argc > 2 ? std::stoul(argv[2]) : 100'000);
+  if (only.empty() || only == "key") tagwright::bench::bench_keystroke();
+  return 0;
+}
