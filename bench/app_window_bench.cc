@@ -72,6 +72,7 @@ class AppUnderTest {
             [this](std::string_view json) {
               const auto message = ui::parse_page_message(json);
               if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
+              if (message && message->type == ui::PageMessage::Type::input) inputs_.push_back(Clock::now());
               if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
             },
     });
@@ -83,6 +84,8 @@ class AppUnderTest {
   gui_test::WindowDriver& driver() { return *driver_; }
   ui::gtk::HostWindow& host() { return host_; }
   const std::vector<Clock::time_point>& probes() const { return probes_; }
+  // When each input event had been handled in C++.
+  const std::vector<Clock::time_point>& inputs() const { return inputs_; }
 
   // Runs `script` in the page (a click or a scroll) and waits until every batch it caused is
   // painted. Returns the milliseconds from the script's start to the last of those paints, and
@@ -119,6 +122,7 @@ class AppUnderTest {
   std::map<std::uint64_t, Clock::time_point> sent_;
   std::map<std::uint64_t, Clock::time_point> painted_;
   std::vector<Clock::time_point> probes_;
+  std::vector<Clock::time_point> inputs_;
 };
 
 std::string click_script(const std::string& selector, std::size_t nth = 0) {
@@ -364,7 +368,12 @@ void bench_keystroke() {
   }
   report("WebKit alone: key -> the textarea's next frame", bare, 0);
 
+  // Typing changes only the input's value, which the page already holds: App renders again and
+  // finds nothing to send. What the user waits for is the later of the page's own next frame and
+  // C++ being done with the keystroke.
   Figures app_key;
+  Figures app_frame;
+  Figures app_cpp;
   {
     AppUnderTest app;
     auto& driver = app.driver();
@@ -374,19 +383,28 @@ void bench_keystroke() {
     focus_end(driver);
     driver.evaluate(kProbe);
     for (int k = 0; k < kKeys; ++k) {
-      const auto before = app.host().last_sent_seq();
       const auto probes_before = app.probes().size();
+      const auto inputs_before = app.inputs().size();
       const auto start = Clock::now();
       press_key(display);
-      const double total = app.answered(before, start).first;
-      pump_until([&] { return app.probes().size() > probes_before; }, 60s);
-      app_key.add(std::max(total, ms(app.probes().back() - start)));
+      Clock::time_point rendered;
+      pump_until([&] {
+        if (app.inputs().size() == inputs_before || !app.host().settled()) return false;
+        if (rendered == Clock::time_point()) rendered = Clock::now();
+        return app.probes().size() > probes_before;
+      }, 60s);
+      app_frame.add(ms(app.probes().back() - start));
+      app_cpp.add(ms(rendered - start));
+      app_key.add(std::max(ms(app.probes().back() - start), ms(rendered - start)));
       gui_test::pump_for(50ms);
     }
-    std::printf("  (the input now holds %s characters)\n",
-                driver.evaluate("document.querySelector('textarea.fix-input').value.length").dump().c_str());
+    std::printf("  (the input now holds %s characters; batches sent while typing: %llu)\n",
+                driver.evaluate("document.querySelector('textarea.fix-input').value.length").dump().c_str(),
+                static_cast<unsigned long long>(app.host().last_sent_seq()));
   }
-  report("App: key -> C++ -> App renders -> painted", app_key, 0);
+  report("App: key -> the page's next frame", app_frame, 0);
+  report("App: key -> the value in C++, App rendered, nothing to send", app_cpp, 0);
+  report("App: key -> both done", app_key, 0);
   std::printf("  added over WebKit alone: %.1f ms (median; goal <= 20 ms)\n", app_key.median() - bare.median());
   XCloseDisplay(display);
 }
