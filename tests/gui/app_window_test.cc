@@ -127,6 +127,60 @@ TEST(AppWindow, APastedLogIsShownAsTextNeverAsMarkup) {
   EXPECT_NE(window.text("pre.raw-text").find("Text(58) >> " + markup), std::string::npos);
 }
 
+// A long log keeps only the rows near the view in the page: the table body scrolls on its own
+// (the page does not grow), and scrolling, selecting and filtering work on every row.
+TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) {
+  constexpr int kMessages = 2000;
+  std::string log;
+  for (int i = 0; i < kMessages; ++i) {
+    log += "8=FIX.4.2|35=" + std::string(i % 2 == 0 ? "0" : "D") + "|49=S" + std::to_string(i) + "|56=T|\n";
+  }
+  RealWindow window(app::App, kWindow);
+  window.set_clipboard(log);
+  window.click("textarea.fix-input");
+  window.key("ctrl+v");
+  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
+                              std::to_string(log.size())));
+  window.click("button.btn-process");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
+  window.settle();
+
+  EXPECT_LT(window.count(kTimelineRows), 300);
+  EXPECT_EQ(window.evaluate("document.scrollingElement.scrollHeight <= innerHeight"), true)
+      << "the page itself does not scroll";
+  const json body = window.evaluate(
+      "(b => [b.scrollHeight, b.clientHeight, b.querySelector('.tbl-row').offsetHeight])"
+      "(document.querySelector('.panel-timeline .tbl-body'))");
+  ASSERT_TRUE(body.is_array());
+  EXPECT_GT(body[0].get<double>(), body[1].get<double>());
+  EXPECT_NEAR(body[0].get<double>(), kMessages * body[2].get<double>(), kMessages * 1.0)
+      << "the spacers keep the whole list's height";
+
+  // Scrolled to the end: the last message is there; a click on it selects it.
+  window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
+  const std::string last = "S" + std::to_string(kMessages - 1);
+  ASSERT_TRUE(window.wait_for("[...document.querySelectorAll('.panel-timeline .tbl-row span:nth-child(2)')]"
+                              ".some(s => s.textContent === '" + last + "')"));
+  window.settle();
+  EXPECT_LT(window.count(kTimelineRows), 300);
+  const std::string last_row = "[...document.querySelectorAll('.panel-timeline .tbl-row')].find(r => "
+                               "r.children[1].textContent === '" + last + "')";
+  window.evaluate(last_row + ".classList.add('test-target'); null");
+  window.click(".panel-timeline .tbl-row.test-target");
+  ASSERT_TRUE(wait_for_count(window, ".panel-timeline .row-selected", 1));
+  EXPECT_EQ(window.text(".panel-timeline .row-selected span:nth-child(2)"), last);
+  EXPECT_EQ(texts(window, ".panel-detail .tbl-body .tbl-row span:nth-child(3)"),
+            (std::vector<std::string>{"FIX.4.2", "D", last, "T"}));
+
+  // The filter leaves the odd half; the selected row stays highlighted.
+  window.click(kSkipHeartbeats);
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row span:nth-child(2)').textContent !== 'S0'"));
+  window.settle();
+  EXPECT_LT(window.count(kTimelineRows), 300);
+  const json filtered = window.evaluate("document.querySelector('.panel-timeline .tbl-body').scrollHeight");
+  EXPECT_NEAR(filtered.get<double>(), kMessages / 2 * body[2].get<double>(), kMessages * 1.0);
+}
+
 // The detail panel alone, showing whatever message the test puts into g_message. It covers what
 // the text input cannot bring in: a CR survives no textarea, yet a message may hold one.
 ui::Signal<std::optional<parser::FixMessage>> g_message;
