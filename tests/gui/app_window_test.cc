@@ -188,11 +188,13 @@ ui::Signal<std::optional<parser::FixMessage>> g_message;
 ui::Node render_detail_only(const ui::NoProps&) {
   g_message = ui::use_signal(std::optional<parser::FixMessage>());
   const auto skip_common_fields = ui::use_signal(false);
+  // Laid out as in the main view: the root and the panels' row give the panel its height.
   return ui::fragment(ui::el("style").text(std::string(app::STYLESHEET)),
-                      components::detail::detail_panel({
-                          .message = g_message.get(),
-                          .skip_common_fields = skip_common_fields,
-                      }));
+                      ui::el("div").cls("root").child(ui::el("div").cls("panels").child(
+                          components::detail::detail_panel({
+                              .message = g_message.get(),
+                              .skip_common_fields = skip_common_fields,
+                          }))));
 }
 
 constexpr ui::Component<ui::NoProps> detail_only{"Tagwright::tests::detail_only", render_detail_only};
@@ -232,6 +234,38 @@ TEST(AppWindow, CopyPutsExactlyTheRawTextOnTheClipboard) {
     EXPECT_TRUE(pump_until([&] { return (clipboard = window.read_clipboard()) == expected; }))
         << "the clipboard holds " << json(clipboard).dump() << ", expected " << json(expected).dump();
   }
+}
+
+// A market data snapshot with thousands of entries: the field table scrolls on its own and holds
+// only the rows near the view; the raw text still holds every field.
+TEST(AppWindow, AMessageWithThousandsOfFieldsKeepsOnlyTheRowsInViewInThePage) {
+  constexpr int kEntries = 3000;
+  std::string chunk = "8=FIX.4.4|9=1|35=W|34=1|49=MD|52=20240101-00:00:00|56=C|";
+  for (int i = 0; i < kEntries; ++i) chunk += "270=" + std::to_string(i) + "|";
+  chunk += "10=000|";
+  const parser::FixMessage message = parser::parse_message(chunk);
+  RealWindow window(detail_only, kWindow);
+  g_message.set(message);
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
+  window.settle();
+  EXPECT_LT(window.count(kDetailRows), 300);
+  const json body = window.evaluate(
+      "(b => [b.scrollHeight, b.clientHeight, b.querySelector('.tbl-row').offsetHeight])"
+      "(document.querySelector('.panel-detail .tbl-body'))");
+  ASSERT_TRUE(body.is_array());
+  EXPECT_LT(body[1].get<double>(), 900.0);
+  EXPECT_NEAR(body[0].get<double>(), static_cast<double>(message.fields.size()) * body[2].get<double>(),
+              static_cast<double>(message.fields.size()));
+
+  window.evaluate("{ const b = document.querySelector('.panel-detail .tbl-body'); b.scrollTop = b.scrollHeight; } null");
+  ASSERT_TRUE(window.wait_for("[...document.querySelectorAll('.panel-detail .tbl-row .tag-num')]"
+                              ".some(s => s.textContent === '10')"));
+  window.settle();
+  EXPECT_LT(window.count(kDetailRows), 300);
+
+  window.click(".view-tabs .tab-btn:nth-child(2)");
+  ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
+  EXPECT_EQ(window.text("pre.raw-text"), components::detail::raw_text(message));
 }
 
 // ---- The dark theme on the screen --------------------------------------------------------------
