@@ -9,9 +9,6 @@
 //    timeline, toggling " Skip heartbeats", and the memory of the process and its web processes.
 // 3. A keystroke with 1 MB in the input, against the same textarea with nothing behind it.
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,34 +32,16 @@
 #include "ui/gtk/host_window.h"
 #include "ui/page_script.h"
 #include "ui/protocol.h"
+#include "window_bench_support.h"
 #include "window_driver.h"
 
 namespace tagwright::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using gui_test::pump_until;
 using namespace std::chrono_literals;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Figures {
-  std::vector<double> samples;
-  void add(double value) { samples.push_back(value); }
-  double median() const {
-    auto sorted = samples;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  }
-  double max() const { return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()); }
-};
-
-void report(const char* what, const Figures& figures, double goal) {
-  std::printf("  %-56s median %7.1f ms  max %7.1f ms  (n=%zu", what, figures.median(), figures.max(),
-              figures.samples.size());
-  if (goal > 0) std::printf(", goal <= %.0f ms", goal);
-  std::printf(")\n");
-}
+constexpr Report report{56};
 
 // The application in a real window, with the time each batch went out and was painted.
 class AppUnderTest {
@@ -76,8 +57,7 @@ class AppUnderTest {
               if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
             },
     });
-    gui_test::show_and_wait(host_.window());
-    pump_until([&] { return host_.last_sent_seq() >= 1 && host_.settled(); }, 60s);
+    show_and_settle(host_);
     driver_ = std::make_unique<gui_test::WindowDriver>(host_.window(), host_.page());
   }
 
@@ -86,6 +66,19 @@ class AppUnderTest {
   const std::vector<Clock::time_point>& probes() const { return probes_; }
   // When each input event had been handled in C++.
   const std::vector<Clock::time_point>& inputs() const { return inputs_; }
+
+  // Puts `text` into the text input as a paste would (the value, then its input event) and waits
+  // until the page has settled.
+  void paste(const std::string& text) {
+    driver_->evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
+                      ui::js_template_literal(text) + "; t.dispatchEvent(new Event('input', {bubbles: true})); } null");
+    pump_until([&] { return host_.settled(); }, 120s);
+  }
+
+  // How many characters the text input holds, as the page says.
+  std::string input_length() {
+    return driver_->evaluate("document.querySelector('textarea.fix-input').value.length").dump();
+  }
 
   // Runs `script` in the page (a click or a scroll) and waits until every batch it caused is
   // painted. Returns the milliseconds from the script's start to the last of those paints, and
@@ -172,6 +165,29 @@ long family_resident_kb(std::vector<std::string>* names) {
   return total;
 }
 
+// What an action's figures are printed as: the whole action, with its goal, and the part of it
+// until the first batch leaves C++.
+struct ActionLabels {
+  const char* total;
+  double goal;
+  const char* in_cpp;
+};
+
+// Runs `count` actions, the k-th the script `script(k)`, `pause` apart, and prints their figures.
+void time_actions(AppUnderTest& app, std::size_t count, const std::function<std::string(std::size_t)>& script,
+                  std::chrono::milliseconds pause, const ActionLabels& labels) {
+  Figures total;
+  Figures in_cpp;
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto [total_ms, in_cpp_ms] = app.act(script(k));
+    total.add(total_ms);
+    in_cpp.add(in_cpp_ms);
+    gui_test::pump_for(pause);
+  }
+  report(labels.total, total, labels.goal);
+  report(labels.in_cpp, in_cpp, 0);
+}
+
 // ---- 1. Sample data ------------------------------------------------------------------------
 
 void bench_sample_data() {
@@ -236,13 +252,10 @@ void bench_big_log(std::size_t kMessages) {
   AppUnderTest app;
   auto& driver = app.driver();
 
-  // Put the log into the text input as a paste would: the value, then its input event.
   const auto put_start = Clock::now();
-  driver.evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
-                  ui::js_template_literal(log) + "; t.dispatchEvent(new Event('input', {bubbles: true})); } null");
-  pump_until([&] { return app.host().settled(); }, 120s);
+  app.paste(log);
   std::printf("  (the log in the input, as the page holds it: %.0f ms; %s characters)\n", ms(Clock::now() - put_start),
-              driver.evaluate("document.querySelector('textarea.fix-input').value.length").dump().c_str());
+              app.input_length().c_str());
 
   Figures process;
   Figures process_cpp;
@@ -259,41 +272,21 @@ void bench_big_log(std::size_t kMessages) {
   report("  of which: click -> parsed, rendered, first batch sent", process_cpp, 0);
   std::printf("  (rows in the page: %d of %zu)\n", driver.count(".panel-timeline .tbl-row"), kMessages);
 
-  Figures select;
-  Figures select_cpp;
-  for (std::size_t k = 0; k < 15; ++k) {
-    const auto [total, in_cpp] = app.act(click_script(".panel-timeline .tbl-row", 1 + k % 7));
-    select.add(total);
-    select_cpp.add(in_cpp);
-    gui_test::pump_for(50ms);
-  }
-  report("row click -> painted detail panel", select, 50);
-  report("  of which: click -> first batch leaves C++", select_cpp, 0);
+  time_actions(app, 15, [](std::size_t k) { return click_script(".panel-timeline .tbl-row", 1 + k % 7); }, 50ms,
+               {"row click -> painted detail panel", 50, "  of which: click -> first batch leaves C++"});
 
-  Figures scroll;
-  Figures scroll_cpp;
   const double positions[] = {0.5, 0.25, 0.75, 0.1, 0.9, 0.4, 0.6, 0.33, 0.66, 0.5, 0.2, 0.8, 0.45, 0.55, 0.05};
-  for (const double fraction : positions) {
-    const auto [total, in_cpp] =
-        app.act("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = " +
-                std::to_string(fraction) + " * b.scrollHeight; }");
-    scroll.add(total);
-    scroll_cpp.add(in_cpp);
-    gui_test::pump_for(30ms);
-  }
-  report("timeline scroll -> rows painted (one frame)", scroll, 50);
-  report("  of which: scroll -> first batch leaves C++", scroll_cpp, 0);
+  time_actions(app, std::size(positions),
+               [&](std::size_t k) {
+                 return "{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = " +
+                        std::to_string(positions[k]) + " * b.scrollHeight; }";
+               },
+               30ms,
+               {"timeline scroll -> rows painted (one frame)", 50, "  of which: scroll -> first batch leaves C++"});
 
-  Figures skip;
-  Figures skip_cpp;
-  for (int k = 0; k < 10; ++k) {
-    const auto [total, in_cpp] = app.act(click_script(".panel-timeline input[type=checkbox]"));
-    skip.add(total);
-    skip_cpp.add(in_cpp);
-    gui_test::pump_for(50ms);
-  }
-  report("\" Skip heartbeats\" toggled -> painted timeline", skip, 100);
-  report("  of which: click -> first batch leaves C++", skip_cpp, 0);
+  time_actions(app, 10, [](std::size_t) { return click_script(".panel-timeline input[type=checkbox]"); }, 50ms,
+               {"\" Skip heartbeats\" toggled -> painted timeline", 100,
+                "  of which: click -> first batch leaves C++"});
 
   std::vector<std::string> processes;
   const long kb = family_resident_kb(&processes);
@@ -304,37 +297,10 @@ void bench_big_log(std::size_t kMessages) {
 
 // ---- 3. A keystroke with 1 MB in the input -------------------------------------------------
 
-std::string megabyte_log() {
-  const std::string line = "8=FIX.4.4|9=148|35=D|34=1080|49=TESTBUY1|52=20180920-18:14:19.508|56=TESTSELL1|"
-                           "11=636730640278898634|15=USD|21=2|38=7000|40=1|54=1|55=MSFT|60=20180920-18:14:19.492|10=092|\n";
-  std::string text;
-  while (text.size() + line.size() <= 1'000'000) text += line;
-  return text;
-}
-
-// After each input event, once the page has run its next frame, the page posts a probe: what
-// the keystroke costs WebKit itself.
-constexpr char kProbe[] =
-    "document.addEventListener('input', () => requestAnimationFrame(() => setTimeout(() =>"
-    " window.webkit.messageHandlers.tagwright.postMessage(JSON.stringify({type: 'probe'})), 0)), true); null";
-
-void press_key(Display* display) {
-  const KeyCode code = XKeysymToKeycode(display, XK_a);
-  XTestFakeKeyEvent(display, code, True, CurrentTime);
-  XTestFakeKeyEvent(display, code, False, CurrentTime);
-  XFlush(display);
-}
-
-void focus_end(gui_test::WindowDriver& driver) {
-  driver.click("textarea.fix-input");
-  driver.evaluate("{ const t = document.querySelector('textarea.fix-input'); t.focus();"
-                  " t.setSelectionRange(t.value.length, t.value.length); } null");
-}
-
 void bench_keystroke() {
   std::printf("A keystroke with 1 MB in the input\n");
-  const std::string text = megabyte_log();
-  Display* display = XOpenDisplay(nullptr);
+  const std::string& text = megabyte_log();
+  const Keyboard keyboard;
   constexpr int kKeys = 25;
 
   // WebKit alone: the same styled textarea in the same page, with nothing listening.
@@ -355,16 +321,7 @@ void bench_keystroke() {
         json::array({"set_prop", 4, "value", text}),
         json::array({"insert", 3, 4, nullptr}),
     }));
-    focus_end(page.driver());
-    page.driver().evaluate(kProbe);
-    for (int k = 0; k < kKeys; ++k) {
-      const auto probes_before = page.messages_of("probe").size();
-      const auto start = Clock::now();
-      press_key(display);
-      pump_until([&] { return page.messages_of("probe").size() > probes_before; }, 60s);
-      bare.add(ms(Clock::now() - start));
-      gui_test::pump_for(50ms);
-    }
+    bare = time_bare_keys(page, "textarea.fix-input", keyboard, kKeys);
   }
   report("WebKit alone: key -> the textarea's next frame", bare, 0);
 
@@ -377,16 +334,13 @@ void bench_keystroke() {
   {
     AppUnderTest app;
     auto& driver = app.driver();
-    driver.evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
-                    ui::js_template_literal(text) + "; t.dispatchEvent(new Event('input', {bubbles: true})); } null");
-    pump_until([&] { return app.host().settled(); }, 60s);
-    focus_end(driver);
-    driver.evaluate(kProbe);
+    app.paste(text);
+    prepare_typing(driver, "textarea.fix-input");
     for (int k = 0; k < kKeys; ++k) {
       const auto probes_before = app.probes().size();
       const auto inputs_before = app.inputs().size();
       const auto start = Clock::now();
-      press_key(display);
+      keyboard.press_key();
       Clock::time_point rendered;
       pump_until([&] {
         if (app.inputs().size() == inputs_before || !app.host().settled()) return false;
@@ -399,14 +353,13 @@ void bench_keystroke() {
       gui_test::pump_for(50ms);
     }
     std::printf("  (the input now holds %s characters; batches sent while typing: %llu)\n",
-                driver.evaluate("document.querySelector('textarea.fix-input').value.length").dump().c_str(),
+                app.input_length().c_str(),
                 static_cast<unsigned long long>(app.host().last_sent_seq()));
   }
   report("App: key -> the page's next frame", app_frame, 0);
   report("App: key -> the value in C++, App rendered, nothing to send", app_cpp, 0);
   report("App: key -> both done", app_key, 0);
   std::printf("  added over WebKit alone: %.1f ms (median; goal <= 20 ms)\n", app_key.median() - bare.median());
-  XCloseDisplay(display);
 }
 
 }  // namespace

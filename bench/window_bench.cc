@@ -8,10 +8,6 @@
 // 2. A keystroke in a textarea holding 1 MB: controlled (input event -> C++ -> render -> page)
 //    against a bare textarea nobody listens to.
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <gdk/gdkx.h>
 #include <nlohmann/json.hpp>
 
 #include "main_loop.h"
@@ -27,36 +22,17 @@
 #include "ui/gtk/host_window.h"
 #include "ui/protocol.h"
 #include "ui/ui.h"
+#include "window_bench_support.h"
 #include "window_driver.h"
 
 namespace tagwright::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using gui_test::pump_until;
 using namespace std::chrono_literals;
 using ui::el;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-struct Figures {
-  std::vector<double> samples;
-  void add(double value) { samples.push_back(value); }
-  double median() const {
-    auto sorted = samples;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  }
-  double max() const { return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()); }
-};
-
-// Prints a figure; a goal of 0 means the figure has none of its own (a part of another one).
-void report(const char* what, const Figures& figures, double goal) {
-  std::printf("  %-58s median %7.1f ms  max %7.1f ms  (n=%zu", what, figures.median(), figures.max(),
-              figures.samples.size());
-  if (goal > 0) std::printf(", goal <= %.0f ms", goal);
-  std::printf(")\n");
-}
+constexpr Report report{58};
 
 // When each batch went to the page and when the page said it painted it.
 struct Stamps {
@@ -146,8 +122,7 @@ void bench_list() {
   const auto opened = Clock::now();
   ui::gtk::HostWindow host({"window_bench", {1280.0, 900.0}}, list_root);
   stamps.watch(host);
-  gui_test::show_and_wait(host.window());
-  pump_until([&] { return host.last_sent_seq() >= 1 && host.settled(); }, 60s);
+  show_and_settle(host);
   gui_test::WindowDriver driver(host.window(), host.page());
 
   Figures first_paint;
@@ -209,19 +184,6 @@ void bench_list() {
 
 // ---- 2. A keystroke with 1 MB in a textarea ------------------------------------------------
 
-std::string megabyte_of_log() {
-  std::string text;
-  const std::string line = "8=FIX.4.4|9=148|35=D|34=1080|49=TESTBUY1|52=20180920-18:14:19.508|56=TESTSELL1|"
-                           "11=636730640278898634|15=USD|21=2|38=7000|40=1|54=1|55=MSFT|60=20180920-18:14:19.492|10=092|\n";
-  while (text.size() + line.size() <= 1'000'000) text += line;
-  return text;
-}
-
-const std::string& megabyte() {
-  static const std::string text = megabyte_of_log();
-  return text;
-}
-
 // Whether the editor also shows a text derived from the value, so that each keystroke changes the
 // page through a batch; without it, the value the page reported is all that changed. The text is
 // a block of its own: on the textarea's line, each change would lay that line, and the 1 MB
@@ -229,7 +191,7 @@ const std::string& megabyte() {
 bool g_show_length = true;
 
 ui::Node render_editor(const ui::NoProps&) {
-  const auto text = ui::use_signal(megabyte());
+  const auto text = ui::use_signal(megabyte_log());
   return el("div").children(
       el("style").text("textarea { width: 1000px; height: 600px; }"),
       el("textarea").cls("editor").value(text.get()).on_input([text](const std::string& v) { text.set(v); }),
@@ -239,29 +201,9 @@ ui::Node render_editor(const ui::NoProps&) {
 
 constexpr ui::Component<ui::NoProps> editor_root{"Tagwright::bench::editor", render_editor};
 
-// After each input event, once the page has run the next frame, the page posts a probe: what the
-// keystroke costs WebKit itself.
-constexpr char kProbe[] =
-    "document.addEventListener('input', () => requestAnimationFrame(() => setTimeout(() =>"
-    " window.webkit.messageHandlers.tagwright.postMessage(JSON.stringify({type: 'probe'})), 0)), true); null";
-
-// Presses and releases "a" through XTest, as the keyboard would.
-void press_key(Display* display) {
-  const KeyCode code = XKeysymToKeycode(display, XK_a);
-  XTestFakeKeyEvent(display, code, True, CurrentTime);
-  XTestFakeKeyEvent(display, code, False, CurrentTime);
-  XFlush(display);
-}
-
-void focus_end(gui_test::WindowDriver& driver) {
-  driver.click("textarea");
-  driver.evaluate("const t = document.querySelector('textarea'); t.focus();"
-                  " t.setSelectionRange(t.value.length, t.value.length); null");
-}
-
 void bench_keystroke() {
   std::printf("A keystroke in a textarea holding 1 MB\n");
-  Display* display = XOpenDisplay(nullptr);
+  const Keyboard keyboard;
   constexpr int kKeys = 25;
 
   Figures bare;
@@ -272,20 +214,10 @@ void bench_keystroke() {
         nlohmann::json::array({"text", 2, "textarea { width: 1000px; height: 600px; }"}),
         nlohmann::json::array({"insert", 1, 2, nullptr}), nlohmann::json::array({"insert", 0, 1, nullptr}),
         nlohmann::json::array({"element", 3, "textarea"}),
-        nlohmann::json::array({"set_prop", 3, "value", megabyte()}),
+        nlohmann::json::array({"set_prop", 3, "value", megabyte_log()}),
         nlohmann::json::array({"insert", 0, 3, nullptr}),
     }));
-    auto& driver = page.driver();
-    focus_end(driver);
-    driver.evaluate(kProbe);
-    for (int k = 0; k < kKeys; ++k) {
-      const auto probes_before = page.messages_of("probe").size();
-      const auto start = Clock::now();
-      press_key(display);
-      pump_until([&] { return page.messages_of("probe").size() > probes_before; }, 60s);
-      bare.add(ms(Clock::now() - start));
-      gui_test::pump_for(50ms);
-    }
+    bare = time_bare_keys(page, "textarea", keyboard, kKeys);
   }
   report("bare textarea: key -> page's next frame", bare, 0);
 
@@ -301,17 +233,15 @@ void bench_keystroke() {
     Stamps stamps;
     ui::gtk::HostWindow host({"window_bench controlled", {1280.0, 900.0}}, editor_root);
     stamps.watch(host);
-    gui_test::show_and_wait(host.window());
-    pump_until([&] { return host.last_sent_seq() >= 1 && host.settled(); }, 60s);
+    show_and_settle(host);
     gui_test::WindowDriver driver(host.window(), host.page());
-    focus_end(driver);
-    driver.evaluate(kProbe);
+    prepare_typing(driver, "textarea");
     for (int k = 0; k < kKeys; ++k) {
       const auto before = host.last_sent_seq();
       const auto probes_before = stamps.probes.size();
       const auto start = Clock::now();
       stamps.event = {};
-      press_key(display);
+      keyboard.press_key();
       Clock::time_point done;
       if (show_length) {
         done = wait_answered(host, stamps, before);
@@ -340,7 +270,6 @@ void bench_keystroke() {
     std::printf("    added by the round trip over the bare textarea: %.1f ms (median; goal <= 20 ms)\n",
                 round_trip.median() - bare.median());
   }
-  XCloseDisplay(display);
 }
 
 }  // namespace

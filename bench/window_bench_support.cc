@@ -1,0 +1,86 @@
+#include "window_bench_support.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "main_loop.h"
+#include "ui/page_script.h"
+
+namespace tagwright::bench {
+
+using gui_test::pump_until;
+using namespace std::chrono_literals;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Figures::median() const {
+  auto sorted = samples;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+}
+
+double Figures::max() const { return samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()); }
+
+void Report::operator()(const char* what, const Figures& figures, double goal) const {
+  std::printf("  %-*s median %7.1f ms  max %7.1f ms  (n=%zu", label_width, what, figures.median(), figures.max(),
+              figures.samples.size());
+  if (goal > 0) std::printf(", goal <= %.0f ms", goal);
+  std::printf(")\n");
+}
+
+void show_and_settle(ui::gtk::HostWindow& host) {
+  gui_test::show_and_wait(host.window());
+  pump_until([&] { return host.last_sent_seq() >= 1 && host.settled(); }, 60s);
+}
+
+const std::string& megabyte_log() {
+  static const std::string text = [] {
+    const std::string line = "8=FIX.4.4|9=148|35=D|34=1080|49=TESTBUY1|52=20180920-18:14:19.508|56=TESTSELL1|"
+                             "11=636730640278898634|15=USD|21=2|38=7000|40=1|54=1|55=MSFT|60=20180920-18:14:19.492|10=092|\n";
+    std::string log;
+    while (log.size() + line.size() <= 1'000'000) log += line;
+    return log;
+  }();
+  return text;
+}
+
+Keyboard::Keyboard() : display_(XOpenDisplay(nullptr)) {}
+
+Keyboard::~Keyboard() { XCloseDisplay(display_); }
+
+void Keyboard::press_key() const {
+  const KeyCode code = XKeysymToKeycode(display_, XK_a);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XFlush(display_);
+}
+
+void prepare_typing(gui_test::WindowDriver& driver, const std::string& selector) {
+  const std::string element = "document.querySelector(" + ui::js_template_literal(selector) + ")";
+  driver.click(selector);
+  driver.evaluate("{ const t = " + element + "; t.focus();"
+                  " t.setSelectionRange(t.value.length, t.value.length); } null");
+  driver.evaluate(
+      "document.addEventListener('input', () => requestAnimationFrame(() => setTimeout(() =>"
+      " window.webkit.messageHandlers.tagwright.postMessage(JSON.stringify({type: 'probe'})), 0)), true); null");
+}
+
+Figures time_bare_keys(gui_test::RawPage& page, const std::string& selector, const Keyboard& keyboard, int keys) {
+  prepare_typing(page.driver(), selector);
+  Figures figures;
+  for (int k = 0; k < keys; ++k) {
+    const auto probes_before = page.messages_of("probe").size();
+    const auto start = Clock::now();
+    keyboard.press_key();
+    pump_until([&] { return page.messages_of("probe").size() > probes_before; }, 60s);
+    figures.add(ms(Clock::now() - start));
+    gui_test::pump_for(50ms);
+  }
+  return figures;
+}
+
+}  // namespace tagwright::bench

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the window benchmarks share: figures and how they are printed, a page shown and settled,
+// the 1 MB log typed into, and keystrokes pressed through XTest and timed to the page's next frame.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "raw_page.h"
+#include "ui/gtk/host_window.h"
+#include "window_driver.h"
+
+struct _XDisplay;  // Xlib's Display, kept out of the benchmarks' sources
+
+namespace tagwright::bench {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d);
+
+struct Figures {
+  std::vector<double> samples;
+  void add(double value) { samples.push_back(value); }
+  double median() const;
+  double max() const;
+};
+
+// Prints figures a line each, the label padded to `label_width` so that the numbers line up.
+struct Report {
+  int label_width;
+  // A goal of 0 means the figure has none of its own (a part of another one).
+  void operator()(const char* what, const Figures& figures, double goal) const;
+};
+
+// Shows the host's window and waits until the page has painted its first batch and settled.
+void show_and_settle(ui::gtk::HostWindow& host);
+
+// About 1 MB of FIX 4.4, one NewOrderSingle a line.
+const std::string& megabyte_log();
+
+// The keyboard of the X display, driven through XTest.
+class Keyboard {
+ public:
+  Keyboard();
+  ~Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // Presses and releases "a", as the keyboard would.
+  void press_key() const;
+
+ private:
+  _XDisplay* display_;
+};
+
+// Clicks the textarea `selector` and puts the caret at its end; from then on, after each input
+// event, once the page has run its next frame, the page posts a probe message: what the keystroke
+// costs WebKit itself.
+void prepare_typing(gui_test::WindowDriver& driver, const std::string& selector);
+
+// Presses `keys` keys into the textarea `selector` of a page with nothing behind it, each timed
+// from the press to the page's probe.
+Figures time_bare_keys(gui_test::RawPage& page, const std::string& selector, const Keyboard& keyboard, int keys);
+
+}  // namespace tagwright::bench
