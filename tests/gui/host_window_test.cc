@@ -121,6 +121,28 @@ TEST(HostWindow, AScriptEvaluationPutsExactlyTheTextOnTheClipboard) {
   }
 }
 
+// WebKit's own parser reads an escaped literal back as exactly the text, including what the
+// clipboard cannot carry (a NUL, a NUL before a digit, an SOH).
+TEST(HostWindow, ThePageReadsATemplateLiteralBackAsExactlyTheText) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"backslashes, backticks and substitutions", "C:\\x `a` ${b} $"},
+      {"CR, CRLF and the separators", "a\rb\r\nc\u2028d\u2029"},
+      {"a NUL, and a NUL before a digit", std::string("a\0b\0" "1", 5)},
+      {"an SOH between fields", "8=FIX.4.2\x01" "9=5\x01"},
+      {"a closing script tag and an emoji", "</script>\U0001F600"},
+  };
+  RealWindow window(demo);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json read = window.evaluate(ui::js_template_literal(c.text));
+    ASSERT_TRUE(read.is_string());
+    EXPECT_EQ(read.get<std::string>(), c.text);
+  }
+}
+
 // The web view's context menu is a GTK menu of this process, in a popup window of its own.
 bool context_menu_is_open() {
   GList* toplevels = gtk_window_list_toplevels();
