@@ -5,18 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/overloaded.h"
+
 namespace tagwright::ui {
 
 namespace {
 
 using nlohmann::json;
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using detail::Overloaded;
 
 json op_to_json(const Edit& edit) {
   return std::visit(

@@ -8,18 +8,14 @@
 #include <utility>
 #include <variant>
 
+#include "ui/overloaded.h"
 #include "ui/runtime_impl.h"
 
 namespace tagwright::ui {
 
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using detail::Overloaded;
 
 bool compatible(const Mounted& mounted, const Node& node) {
   using Kind = Mounted::Kind;

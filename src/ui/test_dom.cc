@@ -6,16 +6,13 @@
 #include <stdexcept>
 #include <variant>
 
+#include "ui/overloaded.h"
+
 namespace tagwright::ui {
 
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using detail::Overloaded;
 
 [[noreturn]] void refuse(const std::string& what) {
   throw std::logic_error("edit the page could not apply: " + what);
