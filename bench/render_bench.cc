@@ -110,6 +110,18 @@ double frame(Runtime& runtime, BenchSurface& surface) {
   return ms_since(start);
 }
 
+// What the page reports with row `row` at the viewport's top and rows `row_height` px high.
+ScrollReport in_view(std::size_t row, double viewport, double row_height) {
+  ScrollReport report;
+  report.viewport_height = viewport;
+  report.viewport_width = 800;
+  report.first = row;
+  report.heights.assign(static_cast<std::size_t>(viewport / row_height) + 1, row_height);
+  report.at = ScrollReport::At::row;
+  report.row = row;
+  return report;
+}
+
 void run(std::size_t row_count, std::size_t frames, bool windowed) {
   BenchSurface surface;
   Runtime runtime(surface, RootComponent("render_bench::list", [] { return render_list(); }));
@@ -127,14 +139,13 @@ void run(std::size_t row_count, std::size_t frames, bool windowed) {
   // The page reports the container's viewport: 900 px, rows of 29 px.
   const double row_height = 29;
   const NodeId body = 2;  // div.table-wrap is 1, div.tbl-body 2
-  runtime.deliver({.type = PageMessage::Type::scroll, .id = body, .top = 0, .height = 900,
-                   .row_height = row_height});
+  runtime.deliver({.type = PageMessage::Type::scroll, .id = body, .scroll = in_view(0, 900, row_height)});
   frame(runtime, surface);
 
   if (windowed) {
     const double middle = row_height * static_cast<double>(row_count / 2);
-    runtime.deliver({.type = PageMessage::Type::scroll, .id = body, .top = middle, .height = 900,
-                     .row_height = row_height});
+    runtime.deliver({.type = PageMessage::Type::scroll, .id = body,
+                     .scroll = in_view(static_cast<std::size_t>(middle / row_height), 900, row_height)});
     const std::size_t ops = surface.ops;
     const double ms = frame(runtime, surface);
     std::printf("  scroll to the middle:                   %8.2f ms  (%zu edits)\n", ms,

@@ -16,9 +16,9 @@ namespace tagwright::ui {
 using NodeId = std::uint64_t;
 inline constexpr NodeId kMountPoint = 0;
 
-enum class EventType { click, input, change, scroll };
+enum class EventType { click, input, change, scroll, keydown };
 
-// "click", "input", "change", "scroll".
+// "click", "input", "change", "scroll", "keydown".
 std::string_view event_name(EventType type);
 std::optional<EventType> event_from_name(std::string_view name);
 
@@ -94,12 +94,32 @@ struct Unlisten {
   EventType event;
   friend bool operator==(const Unlisten&, const Unlisten&) = default;
 };
+// The rows of a list in `container` start at row `first`: the page counts rows from there when
+// it measures them and says which one is in view.
+struct ListRows {
+  NodeId container;
+  std::uint64_t first;
+  friend bool operator==(const ListRows&, const ListRows&) = default;
+};
+// Once the batch is in, scroll `container` so that row `row` is where `place` says.
+struct ScrollToRow {
+  enum class Place {
+    top,      // its top `offset` px below the viewport's top
+    nearest,  // fully in view, moving as little as needed
+  };
+  NodeId container;
+  std::uint64_t row;
+  double offset;
+  Place place;
+  friend bool operator==(const ScrollToRow&, const ScrollToRow&) = default;
+};
 
 }  // namespace edit
 
 using Edit = std::variant<edit::CreateElement, edit::CreateText, edit::SetAttr, edit::RemoveAttr,
                           edit::SetText, edit::SetValue, edit::SetChecked, edit::SetHeight,
-                          edit::Insert, edit::Remove, edit::Listen, edit::Unlisten>;
+                          edit::Insert, edit::Remove, edit::Listen, edit::Unlisten,
+                          edit::ListRows, edit::ScrollToRow>;
 
 // One frame's edits, applied in order. `seq` counts the batches of a Runtime up from 1.
 struct EditBatch {

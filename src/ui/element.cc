@@ -115,6 +115,14 @@ Element&& Element::on_change(std::function<void(bool)> handler) && {
   return std::move(on_change(std::move(handler)));
 }
 
+Element& Element::on_key(std::function<void(const KeyPress&)> handler) & {
+  handlers_.key = std::move(handler);
+  return *this;
+}
+Element&& Element::on_key(std::function<void(const KeyPress&)> handler) && {
+  return std::move(on_key(std::move(handler)));
+}
+
 Element& Element::windowed_rows(std::size_t count, std::function<Node(std::size_t)> row,
                                 ListWindowOptions options) & {
   return child(WindowedRows{count, std::move(row), options});

@@ -28,6 +28,17 @@ namespace detail {
 struct ElementParts;  // the runtime's way to take a rendered element apart
 }
 
+// A navigation key pressed while an element (or something inside it) had the focus.
+struct KeyPress {
+  // "ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home" or "End".
+  std::string key;
+  // How many rows of the list inside the element fit in its viewport (1 when it holds none).
+  std::size_t page_rows = 1;
+  // Scrolls row `row` of the list inside the element into view, moving as little as needed, once
+  // the next frame is in; does nothing when the element holds no list.
+  std::function<void(std::size_t row)> show_row;
+};
+
 // What an element does with the events it listens to. An element listens to exactly the events
 // it has a handler for.
 struct Handlers {
@@ -36,6 +47,8 @@ struct Handlers {
   std::function<void(const std::string&)> input;
   // The checkbox's checked state.
   std::function<void(bool)> change;
+  // Navigation keys; the page keeps them from scrolling on their own.
+  std::function<void(const KeyPress&)> key;
 };
 
 // The rows of a list, made on demand: only those the list's window shows are ever built.
@@ -96,12 +109,14 @@ class Element {
   Element&& on_input(std::function<void(const std::string&)> handler) &&;
   Element& on_change(std::function<void(bool)> handler) &;
   Element&& on_change(std::function<void(bool)> handler) &&;
+  Element& on_key(std::function<void(const KeyPress&)> handler) &;
+  Element&& on_key(std::function<void(const KeyPress&)> handler) &&;
 
   // Appends the rows of a list of `count` rows; `row(i)` builds row i. This element is the list's
-  // scroll container, and the rows should be its first children (the page measures the row
-  // height on its first child that is not a spacer). Up to options.full_render_limit rows every
-  // row is built and nothing else is added; beyond it only the rows in and near the viewport are,
-  // between two spacer divs. `row` is called after the render returns, whenever the window
+  // scroll container, and the rows should be its first children (the page measures the rows it
+  // shows, whatever their heights). Up to options.full_render_limit rows every row is built and
+  // nothing else is added; beyond it only the rows in and near the viewport are, between two
+  // spacer divs. A row keeps its page node while it stays in the window. `row` is called after the render returns, whenever the window
   // moves: capture by value, never references to locals of the render. Rows may read reactive
   // values (the component renders again when they change) but call no use_signal; a row that
   // needs state of its own is a child component.

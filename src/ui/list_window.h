@@ -2,11 +2,17 @@
 
 // Which rows of a long list are in the page. While a list is short it is rendered whole; past a
 // limit only the rows in and near the scroll container's viewport are, between two spacers whose
-// heights stand for the rows left out, so the scroll height stays that of the whole list. WebKit's
-// layout of grid rows grows with the square of their number, so this is what keeps a long list
-// usable.
+// heights stand for the rows left out. WebKit's layout of grid rows grows with the square of
+// their number, so this is what keeps a long list usable.
+//
+// Rows may be of any height (a row whose text wraps is taller). The page measures the rows it
+// shows (RowHeights keeps them and estimates the rest) and says which row is at the top of the
+// viewport; the window is computed from that row, not from a pixel position, so correcting an
+// estimate never moves what the user is looking at: the page keeps that row where it was.
 
 #include <cstddef>
+
+#include "ui/row_heights.h"
 
 namespace tagwright::ui {
 
@@ -21,17 +27,27 @@ struct ListWindowOptions {
   // Used until the page has reported the real values.
   double estimated_row_height = 28.0;
   double estimated_viewport_height = 1200.0;
+  // The spacers never make the list taller than this: WebKit stops laying out an element near
+  // 33.5 million px. A longer list is drawn with spacers scaled down, so that the scroll bar
+  // still spans every row.
+  double max_scroll_height = 8'000'000.0;
 
   friend bool operator==(const ListWindowOptions&, const ListWindowOptions&) = default;
 };
 
-// What the page last reported of the scroll container; 0 is "not known yet".
-struct ScrollMetrics {
-  double top = 0.0;
-  double viewport_height = 0.0;
-  double row_height = 0.0;
+// Where the viewport of a list is, as the page last said.
+struct ListView {
+  enum class Anchor {
+    top,  // at the first row (nothing reported yet)
+    row,  // `row` is the first row in view, its top `offset` px from the viewport's top
+    end,  // scrolled to the end
+  };
+  Anchor anchor = Anchor::top;
+  std::size_t row = 0;
+  double offset = 0.0;
+  double viewport_height = 0.0;  // 0: not known yet
 
-  friend bool operator==(const ScrollMetrics&, const ScrollMetrics&) = default;
+  friend bool operator==(const ListView&, const ListView&) = default;
 };
 
 // Rows [first, last) are rendered; when `windowed`, between spacers of the given heights.
@@ -45,7 +61,10 @@ struct ListWindow {
   friend bool operator==(const ListWindow&, const ListWindow&) = default;
 };
 
-ListWindow compute_list_window(std::size_t row_count, const ScrollMetrics& metrics,
+ListWindow compute_list_window(const RowHeights& heights, const ListView& view,
                                const ListWindowOptions& options);
+
+// How much the spacers are scaled down so that the list stays below options.max_scroll_height.
+double spacer_scale(const RowHeights& heights, const ListWindowOptions& options);
 
 }  // namespace tagwright::ui

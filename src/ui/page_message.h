@@ -6,27 +6,54 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/edit.h"
 
 namespace tagwright::ui {
 
+// What the page says of a windowed list's scroll container after the user scrolled it or a
+// batch changed it.
+struct ScrollReport {
+  // Where the viewport's top lies.
+  enum class At {
+    row,            // on rendered row `row`, whose top is `offset` px from the viewport's top
+    top_spacer,     // in the spacer above the rows, `fraction` of the way down it
+    bottom_spacer,  // in the spacer below the rows, `fraction` of the way down it
+  };
+  double top = 0.0;  // scrollTop
+  double viewport_height = 0.0;
+  double viewport_width = 0.0;
+  // The rows the page shows: `first` and the measured height of each, in order.
+  std::uint64_t first = 0;
+  std::vector<double> heights{};
+  At at = At::row;
+  std::uint64_t row = 0;
+  double offset = 0.0;
+  double fraction = 0.0;
+  // Scrolled as far down as it goes.
+  bool at_end = false;
+
+  friend bool operator==(const ScrollReport&, const ScrollReport&) = default;
+};
+
 struct PageMessage {
-  enum class Type { ready, click, input, change, scroll, painted };
+  enum class Type { ready, click, input, change, scroll, keydown, painted };
 
   Type type = Type::ready;
-  // click, input, change, scroll: the node the event is delivered to. For click that is the
-  // nearest ancestor-or-self listening to click.
+  // click, input, change, scroll, keydown: the node the event is delivered to. For click and
+  // keydown that is the nearest ancestor-or-self listening to it.
   NodeId id = 0;
   // input: the element's whole current value.
   std::string value{};
   // change: the checkbox's checked state.
   bool checked = false;
-  // scroll: scrollTop and clientHeight of the node, and the height of its first child element
-  // that is not a spacer (0 when it has none).
-  double top = 0.0;
-  double height = 0.0;
-  double row_height = 0.0;
+  // scroll
+  ScrollReport scroll{};
+  // keydown: the key ("ArrowDown", "PageUp", "Home", ...) and how many rows of the list inside
+  // the node fit in its viewport (1 when there is none).
+  std::string key{};
+  std::uint64_t page_rows = 1;
   // painted: the batch that was applied before the frame ran.
   std::uint64_t seq = 0;
 

@@ -21,7 +21,7 @@
   const spacers = new WeakSet();
   // Scroll containers, by id, with the numbers last reported for each.
   const scrollers = new Map();
-  const EVENTS = new Set(["click", "input", "change", "scroll"]);
+  const EVENTS = new Set(["click", "input", "change", "scroll", "keydown"]);
 
   const listens = (node, event) => {
     const events = listened.get(node);
@@ -36,40 +36,138 @@
       if (id !== undefined) {
         nodes.delete(id);
         scrollers.delete(id);
+        lists.delete(id);
       }
     }
   };
 
-  const rowHeight = (container) => {
+  // Lists: per scroll container id, the row its first rendered row stands for. The rows are the
+  // container's element children between its spacers (all of them when the list has none).
+  const lists = new Map();
+  // Scrolls C++ asked for in the batch being applied, by container id.
+  const asked = new Map();
+
+  const rowsOf = (container) => {
+    const rows = [];
+    let seenRow = false;
     for (let child = container.firstElementChild; child !== null; child = child.nextElementSibling) {
-      if (!spacers.has(child)) return child.offsetHeight;
+      if (spacers.has(child)) {
+        if (seenRow || rows.length > 0) break;
+        continue;
+      }
+      seenRow = true;
+      rows.push(child);
     }
-    return 0;
+    return rows;
   };
 
-  const scrollMetrics = (node) => ({
-    top: node.scrollTop,
-    height: node.clientHeight,
-    row_height: rowHeight(node),
-  });
+  // The top of a container's viewport on the screen.
+  const viewTop = (node) => node.getBoundingClientRect().top + node.clientTop;
+  const atEnd = (node) =>
+    node.scrollHeight > node.clientHeight && node.scrollTop + node.clientHeight >= node.scrollHeight - 1;
 
-  // Reports a scroll container's viewport when it changed since the last report (or always when
+  // Where the viewport of a windowed list is: the first rendered row in view and where its top is,
+  // or how far into a spacer the viewport's top lies; and the height of every rendered row.
+  const scrollMetrics = (node, id) => {
+    const first = lists.has(id) ? lists.get(id) : 0;
+    const rows = rowsOf(node);
+    const top = viewTop(node);
+    const heights = [];
+    let at = null;
+    for (let k = 0; k < rows.length; k++) {
+      const r = rows[k].getBoundingClientRect();
+      heights.push(r.height);
+      if (at === null && r.bottom > top) at = { at: "row", row: first + k, offset: r.top - top };
+    }
+    if (at === null || at.offset > 0) {
+      // Above the first row, or below the last: in a spacer.
+      const spacer = at === null ? node.lastElementChild : node.firstElementChild;
+      if (spacer !== null && spacers.has(spacer)) {
+        const r = spacer.getBoundingClientRect();
+        if (r.height > 0 && top >= r.top && top < r.bottom) {
+          at = { at: at === null ? "bottom_spacer" : "top_spacer", fraction: (top - r.top) / r.height };
+        }
+      }
+    }
+    if (at === null) at = { at: "row", row: first, offset: 0 };
+    return Object.assign({ top: node.scrollTop, height: node.clientHeight, width: node.clientWidth,
+                           first, heights, at_end: atEnd(node) }, at);
+  };
+
+  // Reports a windowed list's viewport when it changed since the last report (or always when
   // `force`, as after the user scrolled).
   const reportScroll = (id, force) => {
     const node = nodes.get(id);
     if (node === undefined) return;
-    const now = scrollMetrics(node);
-    const last = scrollers.get(id);
-    if (!force && last !== null && last !== undefined && last.top === now.top &&
-        last.height === now.height && last.row_height === now.row_height) {
-      return;
-    }
+    const now = JSON.stringify(scrollMetrics(node, id));
+    if (!force && scrollers.get(id) === now) return;
     scrollers.set(id, now);
-    post({ type: "scroll", id, top: now.top, height: now.height, row_height: now.row_height });
+    post(Object.assign({ type: "scroll", id }, JSON.parse(now)));
   };
 
   const reportChangedScrollers = () => {
     for (const id of scrollers.keys()) reportScroll(id, false);
+  };
+
+  // Puts row `row` of a list where C++ asked; false when the page does not show that row.
+  const placeRow = (node, id, row, offset, place) => {
+    const k = row - (lists.has(id) ? lists.get(id) : 0);
+    const rows = rowsOf(node);
+    if (k < 0 || k >= rows.length) return false;
+    const r = rows[k].getBoundingClientRect();
+    const top = viewTop(node);
+    let delta = 0;
+    if (place === "top") {
+      delta = (r.top - top) - offset;
+    } else if (r.top < top) {
+      delta = r.top - top;
+    } else if (r.bottom > top + node.clientHeight) {
+      delta = Math.min(r.bottom - (top + node.clientHeight), r.top - top);
+    }
+    if (Math.abs(delta) >= 1) node.scrollTop += delta;
+    return true;
+  };
+
+  // Before a batch: what the user is looking at in each windowed list (the rows in its viewport,
+  // where they are), so that it stays where it is whatever the batch does to the rows and spacers
+  // around it.
+  const holdViews = () => {
+    const held = [];
+    for (const id of scrollers.keys()) {
+      const node = nodes.get(id);
+      if (node === undefined) continue;
+      const first = lists.has(id) ? lists.get(id) : 0;
+      const top = viewTop(node);
+      const bottom = top + node.clientHeight;
+      const seen = [];
+      const rows = rowsOf(node);
+      for (let k = 0; k < rows.length; k++) {
+        const r = rows[k].getBoundingClientRect();
+        if (r.bottom > top && r.top < bottom) seen.push({ row: first + k, offset: r.top - top });
+        else if (seen.length > 0) break;
+      }
+      held.push({ id, node, end: atEnd(node), seen });
+    }
+    return held;
+  };
+
+  const restoreViews = (held) => {
+    for (const h of held) {
+      if (!h.node.isConnected || asked.has(h.id) || !scrollers.has(h.id)) continue;
+      if (h.end) {
+        h.node.scrollTop = h.node.scrollHeight;
+        continue;
+      }
+      // The first of those rows that is still there goes back to where it was.
+      for (const s of h.seen) {
+        if (placeRow(h.node, h.id, s.row, s.offset, "top")) break;
+      }
+    }
+    for (const [id, a] of asked) {
+      const node = nodes.get(id);
+      if (node !== undefined) placeRow(node, id, a.row, a.offset, a.place);
+    }
+    asked.clear();
   };
 
   const setListening = (node, id, event, on) => {
@@ -136,10 +234,17 @@
     unlisten(id, event) {
       setListening(nodes.get(id), id, event, false);
     },
+    rows(id, first) {
+      lists.set(id, first);
+    },
+    scroll_to_row(id, row, offset, place) {
+      asked.set(id, { row, offset, place });
+    },
   };
 
   const apply = (jsonText) => {
     const batch = JSON.parse(jsonText);
+    const held = holdViews();
     for (const op of batch.ops) {
       const fn = Object.hasOwn(OPS, op[0]) ? OPS[op[0]] : undefined;
       try {
@@ -150,6 +255,7 @@
         console.error("tagwright: cannot apply", JSON.stringify(op), String(error));
       }
     }
+    restoreViews(held);
     reportChangedScrollers();
     // The animation frame callback runs before the frame is painted; the task queued from it
     // runs after, which is what "painted" promises.
@@ -196,6 +302,29 @@
   }, true);
 
   window.addEventListener("resize", reportChangedScrollers);
+
+  // Navigation keys go to the nearest node that listens to them, and do not scroll on their own:
+  // the program moves the selection and brings it into view.
+  const NAVIGATION_KEYS = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home", "End"]);
+  // How many rows of the list inside `node` fit in its viewport.
+  const pageRows = (node) => {
+    for (const [id] of lists) {
+      const list = nodes.get(id);
+      if (list === undefined || !node.contains(list)) continue;
+      const rows = rowsOf(list);
+      if (rows.length === 0) break;
+      const total = rows.reduce((sum, r) => sum + r.getBoundingClientRect().height, 0);
+      return Math.max(1, Math.floor(list.clientHeight / (total / rows.length)));
+    }
+    return 1;
+  };
+  document.addEventListener("keydown", (e) => {
+    if (!NAVIGATION_KEYS.has(e.key) || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+    const node = nearestListening(e.target, "keydown");
+    if (node === null) return;
+    e.preventDefault();
+    post({ type: "keydown", id: ids.get(node), key: e.key, page_rows: pageRows(node) });
+  }, true);
 
   Object.defineProperty(window, "tagwright", {
     value: Object.freeze({ apply }),

@@ -1,5 +1,6 @@
 #include "ui/protocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -39,6 +40,11 @@ json op_to_json(const Edit& edit) {
           [](const edit::Unlisten& e) {
             return json::array({"unlisten", e.id, std::string(event_name(e.event))});
           },
+          [](const edit::ListRows& e) { return json::array({"rows", e.container, e.first}); },
+          [](const edit::ScrollToRow& e) {
+            return json::array({"scroll_to_row", e.container, e.row, e.offset,
+                                e.place == edit::ScrollToRow::Place::top ? "top" : "nearest"});
+          },
       },
       edit);
 }
@@ -60,6 +66,50 @@ std::optional<double> finite_number(const json& object, const char* name) {
   const double number = value->get<double>();
   if (!std::isfinite(number)) return std::nullopt;
   return number;
+}
+
+// scroll {id, top, height, width, first, heights: [...], at: "row" | "top_spacer" | "bottom_spacer",
+// row, offset, fraction, at_end}
+std::optional<ScrollReport> scroll_report(const json& object) {
+  ScrollReport report;
+  const auto top = finite_number(object, "top");
+  const auto height = finite_number(object, "height");
+  const auto width = finite_number(object, "width");
+  const json* first = member(object, "first", json::value_t::number_unsigned);
+  const json* heights = member(object, "heights", json::value_t::array);
+  const json* at = member(object, "at", json::value_t::string);
+  const json* at_end = member(object, "at_end", json::value_t::boolean);
+  if (!top || !height || !width || first == nullptr || heights == nullptr || at == nullptr ||
+      at_end == nullptr) {
+    return std::nullopt;
+  }
+  report.top = *top;
+  report.viewport_height = *height;
+  report.viewport_width = *width;
+  report.first = first->get<std::uint64_t>();
+  report.at_end = at_end->get<bool>();
+  report.heights.reserve(heights->size());
+  for (const json& h : *heights) {
+    if (!h.is_number() || !std::isfinite(h.get<double>())) return std::nullopt;
+    report.heights.push_back(h.get<double>());
+  }
+  const std::string& where = at->get_ref<const std::string&>();
+  if (where == "row") {
+    const json* row = member(object, "row", json::value_t::number_unsigned);
+    const auto offset = finite_number(object, "offset");
+    if (row == nullptr || !offset) return std::nullopt;
+    report.at = ScrollReport::At::row;
+    report.row = row->get<std::uint64_t>();
+    report.offset = *offset;
+  } else if (where == "top_spacer" || where == "bottom_spacer") {
+    const auto fraction = finite_number(object, "fraction");
+    if (!fraction) return std::nullopt;
+    report.at = where == "top_spacer" ? ScrollReport::At::top_spacer : ScrollReport::At::bottom_spacer;
+    report.fraction = std::clamp(*fraction, 0.0, 1.0);
+  } else {
+    return std::nullopt;
+  }
+  return report;
 }
 
 std::optional<PageMessage> message_from_json(const json& object) {
@@ -103,14 +153,19 @@ std::optional<PageMessage> message_from_json(const json& object) {
     return message;
   }
   if (name == "scroll") {
-    const auto top = finite_number(object, "top");
-    const auto height = finite_number(object, "height");
-    const auto row_height = finite_number(object, "row_height");
-    if (!top || !height || !row_height) return std::nullopt;
+    auto report = scroll_report(object);
+    if (!report) return std::nullopt;
     message.type = PageMessage::Type::scroll;
-    message.top = *top;
-    message.height = *height;
-    message.row_height = *row_height;
+    message.scroll = std::move(*report);
+    return message;
+  }
+  if (name == "keydown") {
+    const json* key = member(object, "key", json::value_t::string);
+    const json* page_rows = member(object, "page_rows", json::value_t::number_unsigned);
+    if (key == nullptr || page_rows == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::keydown;
+    message.key = key->get<std::string>();
+    message.page_rows = std::max<std::uint64_t>(1, page_rows->get<std::uint64_t>());
     return message;
   }
   return std::nullopt;

@@ -8,8 +8,10 @@
 //   ["set_prop", id, "value", s]    ["set_prop", id, "checked", b] ["set_height", id, px]
 //   ["insert", parent, id, before | null]   ["remove", id]
 //   ["listen", id, event]           ["unlisten", id, event]
+//   ["rows", container, first]      ["scroll_to_row", container, row, offset, "top" | "nearest"]
 // From the page, one object per message, by "type": ready, click {id}, input {id, value},
-// change {id, checked}, scroll {id, top, height, row_height}, painted {seq}.
+// change {id, checked}, keydown {id, key, page_rows}, painted {seq}, and scroll {id, top, height,
+// width, first, heights, at, row, offset, fraction, at_end} (see ScrollReport).
 
 #include <optional>
 #include <string>

@@ -166,9 +166,10 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   if (handlers.click) wanted.push_back(EventType::click);
   if (handlers.input) wanted.push_back(EventType::input);
   if (handlers.change) wanted.push_back(EventType::change);
+  if (handlers.key) wanted.push_back(EventType::keydown);
   for (const Node& child : element.child_nodes()) {
     const auto* rows = std::get_if<WindowedRows>(&child.content());
-    if (rows != nullptr && window_of(mounted, *rows).windowed) {
+    if (rows != nullptr && rows->count > rows->options.full_render_limit) {
       wanted.push_back(EventType::scroll);
       break;
     }
@@ -190,10 +191,6 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   reconcile_children(mounted, element.child_nodes());
 }
 
-ListWindow Runtime::Impl::window_of(const Mounted& container, const WindowedRows& rows) const {
-  return compute_list_window(rows.count, container.scroll, rows.options);
-}
-
 std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const ListWindow& window) {
   std::vector<Node> nodes;
   nodes.reserve(window.last - window.first + 2);
@@ -206,12 +203,104 @@ std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const Lis
   return nodes;
 }
 
-void Runtime::Impl::patch_rows(Mounted& mounted, WindowedRows& rows) {
-  mounted.window = window_of(*mounted.parent, rows);
-  mounted.row_count = rows.count;
-  mounted.options = rows.options;
-  std::vector<Node> nodes = expand_rows(rows, mounted.window);
-  reconcile_children(mounted, nodes);
+void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows) {
+  if (rows.count != list.row_count || rows.options != list.options) {
+    list.heights.reset(rows.count, rows.options.estimated_row_height);
+  }
+  list.row_count = rows.count;
+  list.options = rows.options;
+  const ListWindow window = compute_list_window(list.heights, list.view, rows.options);
+  if (window.windowed && list.window.windowed) {
+    shift_rows(list, rows, window);
+  } else {
+    // Into or out of windowing, or a list rendered whole: position by position.
+    std::vector<Node> nodes = expand_rows(rows, window);
+    reconcile_children(list, nodes);
+  }
+  const bool moved = window.first != list.window.first;
+  list.window = window;
+  list.rows = std::move(rows.row);
+  const NodeId container = dom_parent(list);
+  if (moved) emit(edit::ListRows{container, window.first});
+  if (list.pending_scroll) {
+    list.pending_scroll->container = container;
+    emit(*list.pending_scroll);
+    list.pending_scroll.reset();
+  }
+}
+
+std::unique_ptr<Mounted> Runtime::Impl::build_row(Mounted& list, const WindowedRows& rows, std::size_t row) {
+  Instance* const outer = building_rows_of_;
+  building_rows_of_ = rendering_;
+  Node node = rows.row(row);
+  building_rows_of_ = outer;
+  return create(&list, node);
+}
+
+// A windowed list whose window moved: rows that stay keep their page nodes (and are patched with
+// what they render now), rows that left are removed and rows that came are built, so that a
+// scroll step costs the rows it brings and a node in the page always stands for the same row.
+void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWindow& window) {
+  auto& children = list.children;
+  Node top = spacer(window.top_spacer);
+  Node bottom = spacer(window.bottom_spacer);
+  patch(*children.front(), top);
+  patch(*children.back(), bottom);
+
+  const ListWindow old = list.window;
+  std::size_t keep_first = std::max(old.first, window.first);
+  std::size_t keep_last = std::min(old.last, window.last);
+  if (keep_first >= keep_last) keep_first = keep_last = window.last;
+
+  std::vector<std::unique_ptr<Mounted>> next;
+  next.reserve(window.last - window.first + 2);
+  next.push_back(std::move(children.front()));
+  std::unique_ptr<Mounted> bottom_spacer = std::move(children.back());
+  const auto old_row = [&](std::size_t i) -> std::unique_ptr<Mounted>& { return children[1 + i - old.first]; };
+
+  for (std::size_t i = old.first; i < old.last; ++i) {
+    if (i >= keep_first && i < keep_last) continue;
+    retire(*old_row(i));
+    remove(*old_row(i));
+  }
+  std::optional<NodeId> before = bottom_spacer->id;
+  if (keep_first < keep_last) {
+    if (const auto id = first_dom(*old_row(keep_first))) before = id;
+  }
+  for (std::size_t i = window.first; i < keep_first; ++i) {
+    next.push_back(build_row(list, rows, i));
+    attach(*next.back(), before);
+  }
+  for (std::size_t i = keep_first; i < keep_last; ++i) {
+    std::unique_ptr<Mounted>& row = old_row(i);
+    Instance* const outer = building_rows_of_;
+    building_rows_of_ = rendering_;
+    Node node = rows.row(i);
+    building_rows_of_ = outer;
+    if (compatible(*row, node)) {
+      patch(*row, node);
+    } else {
+      std::unique_ptr<Mounted> fresh = create(&list, node);
+      attach(*fresh, first_dom(*row));
+      remove(*row);
+      row = std::move(fresh);
+    }
+    next.push_back(std::move(row));
+  }
+  for (std::size_t i = std::max(keep_last, window.first); i < window.last; ++i) {
+    next.push_back(build_row(list, rows, i));
+    attach(*next.back(), bottom_spacer->id);
+  }
+  next.push_back(std::move(bottom_spacer));
+  children = std::move(next);
+}
+
+// The click handlers of a row leaving the page, kept a little while for clicks already on their way.
+void Runtime::Impl::retire(Mounted& row) {
+  if (row.kind == Mounted::Kind::element && row.handlers.click) {
+    retired_[row.id] = Retired{row.handlers.click, seq_ + 1};
+  }
+  for (const auto& child : row.children) retire(*child);
 }
 
 // Builds the page nodes of a new subtree. Elements get their own children attached at once;
@@ -257,11 +346,14 @@ std::unique_ptr<Mounted> Runtime::Impl::create(Mounted* parent, Node& node) {
                  },
                  [&](WindowedRows& rows) {
                    m.kind = Mounted::Kind::rows;
-                   m.window = window_of(*parent, rows);
                    m.row_count = rows.count;
                    m.options = rows.options;
+                   m.heights.reset(rows.count, rows.options.estimated_row_height);
+                   m.window = compute_list_window(m.heights, m.view, rows.options);
                    std::vector<Node> nodes = expand_rows(rows, m.window);
                    build_detached(nodes);
+                   m.rows = std::move(rows.row);
+                   emit(edit::ListRows{dom_parent(m), m.window.first});
                  },
              },
              node.content());
@@ -288,6 +380,7 @@ void Runtime::Impl::remove(Mounted& mounted) {
 // Forgets a subtree: its page ids, its component instances and their reactive values.
 void Runtime::Impl::unmount(Mounted& mounted) {
   for (const auto& child : mounted.children) unmount(*child);
+  if (mounted.kind == Mounted::Kind::rows) moved_lists_.erase(&mounted);
   if (mounted.kind == Mounted::Kind::element) elements_.erase(mounted.id);
   if (mounted.instance) forget_instance(*mounted.instance);
 }

@@ -89,6 +89,10 @@ void Runtime::Impl::render_frame() {
     const auto it = instances_.find(serial);
     if (it != instances_.end() && it->second->dirty) render_instance(*it->second);
   }
+  // Lists the page scrolled: their rows follow, their components do not render again.
+  const std::vector<Mounted*> moved(moved_lists_.begin(), moved_lists_.end());
+  moved_lists_.clear();
+  for (Mounted* list : moved) rewindow(*list);
   flush();
 }
 
@@ -148,6 +152,8 @@ void Runtime::Impl::request_frame() {
 
 void Runtime::Impl::flush() {
   if (batch_.ops.empty()) return;
+  // Clicks reach the program within a few frames of the page drawing a row.
+  std::erase_if(retired_, [&](const auto& entry) { return entry.second.seq + 8 < seq_; });
   batch_.seq = ++seq_;
   EditBatch batch = std::move(batch_);
   batch_ = EditBatch{};
@@ -218,10 +224,15 @@ void Runtime::Impl::deliver(const PageMessage& message) {
   if (message.type == PageMessage::Type::ready || message.type == PageMessage::Type::painted) {
     return;
   }
-  const auto it = elements_.find(message.id);
-  if (it == elements_.end()) return;
-  Mounted& node = *it->second;
   ActiveScope scope(this);
+  const auto it = elements_.find(message.id);
+  if (it == elements_.end()) {
+    // A row that left the window after the page had drawn it: the user clicked what they saw.
+    const auto retired = retired_.find(message.id);
+    if (message.type == PageMessage::Type::click && retired != retired_.end()) retired->second.click();
+    return;
+  }
+  Mounted& node = *it->second;
   switch (message.type) {
     case PageMessage::Type::click:
       if (node.handlers.click) node.handlers.click();
@@ -242,19 +253,102 @@ void Runtime::Impl::deliver(const PageMessage& message) {
         mark_dirty(*node.owner);
       }
       break;
-    case PageMessage::Type::scroll: {
-      node.scroll = {message.top, message.height, message.row_height};
-      for (const auto& child : node.children) {
-        if (child->kind != Mounted::Kind::rows) continue;
-        const ListWindow moved = compute_list_window(child->row_count, node.scroll, child->options);
-        if (moved != child->window && child->owner) mark_dirty(*child->owner);
-      }
+    case PageMessage::Type::scroll:
+      scrolled(node, message.scroll);
       break;
-    }
+    case PageMessage::Type::keydown:
+      key_pressed(node, message);
+      break;
     case PageMessage::Type::ready:
     case PageMessage::Type::painted:
       break;
   }
+}
+
+// ---- Windowed lists: what the page says of them, and their windows moving
+
+void Runtime::Impl::scrolled(Mounted& container, const ScrollReport& report) {
+  const auto found = std::find_if(container.children.begin(), container.children.end(),
+                                  [](const auto& child) { return child->kind == Mounted::Kind::rows; });
+  if (found == container.children.end()) return;
+  Mounted& list = **found;
+  RowHeights& heights = list.heights;
+  // Rows wrap differently at another width: what was measured no longer holds.
+  if (report.viewport_width != list.viewport_width) {
+    if (list.viewport_width > 0.0) heights.reset(list.row_count, list.options.estimated_row_height);
+    list.viewport_width = report.viewport_width;
+  }
+  for (std::size_t k = 0; k < report.heights.size(); ++k) heights.measure(report.first + k, report.heights[k]);
+
+  ListView view;
+  view.viewport_height = report.viewport_height;
+  // The viewport's top in the list's own coordinates, when it lies in a spacer (the scroll bar
+  // was dragged): the spacers stand for the rows they replace in proportion.
+  std::optional<double> landed;
+  if (report.at_end) {
+    view.anchor = ListView::Anchor::end;
+  } else if (report.at == ScrollReport::At::row) {
+    view.anchor = ListView::Anchor::row;
+    view.row = report.row;
+    view.offset = report.offset;
+  } else if (report.at == ScrollReport::At::top_spacer) {
+    landed = report.fraction * heights.offset_of(report.first);
+  } else {
+    const double start = heights.offset_of(report.first + report.heights.size());
+    landed = start + report.fraction * (heights.total() - start);
+  }
+  if (landed && heights.count() > 0) {
+    view.anchor = ListView::Anchor::row;
+    view.row = heights.row_at(*landed);
+    view.offset = heights.offset_of(view.row) - *landed;
+    // The page has no row there to keep in place: it is told where the row goes.
+    list.pending_scroll = edit::ScrollToRow{0, view.row, view.offset, edit::ScrollToRow::Place::top};
+  }
+  list.view = view;
+  if (list.pending_scroll || compute_list_window(heights, view, list.options) != list.window) {
+    moved_lists_.insert(&list);
+    request_frame();
+  }
+}
+
+void Runtime::Impl::rewindow(Mounted& list) {
+  if (!list.pending_scroll && compute_list_window(list.heights, list.view, list.options) == list.window) return;
+  Instance* const outer = rendering_;
+  // The rows subscribe their component to what they read, as when it renders them.
+  rendering_ = list.owner;
+  WindowedRows rows{list.row_count, list.rows, list.options};
+  patch_rows(list, rows);
+  rendering_ = outer;
+}
+
+namespace {
+Mounted* first_list(Mounted& node) {
+  if (node.kind == Mounted::Kind::rows) return &node;
+  for (const auto& child : node.children) {
+    if (Mounted* list = first_list(*child)) return list;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void Runtime::Impl::key_pressed(Mounted& node, const PageMessage& message) {
+  if (!node.handlers.key) return;
+  Mounted* const list = first_list(node);
+  KeyPress press{message.key, static_cast<std::size_t>(message.page_rows), [this, list](std::size_t row) {
+                   if (list == nullptr || row >= list->row_count) return;
+                   // A row outside the window is brought in at the edge it comes from.
+                   if (row < list->window.first || row >= list->window.last) {
+                     list->view.anchor = ListView::Anchor::row;
+                     list->view.row = row;
+                     list->view.offset = row < list->window.first
+                                             ? 0.0
+                                             : list->view.viewport_height - list->heights.height(row);
+                   }
+                   list->pending_scroll = edit::ScrollToRow{0, row, 0.0, edit::ScrollToRow::Place::nearest};
+                   moved_lists_.insert(list);
+                   request_frame();
+                 }};
+  node.handlers.key(press);
 }
 
 std::size_t Runtime::Impl::render_count(std::string_view name) const {

@@ -77,15 +77,21 @@ struct Mounted {
   std::optional<double> spacer_height;
   Handlers handlers;
   std::vector<EventType> listening;
-  ScrollMetrics scroll;  // a list's scroll container: as last reported
   // text
   std::string text;
   // component
   std::unique_ptr<Instance> instance;
-  // rows: the list as last rendered, to tell whether a scroll moves its window
+  // rows: the list as last rendered, what the page said of its viewport, and a scroll to ask of
+  // the page with the next batch. While windowed, children are the top spacer, the rows
+  // [window.first, window.last) and the bottom spacer.
   std::size_t row_count = 0;
   ListWindowOptions options;
   ListWindow window;
+  std::function<Node(std::size_t)> rows;  // builds row i, as the last render gave it
+  RowHeights heights;
+  ListView view;
+  double viewport_width = 0.0;
+  std::optional<edit::ScrollToRow> pending_scroll;
 };
 
 class Runtime::Impl final : public detail::SignalStore {
@@ -132,12 +138,17 @@ class Runtime::Impl final : public detail::SignalStore {
   void patch(Mounted& mounted, Node& node);
   void patch_element(Mounted& mounted, Element& element);
   void patch_rows(Mounted& mounted, WindowedRows& rows);
+  void shift_rows(Mounted& mounted, WindowedRows& rows, const ListWindow& window);
+  void rewindow(Mounted& list);
+  std::unique_ptr<Mounted> build_row(Mounted& list, const WindowedRows& rows, std::size_t row);
+  void retire(Mounted& row);
+  void scrolled(Mounted& container, const ScrollReport& report);
+  void key_pressed(Mounted& node, const PageMessage& message);
   std::unique_ptr<Mounted> create(Mounted* parent, Node& node);
   void attach(Mounted& mounted, std::optional<NodeId> before);
   void remove(Mounted& mounted);
   void unmount(Mounted& mounted);
   std::vector<Node> expand_rows(const WindowedRows& rows, const ListWindow& window);
-  ListWindow window_of(const Mounted& container, const WindowedRows& rows) const;
   NodeId dom_parent(const Mounted& mounted) const;
   std::optional<NodeId> dom_after(const Mounted& parent, std::size_t index) const;
   void emit(Edit edit) { batch_.ops.push_back(std::move(edit)); }
@@ -157,7 +168,16 @@ class Runtime::Impl final : public detail::SignalStore {
   std::unordered_map<std::uint64_t, Slot> slots_;
   std::unordered_map<std::uint64_t, Instance*> instances_;  // live, by serial
   std::vector<std::uint64_t> dirty_;                         // serials, maybe stale
+  // Lists whose window the page moved; only their rows are built again, not their component.
+  std::unordered_set<Mounted*> moved_lists_;
   std::unordered_map<NodeId, Mounted*> elements_;           // live, by page id
+  // Click handlers of rows that left a list's window lately, by page id, with the batch that
+  // removed them: the page may still show such a row when the user clicks it.
+  struct Retired {
+    std::function<void()> click;
+    std::uint64_t seq;
+  };
+  std::unordered_map<NodeId, Retired> retired_;
   std::map<std::string, std::size_t, std::less<>> render_counts_;
 };
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -18,6 +20,8 @@ namespace detail {
 
 struct SignalSlotBase {
   virtual ~SignalSlotBase() = default;
+  // Counts the writes: a value's identity for caches keyed on it, cheap whatever the value.
+  std::uint64_t version = 0;
 };
 
 template <class T>
@@ -70,16 +74,24 @@ class Signal {
   // subscribes the rendering component. The reference holds until the next write.
   const T& get() const { return slot(store().read_slot(id_)).value; }
 
+  // How often the value was written; reading it subscribes like get(). A component that keeps
+  // something derived from a large value (use_memo) keys it on this.
+  std::uint64_t version() const { return store().read_slot(id_).version; }
+
   // Replaces the value; its readers render again at the next frame.
   void set(T value) const {
-    slot(store().write_slot(id_)).value = std::move(value);
+    auto& written = slot(store().write_slot(id_));
+    written.value = std::move(value);
+    ++written.version;
     store_->slot_changed(id_);
   }
 
   // Edits the value in place with `edit(T&)`; its readers render again at the next frame.
   template <class F>
   void update(F&& edit) const {
-    std::forward<F>(edit)(slot(store().write_slot(id_)).value);
+    auto& written = slot(store().write_slot(id_));
+    std::forward<F>(edit)(written.value);
+    ++written.version;
     store_->slot_changed(id_);
   }
 
@@ -112,6 +124,28 @@ Signal<T> use_signal(T initial) {
         return std::make_unique<detail::SignalSlot<T>>(std::move(initial));
       });
   return Signal<T>(*hooked.store, hooked.id);
+}
+
+// A value derived from others, kept by the component instance rendering now (a hook): `compute()`
+// runs on the first render and again only when `key` differs from the key of the last time (by
+// operator==), so that a large derived value is not rebuilt on renders that did not change its
+// inputs. Key it on what it is derived from, e.g. {messages.version(), flag}. The reference holds
+// until the next render of the instance.
+template <class Key, class F>
+const std::invoke_result_t<F&>& use_memo(const Key& key, F&& compute) {
+  using Value = std::invoke_result_t<F&>;
+  struct Memo {
+    std::optional<Key> key;
+    Value value{};
+  };
+  const detail::HookedSlot hooked = detail::use_signal_slot(
+      typeid(Memo), [] { return std::make_unique<detail::SignalSlot<Memo>>(Memo{}); });
+  Memo& memo = static_cast<detail::SignalSlot<Memo>&>(hooked.store->write_slot(hooked.id)).value;
+  if (!memo.key || !(*memo.key == key)) {
+    memo.value = compute();
+    memo.key = key;
+  }
+  return memo.value;
 }
 
 // use_signal("") holds a std::string, not a pointer.

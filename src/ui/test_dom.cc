@@ -238,6 +238,8 @@ void TestDom::forget(TestNode& node) {
 }
 
 void TestDom::apply(const EditBatch& batch) {
+  // A scroll asked for holds for the batch that asks it.
+  for (auto& [id, node] : nodes_) node->scroll_request_.reset();
   const auto create = [&](NodeId id) -> TestNode& {
     if (id == kMountPoint || nodes_.count(id) != 0) {
       refuse("node " + std::to_string(id) + " created twice");
@@ -314,6 +316,8 @@ void TestDom::apply(const EditBatch& batch) {
             [&](const edit::Unlisten& e) {
               std::erase(element(e.id).listening_, e.event);
             },
+            [&](const edit::ListRows& e) { element(e.container).list_first_ = e.first; },
+            [&](const edit::ScrollToRow& e) { element(e.container).scroll_request_ = e; },
         },
         op);
   }

@@ -41,6 +41,10 @@ class TestNode {
   // style.height of a spacer, when set.
   std::optional<double> height() const { return height_; }
   bool listens(EventType event) const;
+  // A list's scroll container: the row its first rendered row stands for, and the scroll the
+  // program asked of it with the last batch.
+  std::optional<std::uint64_t> list_first() const { return list_first_; }
+  const std::optional<edit::ScrollToRow>& scroll_request() const { return scroll_request_; }
 
   const TestNode* parent() const { return parent_; }
   const std::vector<TestNode*>& child_nodes() const { return children_; }
@@ -65,6 +69,8 @@ class TestNode {
   bool checked_ = false;
   std::optional<double> height_;
   std::vector<EventType> listening_;
+  std::optional<std::uint64_t> list_first_;
+  std::optional<edit::ScrollToRow> scroll_request_;
   TestNode* parent_ = nullptr;
   std::vector<TestNode*> children_;
 };

@@ -75,16 +75,64 @@ void TestRenderer::change(const TestNode& node, bool checked) {
   step();
 }
 
+void TestRenderer::scroll(const TestNode& node, double top, double viewport_height, double row_height) {
+  scroll(node, top, viewport_height, [row_height](const TestNode&) { return row_height; });
+}
+
 void TestRenderer::scroll(const TestNode& node, double top, double viewport_height,
-                          double row_height) {
-  if (node.listens(EventType::scroll)) {
-    deliver({.type = PageMessage::Type::scroll,
-             .id = node.id(),
-             .top = top,
-             .height = viewport_height,
-             .row_height = row_height});
+                          const std::function<double(const TestNode& row)>& row_height) {
+  if (!node.listens(EventType::scroll)) {
+    step();
+    return;
   }
+  // Lay the container out as the page would: spacer, rows, spacer, top to bottom.
+  ScrollReport report;
+  report.top = top;
+  report.viewport_height = viewport_height;
+  report.viewport_width = 500;
+  report.first = node.list_first().value_or(0);
+  const auto children = node.children();
+  double y = 0.0;
+  double top_spacer = 0.0;
+  bool found = false;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const TestNode& child = *children[i];
+    if (child.height()) {
+      if (i == 0) top_spacer = *child.height();
+      if (i > 0 && !found && top >= y && top < y + *child.height()) {
+        report.at = ScrollReport::At::bottom_spacer;
+        report.fraction = (top - y) / *child.height();
+        found = true;
+      }
+      y += *child.height();
+      continue;
+    }
+    const double h = row_height(child);
+    if (!found && top < y + h) {
+      report.at = ScrollReport::At::row;
+      report.row = report.first + report.heights.size();
+      report.offset = y - top;
+      found = true;
+    }
+    report.heights.push_back(h);
+    y += h;
+  }
+  if (top < top_spacer) {
+    report.at = ScrollReport::At::top_spacer;
+    report.fraction = top / top_spacer;
+  }
+  report.at_end = y > viewport_height && top + viewport_height >= y - 1;
+  deliver({.type = PageMessage::Type::scroll, .id = node.id(), .scroll = std::move(report)});
   step();
+}
+
+bool TestRenderer::key(const TestNode& node, std::string key, std::size_t page_rows) {
+  const TestNode* target = &node;
+  while (target != nullptr && !target->listens(EventType::keydown)) target = target->parent();
+  if (target == nullptr) return false;
+  deliver({.type = PageMessage::Type::keydown, .id = target->id(), .key = std::move(key), .page_rows = page_rows});
+  step();
+  return true;
 }
 
 const TestNode& TestRenderer::get(std::string_view selector) const {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,15 @@ class TestRenderer final : public Surface {
   void input(const TestNode& node, std::string value);
   // Toggling a checkbox: its checked state becomes `checked`, then its change event.
   void change(const TestNode& node, bool checked);
-  // The scroll container's position and sizes, as the page reports them.
+  // The scroll container's position and sizes, as the page reports them, with every row
+  // `row_height` px high (or as high as `row_height(row)` says) and the spacers as the program
+  // set them; then one frame.
   void scroll(const TestNode& node, double top, double viewport_height, double row_height);
+  void scroll(const TestNode& node, double top, double viewport_height,
+              const std::function<double(const TestNode& row)>& row_height);
+  // A navigation key ("ArrowDown", "End", ...) pressed on the nearest ancestor-or-self that
+  // listens to keys, with `page_rows` rows to a page; then one frame. False when none listens.
+  bool key(const TestNode& node, std::string key, std::size_t page_rows = 1);
 
   const TestDom& dom() const { return dom_; }
   const TestNode& body() const { return dom_.body(); }

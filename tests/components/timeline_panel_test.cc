@@ -344,5 +344,42 @@ TEST(TimelinePanel, ListsWithinAFewHundredRowsAreRenderedWhole) {
   }
 }
 
+// The keyboard: keys pressed on the table move the selection over the shown rows and bring the
+// selected row into view, in a list of thousands as in a short one.
+TEST(TimelinePanel, NavigationKeysMoveTheSelectionOverTheShownRowsAndShowIt) {
+  std::vector<std::string> types;
+  for (int i = 0; i < 5000; ++i) types.push_back(i % 2 == 0 ? "0" : "D");
+  Timeline t(messages_of_types(types));
+  const TestNode& table = t.r.get(".table-wrap");
+  t.r.change(t.checkbox(), true);  // heartbeats (even positions) hidden: 2500 rows shown
+
+  ASSERT_TRUE(t.r.key(table, "ArrowDown", 20));
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(1));
+  t.r.key(table, "PageDown", 20);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(41));
+  t.r.key(table, "ArrowUp", 20);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(39));
+
+  t.r.key(t.r.get(".tbl-body"), "End", 20);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(4999));
+  // The last row is brought in and the page is asked to show it.
+  const auto& asked = t.r.get(".tbl-body").scroll_request();
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(asked->row, 2499u);
+  EXPECT_EQ(asked->place, ui::edit::ScrollToRow::Place::nearest);
+  EXPECT_EQ(t.row_senders().back(), "S4999");
+  EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{t.rows().size() - 1});
+
+  t.r.key(table, "Home", 20);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(1));
+  EXPECT_EQ(t.row_senders().front(), "S1");
+
+  // A selected heartbeat, hidden now: down goes to the shown row after it.
+  t.selected.set(100);
+  t.r.step();
+  t.r.key(table, "ArrowDown", 20);
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(101));
+}
+
 }  // namespace
 }  // namespace tagwright::components::timeline

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "raw_page.h"
 #include "ui/page_script.h"
@@ -164,37 +166,135 @@ TEST(PageRuntime, AnInputValueThatIsNotWellFormedArrivesWithReplacementCharacter
   EXPECT_EQ(page.messages_of("input")[0]["value"], "a\uFFFDb\uFFFDc\U0001F600");
 }
 
-TEST(PageRuntime, AScrollContainerReportsItsViewportAndRowHeight) {
-  RawPage page;
-  // A 200 px high scroll container: a 400 px spacer, then 50 rows of 20 px.
+// A 200 px high windowed list: a spacer of 400 px standing for rows 0..19, rows 20..69 of 20 px
+// (row 27 wraps and is 45 px), and a spacer of 300 px below.
+json windowed_list_ops() {
   json ops = json::parse(R"([
-    ["element", 1, "style"], ["text", 2, ".list { height: 200px; overflow-y: auto; } .row { height: 20px; }"],
+    ["element", 1, "style"],
+    ["text", 2, ".list { height: 200px; overflow-y: auto; } .row { height: 20px; } .tall { height: 45px; }"],
     ["insert", 1, 2, null], ["insert", 0, 1, null],
-    ["element", 3, "div"], ["set_attr", 3, "class", "list"], ["listen", 3, "scroll"],
+    ["element", 3, "div"], ["set_attr", 3, "class", "list"], ["listen", 3, "scroll"], ["rows", 3, 20],
     ["element", 4, "div"], ["set_height", 4, 400], ["insert", 3, 4, null]
   ])");
-  for (int i = 0; i < 50; ++i) {
-    const int id = 100 + i;
+  for (int row = 20; row < 70; ++row) {
+    const int id = 100 + row;
     ops.push_back({"element", id, "div"});
-    ops.push_back({"set_attr", id, "class", "row"});
+    ops.push_back({"set_attr", id, "class", row == 27 ? "row tall" : "row"});
     ops.push_back({"insert", 3, id, nullptr});
   }
+  ops.push_back({"element", 5, "div"});
+  ops.push_back({"set_height", 5, 300});
+  ops.push_back({"insert", 3, 5, nullptr});
   ops.push_back({"insert", 0, 3, nullptr});
-  page.apply(ops);
+  return ops;
+}
 
-  // Known without the user scrolling: reported once the batch is in.
+// The members of a scroll report that do not depend on the window's width.
+json where(const json& report) {
+  json out = report;
+  out.erase("width");
+  out.erase("heights");
+  out.erase("type");
+  out.erase("id");
+  return out;
+}
+
+double list_top(RawPage& page) { return page.driver().evaluate("document.querySelector('.list').scrollTop").get<double>(); }
+
+TEST(PageRuntime, AWindowedListReportsTheRowAtTheTopOfItsViewportAndTheHeightOfEveryRow) {
+  RawPage page;
+  page.apply(windowed_list_ops());
+
+  // Known without the user scrolling: reported once the batch is in. The viewport's top is at the
+  // top of the spacer above the rows.
   auto scrolls = page.messages_of("scroll");
   ASSERT_EQ(scrolls.size(), 1u);
-  EXPECT_EQ(scrolls[0], json::parse(R"({"type": "scroll", "id": 3, "top": 0, "height": 200, "row_height": 20})"));
+  EXPECT_EQ(where(scrolls[0]), json::parse(R"({"top": 0, "height": 200, "first": 20, "at": "top_spacer",
+                                               "fraction": 0, "at_end": false})"));
+  std::vector<double> heights(50, 20.0);
+  heights[7] = 45.0;
+  EXPECT_EQ(scrolls[0]["heights"], json(heights));
 
   // A batch that changes nothing the list reports sends nothing more.
   page.apply(json::parse(R"([["set_attr", 3, "title", "unchanged viewport"]])"));
   EXPECT_EQ(page.messages_of("scroll").size(), 1u);
 
-  page.driver().evaluate("document.querySelector('.list').scrollTop = 300; null");
+  // 430 px down: row 20 ends at 420, row 21 starts 10 px above the viewport's top.
+  page.driver().evaluate("document.querySelector('.list').scrollTop = 430; null");
   ASSERT_TRUE(pump_until([&] { return page.messages_of("scroll").size() == 2; }));
-  EXPECT_EQ(page.messages_of("scroll")[1],
-            json::parse(R"({"type": "scroll", "id": 3, "top": 300, "height": 200, "row_height": 20})"));
+  EXPECT_EQ(where(page.messages_of("scroll")[1]),
+            json::parse(R"({"top": 430, "height": 200, "first": 20, "at": "row", "row": 21, "offset": -10,
+                            "at_end": false})"));
+
+  // Into the spacer below the rows (it starts at 400 + 49 * 20 + 45 = 1425): 75 of its 300 px.
+  page.driver().evaluate("document.querySelector('.list').scrollTop = 1500; null");
+  ASSERT_TRUE(pump_until([&] { return page.messages_of("scroll").size() == 3; }));
+  EXPECT_EQ(where(page.messages_of("scroll")[2]),
+            json::parse(R"({"top": 1500, "height": 200, "first": 20, "at": "bottom_spacer", "fraction": 0.25,
+                            "at_end": false})"));
+}
+
+// A batch that changes the heights around the rows in view (a corrected estimate) leaves the
+// row the user is looking at exactly where it was; a row the program asks for is put where it asks.
+TEST(PageRuntime, AWindowedListKeepsTheRowInViewWhereItWasAndPlacesTheRowsItIsAskedFor) {
+  RawPage page;
+  page.apply(windowed_list_ops());
+  page.driver().evaluate("document.querySelector('.list').scrollTop = 430; null");
+  ASSERT_TRUE(pump_until([&] { return page.messages_of("scroll").size() == 2; }));
+
+  // The spacer above grows to 1000 px: row 21 stays 10 px above the viewport's top.
+  page.apply(json::parse(R"([["set_height", 4, 1000]])"));
+  EXPECT_EQ(list_top(page), 1030);
+  EXPECT_EQ(where(page.messages_of("scroll").back())["row"], 21);
+  EXPECT_EQ(where(page.messages_of("scroll").back())["offset"], -10);
+
+  // Rows 20 and 21 leave the window: the first one left, row 22, is where it was.
+  const double row22 = page.driver().evaluate("document.querySelectorAll('.row')[2].getBoundingClientRect().top").get<double>();
+  page.apply(json::parse(R"([["remove", 120], ["remove", 121], ["set_height", 4, 440], ["rows", 3, 22]])"));
+  EXPECT_EQ(page.driver().evaluate("document.querySelectorAll('.row')[0].getBoundingClientRect().top").get<double>(), row22);
+
+  // Asked for: row 30 at the viewport's top, 5 px down.
+  page.apply(json::parse(R"([["scroll_to_row", 3, 30, 5, "top"]])"));
+  EXPECT_EQ(where(page.messages_of("scroll").back())["row"], 29) << "row 29's last 5 px show above row 30";
+  // Asked for: row 60 in view, moving as little as it takes: its bottom at the viewport's bottom.
+  page.apply(json::parse(R"([["scroll_to_row", 3, 60, 0, "nearest"]])"));
+  EXPECT_EQ(page.driver().evaluate("(l => { const r = l.querySelectorAll('.row')[38].getBoundingClientRect();"
+                                   " return r.bottom - l.getBoundingClientRect().bottom; })(document.querySelector('.list'))"),
+            0);
+
+  // Scrolled to the very end, it stays at the end whatever the batch adds.
+  page.driver().evaluate("{ const l = document.querySelector('.list'); l.scrollTop = l.scrollHeight; } null");
+  pump_for(100ms);
+  page.apply(json::parse(R"([["set_height", 5, 900]])"));
+  EXPECT_EQ(page.driver().evaluate("(l => l.scrollTop + l.clientHeight === l.scrollHeight)(document.querySelector('.list'))"),
+            true);
+}
+
+// Navigation keys on a node that listens to them reach the program with the number of rows that
+// fit in the list's viewport, and do not scroll the list by themselves.
+TEST(PageRuntime, NavigationKeysReachTheNodeThatListensAndDoNotScroll) {
+  RawPage page;
+  json ops = windowed_list_ops();
+  ops.push_back({"set_attr", 3, "tabindex", "0"});
+  ops.push_back({"listen", 3, "keydown"});
+  page.apply(ops);
+  page.driver().click(".list .row");
+  const double top = list_top(page);
+  for (const char* key : {"Next", "End", "Down", "Home"}) page.driver().key(key);
+  ASSERT_TRUE(pump_until([&] { return page.messages_of("keydown").size() == 4; }));
+  std::vector<std::string> keys;
+  for (const json& message : page.messages_of("keydown")) {
+    keys.push_back(message["key"].get<std::string>());
+    EXPECT_EQ(message["id"], 3);
+    // 200 px over rows of 20.5 px on average.
+    EXPECT_EQ(message["page_rows"], 9);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"PageDown", "End", "ArrowDown", "Home"}));
+  EXPECT_EQ(list_top(page), top);
+  // Other keys are left alone.
+  page.driver().key("a");
+  pump_for(100ms);
+  EXPECT_EQ(page.messages_of("keydown").size(), 4u);
 }
 
 TEST(PageRuntime, TheWindowHasTheDescribedTitleAndInnerSize) {

@@ -79,7 +79,8 @@ TEST(EventDispatch, MessagesForUnknownOrRemovedNodesAreIgnored) {
   for (const PageMessage& message :
        {PageMessage{.type = Type::click, .id = button}, PageMessage{.type = Type::click, .id = 999},
         PageMessage{.type = Type::input, .id = button, .value = "x"},
-        PageMessage{.type = Type::scroll, .id = button, .top = 5, .height = 5, .row_height = 5},
+        PageMessage{.type = Type::scroll, .id = button, .scroll = {.top = 5, .viewport_height = 5}},
+        PageMessage{.type = Type::keydown, .id = button, .key = "End"},
         PageMessage{.type = Type::click, .id = 0}, PageMessage{.type = Type::ready},
         PageMessage{.type = Type::painted, .seq = 1}}) {
     r.deliver(message);

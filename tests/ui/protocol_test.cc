@@ -28,6 +28,12 @@ TEST(BatchToJson, WritesEachOpAsTheArrayThePageExpects) {
       {"remove", edit::Remove{7}, R"(["remove",7])"},
       {"listen", edit::Listen{7, EventType::scroll}, R"(["listen",7,"scroll"])"},
       {"unlisten", edit::Unlisten{7, EventType::click}, R"(["unlisten",7,"click"])"},
+      {"listen to keys", edit::Listen{7, EventType::keydown}, R"(["listen",7,"keydown"])"},
+      {"rows", edit::ListRows{7, 4096}, R"(["rows",7,4096])"},
+      {"scroll_to_row top", edit::ScrollToRow{7, 12, -3.5, edit::ScrollToRow::Place::top},
+       R"(["scroll_to_row",7,12,-3.5,"top"])"},
+      {"scroll_to_row nearest", edit::ScrollToRow{7, 0, 0.0, edit::ScrollToRow::Place::nearest},
+       R"(["scroll_to_row",7,0,0.0,"nearest"])"},
   };
   for (const OpCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,8 +69,20 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
        PageMessage{.type = Type::input, .id = 3, .value = "8=FIX|\xE2\x80\xA8"}},
       {R"({"type":"change","id":4,"checked":true})",
        PageMessage{.type = Type::change, .id = 4, .checked = true}},
-      {R"({"type":"scroll","id":5,"top":1400.5,"height":600,"row_height":29})",
-       PageMessage{.type = Type::scroll, .id = 5, .top = 1400.5, .height = 600, .row_height = 29}},
+      {R"({"type":"scroll","id":5,"top":1400.5,"height":600,"width":480,"first":32,"heights":[29,58.5],)"
+       R"("at":"row","row":33,"offset":-3.5,"at_end":false})",
+       PageMessage{.type = Type::scroll,
+                   .id = 5,
+                   .scroll = {.top = 1400.5, .viewport_height = 600, .viewport_width = 480, .first = 32,
+                              .heights = {29, 58.5}, .at = ScrollReport::At::row, .row = 33, .offset = -3.5}}},
+      {R"({"type":"scroll","id":5,"top":9,"height":600,"width":480,"first":0,"heights":[],)"
+       R"("at":"bottom_spacer","fraction":0.25,"at_end":true})",
+       PageMessage{.type = Type::scroll,
+                   .id = 5,
+                   .scroll = {.top = 9, .viewport_height = 600, .viewport_width = 480,
+                              .at = ScrollReport::At::bottom_spacer, .fraction = 0.25, .at_end = true}}},
+      {R"({"type":"keydown","id":7,"key":"PageDown","page_rows":21})",
+       PageMessage{.type = Type::keydown, .id = 7, .key = "PageDown", .page_rows = 21}},
       {R"({"type":"painted","seq":42})", PageMessage{.type = Type::painted, .seq = 42}},
       // Extra members are ignored.
       {R"({"type":"click","id":1,"extra":[1,2]})", PageMessage{.type = Type::click, .id = 1}},
@@ -85,7 +103,13 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
       {R"({"type":"input","id":1,"value":5})", std::nullopt},
       {R"({"type":"change","id":1,"checked":"true"})", std::nullopt},
       {R"({"type":"scroll","id":1,"top":0,"height":10})", std::nullopt},
-      {R"({"type":"scroll","id":1,"top":"0","height":10,"row_height":2})", std::nullopt},
+      {R"({"type":"scroll","id":1,"top":0,"height":10,"width":5,"first":0,"heights":["2"],"at":"row",)"
+       R"("row":0,"offset":0,"at_end":false})", std::nullopt},
+      {R"({"type":"scroll","id":1,"top":0,"height":10,"width":5,"first":0,"heights":[],"at":"middle",)"
+       R"("at_end":false})", std::nullopt},
+      {R"({"type":"scroll","id":1,"top":0,"height":10,"width":5,"first":0,"heights":[],"at":"row",)"
+       R"("at_end":false})", std::nullopt},
+      {R"({"type":"keydown","id":1,"key":"End"})", std::nullopt},
       {R"({"type":"painted"})", std::nullopt},
       {"{\"type\":\"input\",\"id\":1,\"value\":\"\xff\"}", std::nullopt},
   };

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "ui/test_renderer.h"
 #include "ui/ui.h"
@@ -82,19 +84,31 @@ struct ScrollCase {
   double top, viewport, row_height;
 };
 
-TEST(WindowedList, TheRowsPresentForAScrollPositionAndTheSpacerHeights) {
+// The scroll bar dragged to a position the page has no rows at (it lies in a spacer): the list
+// lands on the row at the same fraction of the list, renders the rows from there down, and asks
+// the page to put that row at the viewport's top.
+TEST(WindowedList, AJumpIntoASpacerLandsOnTheRowAtTheSameFractionOfTheList) {
   const ScrollCase cases[] = {
-      {"top", 10000, 0, 600, 29},
       {"middle", 10000, 29 * 5000 + 7, 600, 29},
-      {"end", 10000, 29 * 10000 - 600, 600, 29},
-      {"one row over the limit", 51, 100, 300, 30},
+      {"near the end", 10000, 29 * 10000 - 600, 600, 29},
       {"a hundred thousand rows", 100000, 3 * 50000, 900, 3},
   };
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.name);
     List list(c.rows);
     ASSERT_TRUE(list.body().listens(EventType::scroll));
+    // Before the page measured anything, the spacer below stands for rows of 30 px; the rows above
+    // it are drawn c.row_height px high.
+    const auto before = list.body().children();
+    const double fraction = (c.top - c.row_height * static_cast<double>(before.size() - 2)) / *before.back()->height();
     list.r.scroll(list.body(), c.top, c.viewport, c.row_height);
+
+    const auto& asked = list.body().scroll_request();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->place, edit::ScrollToRow::Place::top);
+    const std::size_t shown = before.size() - 2;
+    const auto landed = static_cast<std::size_t>(static_cast<double>(shown) + fraction * static_cast<double>(c.rows - shown));
+    EXPECT_NEAR(static_cast<double>(asked->row), static_cast<double>(landed), 1.0);
 
     const auto rows = list.rows();
     ASSERT_FALSE(rows.empty());
@@ -103,20 +117,104 @@ TEST(WindowedList, TheRowsPresentForAScrollPositionAndTheSpacerHeights) {
     for (std::size_t k = 0; k < rows.size(); ++k) {
       EXPECT_EQ(rows[k]->text_content(), "row " + std::to_string(first + k));
     }
-    // Every row the viewport touches is there.
-    EXPECT_LE(static_cast<double>(first) * c.row_height, c.top);
-    EXPECT_GE(static_cast<double>(last) * c.row_height, c.top + c.viewport);
-    // A spacer first and last, standing for the rows left out, so the height is exact.
+    EXPECT_EQ(list.body().list_first(), first);
+    // The row it landed on and every row the viewport holds below it are there.
+    EXPECT_LE(first, asked->row);
+    EXPECT_GE(static_cast<double>(last) * c.row_height,
+              std::min(static_cast<double>(asked->row) * c.row_height + c.viewport, static_cast<double>(c.rows) * c.row_height));
+    // Every row measured alike, so the spacers stand for rows of that height.
     const auto children = list.body().children();
     ASSERT_TRUE(children.front()->height().has_value());
     ASSERT_TRUE(children.back()->height().has_value());
     EXPECT_DOUBLE_EQ(*children.front()->height(), static_cast<double>(first) * c.row_height);
-    EXPECT_DOUBLE_EQ(*children.back()->height(),
-                     static_cast<double>(c.rows - last) * c.row_height);
+    EXPECT_DOUBLE_EQ(*children.back()->height(), static_cast<double>(c.rows - last) * c.row_height);
     EXPECT_EQ(children.size(), rows.size() + 2);
-    // A window, not the list.
     EXPECT_LT(rows.size(), 1000u);
   }
+}
+
+// Rows of any height: the window follows the row the page says is at the top, so rows that wrap
+// (taller than the rest) never leave a gap at the bottom of the viewport.
+TEST(WindowedList, RowsTallerThanTheirNeighboursStillFillTheViewport) {
+  List list(10000);
+  // Every row from 40 on wraps to 90 px.
+  const auto height = [](const TestNode& row) {
+    return std::stoul(row.text_content().substr(4)) >= 40 ? 90.0 : 30.0;
+  };
+  list.r.scroll(list.body(), 30 * 30, 600, height);
+  // The report measured the window; scrolling on measures the rows brought in.
+  for (int i = 0; i < 4; ++i) list.r.scroll(list.body(), 30 * 30, 600, height);
+  const auto rows = list.rows();
+  ASSERT_FALSE(rows.empty());
+  const std::size_t first = std::stoul(rows.front()->text_content().substr(4));
+  const std::size_t last = first + rows.size();
+  // Row 30 at the top, 10 rows of 30 px and then 90 px rows: rows 30..(40 + 300/90) in view.
+  EXPECT_LE(first, 30u);
+  EXPECT_GE(last, 44u);
+  EXPECT_FALSE(list.body().scroll_request().has_value()) << "the page keeps its own rows in place";
+}
+
+TEST(WindowedList, AScrollStepKeepsThePageNodesOfTheRowsThatStay) {
+  List list(10000);
+  list.r.scroll(list.body(), 30 * 100, 300, 30);
+  std::map<std::string, NodeId> ids;
+  for (const TestNode* row : list.rows()) ids[row->text_content()] = row->id();
+  const std::size_t batches = list.r.batches_applied();
+  list.r.scroll(list.body(), 30 * 110, 300, 30);
+  ASSERT_GT(list.r.batches_applied(), batches);
+  std::size_t kept = 0;
+  for (const TestNode* row : list.rows()) {
+    const auto it = ids.find(row->text_content());
+    if (it == ids.end()) continue;
+    EXPECT_EQ(row->id(), it->second) << row->text_content();
+    ++kept;
+  }
+  EXPECT_GT(kept, 10u);
+  // Nothing of a row that stayed was written again.
+  for (const Edit& op : list.r.batches().back().ops) {
+    EXPECT_FALSE(std::holds_alternative<edit::SetText>(op));
+  }
+}
+
+TEST(WindowedList, TheWindowMovesWithoutRenderingItsComponentAgain) {
+  List list(10000);
+  const std::size_t renders = list.r.render_count("list");
+  list.r.scroll(list.body(), 30 * 3000, 300, 30);
+  list.r.scroll(list.body(), 30 * 3100, 300, 30);
+  EXPECT_EQ(list.r.render_count("list"), renders);
+  EXPECT_EQ(list.rows().front()->text_content().substr(0, 6), "row 30");
+}
+
+// A click on a row that the program has just moved out of the window, but that the page still
+// showed when the user clicked it, selects that row.
+TEST(WindowedList, AClickOnARowThatJustLeftTheWindowSelectsIt) {
+  List list(10000);
+  list.r.scroll(list.body(), 30 * 100, 300, 30);
+  const NodeId clicked = list.r.get_by_text("row 100").id();
+  list.r.scroll(list.body(), 30 * 5000, 300, 30);
+  ASSERT_EQ(list.r.dom().node(clicked), nullptr);
+  list.r.deliver({.type = PageMessage::Type::click, .id = clicked});
+  list.r.step();
+  EXPECT_EQ(list.selected.get(), std::optional<std::size_t>(100));
+}
+
+// A list of ten million rows: both ends are reached, and the spacers stay within what the page
+// can lay out.
+TEST(WindowedList, TenMillionRowsReachBothEnds) {
+  List list(10'000'000);
+  const ListWindowOptions limits = small_limits();
+  double height = 0;
+  for (const TestNode* child : list.body().children()) height += child->height().value_or(30.0);
+  EXPECT_LE(height, limits.max_scroll_height + 1000);
+  // The scroll bar at the bottom: the last row is shown.
+  list.r.scroll(list.body(), height - 300, 300, 30);
+  list.r.scroll(list.body(), height - 300, 300, 30);
+  EXPECT_EQ(list.rows().back()->text_content(), "row 9999999");
+  EXPECT_EQ(list.spacers().back(), 0.0);
+  // And back at the top: the first.
+  list.r.scroll(list.body(), 0, 300, 30);
+  EXPECT_EQ(list.rows().front()->text_content(), "row 0");
+  EXPECT_EQ(list.spacers().front(), 0.0);
 }
 
 TEST(WindowedList, BeforeThePageReportsTheTopRowsAreShownFromEstimates) {
