@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,32 @@ void WindowDriver::click(std::string_view selector, int button) {
   }
   const auto [x, y] = screen_point(rect[0].get<double>(), rect[1].get<double>());
   xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+}
+
+void WindowDriver::move_to(double page_x, double page_y) {
+  const auto [x, y] = screen_point(page_x, page_y);
+  xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+}
+
+void WindowDriver::click_at(double page_x, double page_y) {
+  move_to(page_x, page_y);
+  xdotool({"click", "1"});
+}
+
+void WindowDriver::wheel(int steps) {
+  if (steps == 0) return;
+  xdotool({"click", "--repeat", std::to_string(std::abs(steps)), "--delay", "15", steps > 0 ? "5" : "4"});
+}
+
+void WindowDriver::drag(double from_x, double from_y, double to_x, double to_y) {
+  move_to(from_x, from_y);
+  xdotool({"mousedown", "1"});
+  constexpr int kMoves = 12;
+  for (int i = 1; i <= kMoves; ++i) {
+    move_to(from_x + (to_x - from_x) * i / kMoves, from_y + (to_y - from_y) * i / kMoves);
+    pump_for(std::chrono::milliseconds(15));
+  }
+  xdotool({"mouseup", "1"});
 }
 
 void WindowDriver::type(std::string_view text) {

@@ -42,6 +42,13 @@ class WindowDriver {
   // Moves the real pointer to the middle of the first element matching `selector` (scrolled into
   // view) and presses and releases a button there: 1 the left, 3 the right.
   void click(std::string_view selector, int button = 1);
+  // The pointer at a point of the page (CSS pixels from the viewport's corner); a left click
+  // there; wheel steps where the pointer is (positive: down); a drag with the left button held
+  // from one point to another, in small moves as a hand makes them.
+  void move_to(double page_x, double page_y);
+  void click_at(double page_x, double page_y);
+  void wheel(int steps);
+  void drag(double from_x, double from_y, double to_x, double to_y);
   // Types `text` into whatever has the keyboard focus; click an element first to focus it.
   void type(std::string_view text);
   // Presses a key combination in xdotool's spelling, e.g. "ctrl+v", "Return".

@@ -74,7 +74,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
                   .checked(skip_heartbeats)
                   .on_change([flag = props.skip_heartbeats](bool checked) { flag.set(checked); }),
               " Skip heartbeats")),
-      el("div").cls("table-wrap").on_key([rows, selected_index = props.selected_index](const ui::KeyPress& key) {
+      el("div").cls("table-wrap").attr("tabindex", "0").on_key([rows, selected_index = props.selected_index](const ui::KeyPress& key) {
         // The selection as it stands now: keys pressed faster than frames each move it on.
         const auto target =
             navigate_rows(key.key, selection_at(*rows, selected_index.get()), rows->size(), key.page_rows);
