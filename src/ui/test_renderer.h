@@ -57,6 +57,8 @@ class TestRenderer final : public Surface {
   void change(const TestNode& node, bool checked);
   // The scroll container's position and sizes, as the page reports them.
   void scroll(const TestNode& node, double top, double viewport_height, double row_height);
+  // The page is lost and loaded afresh: the DOM starts empty and the runtime remounts into it.
+  void reload();
 
   const TestDom& dom() const { return dom_; }
   const TestNode& body() const { return dom_.body(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/gtk/app_page.h"
+#include "ui/gtk/context_menu.h"
 #include "ui/page_runtime.h"
 
 namespace tagwright::ui::gtk {
@@ -64,6 +65,7 @@ PageView::PageView(MessageHandler on_message) : on_message_(std::move(on_message
   cancellable_ = g_cancellable_new();
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   load_page();
 }
 
@@ -118,6 +120,12 @@ gboolean PageView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
       break;
   }
   return FALSE;
+}
+
+gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                   gpointer) {
+  // TRUE stops the menu: where no text action applies, a right click shows nothing.
+  return keep_only_text_actions(menu) ? FALSE : TRUE;
 }
 
 void PageView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self_pointer) {
