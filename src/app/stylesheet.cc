@@ -421,8 +421,7 @@ body {
 
 /* Cells: each keeps to its column, cut short with an ellipsis (the tooltip holds the whole
    text), and reads in its own direction whatever its neighbours hold */
-.tbl-timeline-row > span,
-.tbl-detail-row > span {
+.tbl-row > span {
   min-width: 0;
   overflow: hidden;
   text-overflow: ellipsis;
@@ -431,17 +430,19 @@ body {
 }
 
 /* The timeline's Detail and the fields' Value Description wrap, a long word included */
-.tbl-timeline-row > .cell-detail,
+.tbl-row > .cell-detail,
 .tbl-detail-row > span:nth-child(4) {
   white-space: normal;
   overflow-wrap: anywhere;
 }
 
-/* A badge longer than its column ends in an ellipsis inside its own background */
+/* A badge longer than its column ends in an ellipsis inside its own background; clipping moves
+   its baseline to its bottom edge, so it aligns by its top, where it sat before */
 .tbl-row .badge {
   max-width: 100%;
-  overflow: clip;
+  overflow: hidden;
   text-overflow: ellipsis;
+  vertical-align: top;
 }
 
 /* An invisible format character, shown as its code point */

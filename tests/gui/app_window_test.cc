@@ -448,8 +448,8 @@ TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
   RealWindow window(app::App, kWindow);
   paste_and_process(window,
                     "8=FIX.4.4|9=5|35=D|49=ALGO_ENGINE|56=EXCH_GW_A|52=20240101-12:00:00|11=" + client_order_id +
-                        "|55=MSFT|58=" + word + "|10=000|",
-                    1);
+                        "|55=MSFT|58=" + word + "|10=000|\n8=FIX.4.4|9=5|35=G|49=A|56=B|10=000|",
+                    2);
   window.click(timeline_row(1));
   ASSERT_TRUE(wait_for_count(window, kDetailRows, 10));
   window.click(".panel-detail h2");
@@ -476,6 +476,11 @@ TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
   EXPECT_TRUE(gap_is_clear(window, picture, scale, sender));
   EXPECT_TRUE(gap_is_clear(window, picture, scale, target));
   EXPECT_TRUE(gap_is_clear(window, picture, scale, value));
+  // The longest message name overflows its column: the badge ends at the cell's edge.
+  const std::string badge_cell = timeline_row(2) + " span:nth-child(4)";
+  ASSERT_EQ(window.text(badge_cell), "OrderCancelReplaceRequest");
+  EXPECT_LE(box_of(window, badge_cell + " .badge")[2].get<double>(), box_of(window, badge_cell)[2].get<double>());
+  EXPECT_TRUE(gap_is_clear(window, picture, scale, badge_cell));
 }
 
 // Bidirectional controls and zero-width characters show as marks in both tables, so that a value
