@@ -141,8 +141,8 @@ void PageView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
 void PageView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                          gpointer self_pointer) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  // The page is gone with its process; load it again so the window does not stay blank. The page
-  // announces itself again and its owner mounts afresh.
+  // The page is gone with its process; load it again so the window does not stay blank. The new
+  // page announces itself as the first did, and its owner puts into it what the old one showed.
   std::fprintf(stderr, "tagwright: the web process ended (%s); reloading the page\n",
                reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
   auto* self = static_cast<PageView*>(self_pointer);
