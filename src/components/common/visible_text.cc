@@ -1,5 +1,6 @@
 #include "components/common/visible_text.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace tagwright::components::common {
@@ -17,6 +18,15 @@ std::size_t format_character_at(std::string_view text, std::size_t i, char32_t& 
   if ((b0 != 0xE2 && b0 != 0xEF) || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return 0;
   code_point = (char32_t{b0} & 0x0F) << 12 | (char32_t{b1} & 0x3F) << 6 | (char32_t{b2} & 0x3F);
   return is_invisible_format_character(code_point) ? 3 : 0;
+}
+
+// Most texts hold none: they are shown as they are, without being cut into runs.
+bool holds_format_character(std::string_view text) {
+  char32_t code_point = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (format_character_at(text, i, code_point) != 0) return true;
+  }
+  return false;
 }
 
 std::string mark_text(char32_t code_point) {
@@ -52,14 +62,15 @@ std::vector<TextRun> visible_runs(std::string_view text) {
 }
 
 std::string visible_text(std::string_view text) {
+  if (!holds_format_character(text)) return std::string(text);
   std::string joined;
   for (const TextRun& run : visible_runs(text)) joined += run.text;
   return joined;
 }
 
 ui::Node visible_text_node(std::string_view text) {
+  if (!holds_format_character(text)) return ui::text(std::string(text));
   std::vector<TextRun> runs = visible_runs(text);
-  if (runs.size() <= 1 && (runs.empty() || !runs[0].mark)) return ui::text(std::string(text));
   ui::Fragment nodes;
   nodes.nodes.reserve(runs.size());
   for (TextRun& run : runs) {

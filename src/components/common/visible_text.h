@@ -5,7 +5,6 @@
 // visible marks such as "U+202E", so that "\u202Eexe.live" cannot pass for "evil.exe". Only what
 // the tables show changes; Raw Text and Copy keep the exact bytes.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -14,12 +14,11 @@ namespace tagwright::components::detail {
 
 namespace {
 
+using common::column_header;
 using parser::FixField;
 using parser::FixMessage;
 using ui::el;
 using ui::Node;
-
-using common::column_header;
 
 // For screen readers the header is row 1 of the grid and the shown fields follow from row 2.
 Node column_headings() {
