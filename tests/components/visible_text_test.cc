@@ -29,7 +29,9 @@ TEST(VisibleText, CutsATextIntoPlainRunsAndMarks) {
       {"adjacent marks", "a\u2066\u2069b", {plain("a"), mark("U+2066"), mark("U+2069"), plain("b")}},
       {"only a mark", "\u200F", {mark("U+200F")}},
       // The edges of each range: U+200A, U+2010, U+2029, U+202F, U+2065, U+206A and U+FEFE stay.
-      {"neighbours of the ranges", "\u200A\u2010\u2029\u202F\u2065\u206A\uFEFE", {plain("\u200A\u2010\u2029\u202F\u2065\u206A\uFEFE")}},
+      {"neighbours of the ranges",
+       "\u200A\u2010\u2029\u202F\u2065\u206A\uFEFE",
+       {plain("\u200A\u2010\u2029\u202F\u2065\u206A\uFEFE")}},
       {"first and last of each range", "\u200B\u200F\u202A\u202E\u2066\u2069",
        {mark("U+200B"), mark("U+200F"), mark("U+202A"), mark("U+202E"), mark("U+2066"), mark("U+2069")}},
       {"four-byte characters around a mark", "\U0001F600\u200D\U0001F600",
@@ -59,7 +61,8 @@ TEST(VisibleText, AMarkIsASpanOfItsOwnAndMessageTextStaysText) {
   } cases[] = {
       {"no mark: one text node", "<b>id</b>", "<p>&lt;b&gt;id&lt;/b&gt;</p>", 1},
       {"empty: one empty text node", "", "<p></p>", 1},
-      {"marks", "\u202E<i>\u202C", "<p><span class=\"format-mark\">U+202E</span>&lt;i&gt;<span class=\"format-mark\">U+202C</span></p>", 3},
+      {"marks", "\u202E<i>\u202C",
+       "<p><span class=\"format-mark\">U+202E</span>&lt;i&gt;<span class=\"format-mark\">U+202C</span></p>", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -495,8 +495,9 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
             "U+202Eexe.liveU+202C");
   EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(2)"), "AU+200BB");
   EXPECT_EQ(texts(window, ".panel-timeline .format-mark"), (std::vector<std::string>{"U+200B", "U+202E", "U+202C"}));
-  // A mark takes room on the screen, and the text between reads left to right as written.
-  EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.format-mark')].every(m => m.getBoundingClientRect().width > 10)"),
+  // A mark takes room on the screen.
+  EXPECT_EQ(window.evaluate(
+                "[...document.querySelectorAll('.format-mark')].every(m => m.getBoundingClientRect().width > 10)"),
             true);
 
   window.click(timeline_row(1));

@@ -14,7 +14,10 @@ namespace tagwright::components::detail {
 
 namespace {
 
+using common::badge_cell;
+using common::clipped_cell;
 using common::column_header;
+using common::wrapping_cell;
 using parser::FixField;
 using parser::FixMessage;
 using ui::el;
@@ -33,8 +36,8 @@ Node field_row(const FixField& field, std::size_t row) {
       .cls("tbl-row tbl-detail-row")
       .attr("role", "row")
       .attr("aria-rowindex", std::to_string(row + 2))
-      .children(common::clipped_cell(field.tag).cls("tag-num"), common::badge_cell(tag_badge_class(field.tag), field.tag_name),
-                common::clipped_cell(field.value), common::wrapping_cell(field.value_description));
+      .children(clipped_cell(field.tag).cls("tag-num"), badge_cell(tag_badge_class(field.tag), field.tag_name),
+                clipped_cell(field.value), wrapping_cell(field.value_description));
 }
 
 // The message and the positions of the fields the table shows, shared by the rows, which are

@@ -15,6 +15,7 @@ namespace {
 using common::badge_cell;
 using common::clipped_cell;
 using common::column_header;
+using common::wrapping_cell;
 using parser::FixMessage;
 using ui::el;
 using ui::Node;
@@ -38,7 +39,7 @@ Node message_row(const FixMessage& message, std::size_t row, std::size_t index, 
       .children(clipped_cell(message.time).cls("cell-time"), clipped_cell(message.sender),
                 clipped_cell(message.target), badge_cell(msg_type_badge_class(message.msg_type), message.label),
                 clipped_cell(message.client_order_id),
-                common::wrapping_cell(detail_summary(message)).cls("cell-detail"));
+                wrapping_cell(detail_summary(message)).cls("cell-detail"));
 }
 
 }  // namespace
