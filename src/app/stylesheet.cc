@@ -418,6 +418,48 @@ body {
 .raw-text::-webkit-scrollbar-thumb:hover {
   background: #6272a4;
 }
+
+/* Cells: each keeps to its column, cut short with an ellipsis (the tooltip holds the whole
+   text), and reads in its own direction whatever its neighbours hold */
+.tbl-row > span {
+  min-width: 0;
+  overflow: hidden;
+  text-overflow: ellipsis;
+  white-space: nowrap;
+  unicode-bidi: isolate;
+}
+
+/* The timeline's Detail and the fields' Value Description wrap, a long word included */
+.tbl-row > .cell-detail,
+.tbl-detail-row > span:nth-child(4) {
+  white-space: normal;
+  overflow-wrap: anywhere;
+}
+
+/* A badge longer than its column ends in an ellipsis inside its own background; clipping moves
+   its baseline to its bottom edge, so it aligns by its top, where it sat before */
+.tbl-row .badge {
+  max-width: 100%;
+  overflow: hidden;
+  text-overflow: ellipsis;
+  vertical-align: top;
+}
+
+/* An invisible format character, shown as its code point */
+.format-mark {
+  padding: 0 2px;
+  border: 1px solid #ffb86c;
+  border-radius: 3px;
+  color: #ffb86c;
+  font-family: ui-monospace, SFMono-Regular, Menlo, Consolas, monospace;
+  font-size: 10px;
+}
+
+/* The timeline's grid, focused from the keyboard */
+.table-wrap:focus-visible {
+  outline: 2px solid #bd93f9;
+  outline-offset: -2px;
+}
 )css";
 
 }  // namespace tagwright::app

@@ -362,6 +362,7 @@ Runtime::Runtime(Surface& surface, RootComponent root)
     : impl_(std::make_unique<Impl>(surface, std::move(root))) {}
 Runtime::~Runtime() = default;
 void Runtime::mount() { impl_->mount(); }
+void Runtime::remount() { impl_->remount(); }
 void Runtime::render_frame() { impl_->render_frame(); }
 void Runtime::deliver(const PageMessage& message) { impl_->deliver(message); }
 std::size_t Runtime::render_count(std::string_view name) const { return impl_->render_count(name); }

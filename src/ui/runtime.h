@@ -6,6 +6,7 @@
 //
 //   Runtime runtime(surface, App);  // App: a Component<NoProps>
 //   runtime.mount();                 // once the page is ready: the first batch
+//   runtime.remount();               // a new page after the old one was lost: the tree again
 //   runtime.deliver(*parse_page_message(json));  // for each message from the page
 //   runtime.render_frame();          // when the surface calls back after request_frame()
 
@@ -32,6 +33,11 @@ class Runtime {
 
   // The first render; sends the first batch (seq 1). Once.
   void mount();
+  // Sends the whole tree as last rendered, in one batch, to a page that holds none of it (one
+  // loaded afresh after its process was lost). Nothing renders: component instances and their
+  // reactive values stay as they are. Windowed lists are scrolled back to the rows that were in
+  // view. Mounts when not mounted yet.
+  void remount();
   // Renders every dirty component (parents before children, each at most once), diffs and sends
   // one batch; sends nothing when nothing changed.
   void render_frame();

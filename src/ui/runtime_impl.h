@@ -100,6 +100,7 @@ class Runtime::Impl final : public detail::SignalStore {
   ~Impl();
 
   void mount();
+  void remount();
   void render_frame();
   void deliver(const PageMessage& message);
   std::size_t render_count(std::string_view name) const;
@@ -132,6 +133,10 @@ class Runtime::Impl final : public detail::SignalStore {
   void unsubscribe(Instance& instance);
   void forget_instance(Instance& instance);
   void flush();
+
+  // remount.cc
+  void resend(Mounted& mounted);
+  void resend_element(Mounted& mounted);
 
   // reconcile.cc
   void reconcile_children(Mounted& parent, std::vector<Node>& nodes);

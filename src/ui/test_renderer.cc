@@ -48,6 +48,11 @@ bool TestRenderer::step() {
   return true;
 }
 
+void TestRenderer::reload() {
+  dom_ = TestDom();
+  runtime_.remount();
+}
+
 void TestRenderer::deliver(const PageMessage& message) { runtime_.deliver(message); }
 
 bool TestRenderer::click(const TestNode& node) {

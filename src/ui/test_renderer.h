@@ -65,6 +65,8 @@ class TestRenderer final : public Surface {
   // A navigation key ("ArrowDown", "End", ...) pressed on the nearest ancestor-or-self that
   // listens to keys, with `page_rows` rows to a page; then one frame. False when none listens.
   bool key(const TestNode& node, std::string key, std::size_t page_rows = 1);
+  // The page is lost and loaded afresh: the DOM starts empty and the runtime remounts into it.
+  void reload();
 
   const TestDom& dom() const { return dom_; }
   const TestNode& body() const { return dom_.body(); }

@@ -160,6 +160,11 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".tbl-body::-webkit-scrollbar-track, .raw-text::-webkit-scrollbar-track", 1},
       {".tbl-body::-webkit-scrollbar-thumb, .raw-text::-webkit-scrollbar-thumb", 2},
       {".tbl-body::-webkit-scrollbar-thumb:hover, .raw-text::-webkit-scrollbar-thumb:hover", 1},
+      {".tbl-row > span", 5},
+      {".tbl-row > .cell-detail, .tbl-detail-row > span:nth-child(4)", 2},
+      {".tbl-row .badge", 4},
+      {".format-mark", 6},
+      {".table-wrap:focus-visible", 2},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));
@@ -274,6 +279,22 @@ TEST(Stylesheet, RootIsExactlyTheWindowsHeight) {
   EXPECT_NE(std::find(d.begin(), d.end(), "min-height: 100vh"), d.end());
   EXPECT_NE(std::find(d.begin(), d.end(), "display: flex"), d.end());
   EXPECT_NE(std::find(d.begin(), d.end(), "flex-direction: column"), d.end());
+}
+
+// Cells keep to their columns: every cell of a body row clips with an ellipsis and isolates its
+// direction, except the two wrapping columns, which wrap as they always did but break a word too
+// long for the column instead of running into the next one. Header cells wrap as they always did.
+TEST(Stylesheet, CellsClipAtTheirColumnExceptTheWrappingOnes) {
+  const std::vector<Rule> rules = read_rules(STYLESHEET);
+  const Rule* cells = find_rule(rules, ".tbl-row > span");
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->declarations, (std::vector<std::string>{"min-width: 0", "overflow: hidden", "text-overflow: ellipsis",
+                                                           "white-space: nowrap", "unicode-bidi: isolate"}));
+  const Rule* wrapping = find_rule(rules, ".tbl-row > .cell-detail, .tbl-detail-row > span:nth-child(4)");
+  ASSERT_NE(wrapping, nullptr);
+  EXPECT_EQ(wrapping->declarations, (std::vector<std::string>{"white-space: normal", "overflow-wrap: anywhere"}));
+  // The wrapping rule comes later and is more specific, so it wins over the clipping one.
+  EXPECT_LT(cells - rules.data(), wrapping - rules.data());
 }
 
 TEST(Stylesheet, GridColumnsOfTheTwoTables) {

@@ -393,5 +393,43 @@ TEST(DetailPanel, MessagesWithThousandsOfFieldsPutOnlyTheRowsNearTheViewIntoTheP
   EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(message));
 }
 
+// The field table is a grid for screen readers, like the timeline but not focusable; clipped
+// cells carry their whole text as a tooltip, the wrapping Value Description none, and invisible
+// format characters show as marks in the table while the raw text keeps the exact bytes.
+TEST(DetailPanel, TheFieldTableIsAGridWhoseClippedCellsCarryTooltips) {
+  const FixMessage message = parser::parse_message("8=FIX.4.4|35=D|11=\u202Eexe.live\u202C|9999=|");
+  Detail d(message);
+  const TestNode& grid = d.r.get(".table-wrap");
+  EXPECT_EQ(grid.attr("role"), "grid");
+  EXPECT_EQ(grid.attr("tabindex"), std::nullopt);
+  EXPECT_EQ(grid.attr("aria-rowcount"), "5");
+  EXPECT_EQ(d.r.get(".tbl-header").attr("role"), "row");
+  EXPECT_EQ(d.r.get(".tbl-header").attr("aria-rowindex"), "1");
+  for (const TestNode* cell : d.r.get(".tbl-header").children()) EXPECT_EQ(cell->attr("role"), "columnheader");
+
+  const auto rows = d.r.query_all(".tbl-body .tbl-row");
+  ASSERT_EQ(rows.size(), 4u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->attr("role"), "row");
+    EXPECT_EQ(rows[i]->attr("aria-rowindex"), std::to_string(i + 2));
+    EXPECT_EQ(rows[i]->attr("aria-selected"), std::nullopt);
+    for (const TestNode* cell : rows[i]->children()) EXPECT_EQ(cell->attr("role"), "gridcell");
+  }
+  const auto msg_type = rows[1]->children();
+  EXPECT_EQ(msg_type[0]->attr("title"), "35");
+  EXPECT_EQ(msg_type[1]->attr("title"), "MsgType");
+  EXPECT_EQ(msg_type[2]->attr("title"), "D");
+  EXPECT_EQ(msg_type[3]->attr("title"), std::nullopt) << "Value Description wraps";
+  const auto disguised = rows[2]->children();
+  EXPECT_EQ(disguised[2]->attr("title"), "U+202Eexe.liveU+202C");
+  EXPECT_EQ(disguised[2]->text_content(), "U+202Eexe.liveU+202C");
+  EXPECT_EQ(texts(d.r.query_all(".tbl-row .format-mark")), (std::vector<std::string>{"U+202E", "U+202C"}));
+  EXPECT_EQ(rows[3]->children()[2]->attr("title"), std::nullopt) << "an empty value";
+
+  d.r.click(d.tab("Raw Text"));
+  EXPECT_NE(d.r.get("pre.raw-text").text_content().find("\u202Eexe.live\u202C"), std::string::npos);
+  EXPECT_EQ(d.r.query(".format-mark"), nullptr);
+}
+
 }  // namespace
 }  // namespace tagwright::components::detail

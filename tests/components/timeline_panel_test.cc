@@ -381,5 +381,68 @@ TEST(TimelinePanel, NavigationKeysMoveTheSelectionOverTheShownRowsAndShowIt) {
   EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(101));
 }
 
+// A screen reader reads the timeline as one grid: a header row, then the shown rows numbered
+// from 2 whatever the filter hides, the selected one marked; the grid counts every shown row,
+// also those a windowed list leaves out of the page.
+TEST(TimelinePanel, TheGridNamesItsRowsCellsAndSelectionForScreenReaders) {
+  Timeline t(messages_of_types({"0", "D", "A", "8", "D"}));
+  t.selected.set(3);
+  t.r.step();
+  const TestNode& grid = t.r.get(".table-wrap");
+  EXPECT_EQ(grid.attr("role"), "grid");
+  EXPECT_EQ(grid.attr("tabindex"), "0");
+  EXPECT_EQ(grid.attr("aria-rowcount"), "6");
+  const TestNode& header = t.r.get(".tbl-header");
+  EXPECT_EQ(header.attr("role"), "row");
+  EXPECT_EQ(header.attr("aria-rowindex"), "1");
+  for (const TestNode* cell : header.children()) EXPECT_EQ(cell->attr("role"), "columnheader");
+
+  struct Expected {
+    const char* sender;
+    const char* rowindex;
+    const char* selected;
+  };
+  const auto check_rows = [&](const std::vector<Expected>& expected) {
+    const auto rows = t.rows();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(expected[i].sender);
+      EXPECT_EQ(rows[i]->children().at(1)->text_content(), expected[i].sender);
+      EXPECT_EQ(rows[i]->attr("role"), "row");
+      EXPECT_EQ(rows[i]->attr("aria-rowindex"), expected[i].rowindex);
+      EXPECT_EQ(rows[i]->attr("aria-selected"), expected[i].selected);
+      for (const TestNode* cell : rows[i]->children()) EXPECT_EQ(cell->attr("role"), "gridcell");
+    }
+  };
+  check_rows({{"S0", "2", "false"}, {"S1", "3", "false"}, {"S2", "4", "false"}, {"S3", "5", "true"}, {"S4", "6", "false"}});
+
+  t.r.change(t.checkbox(), true);
+  EXPECT_EQ(t.r.get(".table-wrap").attr("aria-rowcount"), "4");
+  check_rows({{"S1", "2", "false"}, {"S3", "3", "true"}, {"S4", "4", "false"}});
+}
+
+// Cells that the stylesheet clips carry their whole text as a tooltip; the Detail cell wraps and
+// needs none, and an empty cell has none. Invisible format characters show as marks, in the
+// cell and in its tooltip alike.
+TEST(TimelinePanel, ClippedCellsCarryTheirWholeTextAsATooltipWithFormatCharactersShown) {
+  Timeline t({parser::parse_message("8=FIX.4.4|35=D|49=ALGO_ENGINE|56=EXCH_GW_A|11=\u202Eexe.live\u202C|54=1|"
+                                    "38=100|55=MSFT|58=a very long free text|"),
+              parser::parse_message("8=FIX.4.4|35=0|")});
+  const auto full = t.rows()[0]->children();
+  EXPECT_EQ(full[0]->attr("title"), std::nullopt) << "no SendingTime, no time";
+  EXPECT_EQ(full[1]->attr("title"), "ALGO_ENGINE");
+  EXPECT_EQ(full[2]->attr("title"), "EXCH_GW_A");
+  EXPECT_EQ(full[3]->attr("title"), "NewOrderSingle");
+  EXPECT_EQ(full[4]->attr("title"), "U+202Eexe.liveU+202C");
+  EXPECT_EQ(full[4]->text_content(), "U+202Eexe.liveU+202C");
+  EXPECT_EQ(texts(t.r.query_all(".tbl-row .format-mark")), (std::vector<std::string>{"U+202E", "U+202C"}));
+  EXPECT_EQ(full[5]->attr("title"), std::nullopt);
+  EXPECT_EQ(full[5]->text_content(), "BUY  100  MSFT  a very long free text");
+
+  const auto bare = t.rows()[1]->children();
+  EXPECT_EQ(bare[1]->attr("title"), std::nullopt);
+  EXPECT_EQ(bare[4]->attr("title"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tagwright::components::timeline

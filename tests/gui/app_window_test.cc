@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -268,6 +271,50 @@ TEST(AppWindow, AMessageWithThousandsOfFieldsKeepsOnlyTheRowsInViewInThePage) {
   EXPECT_EQ(window.text("pre.raw-text"), components::detail::raw_text(message));
 }
 
+// What the page shows of the application's state: the whole document, the text input's value
+// (a property, not in the markup), the checkboxes and the selected text's place.
+json page_state(WindowDriver& window) {
+  return window.evaluate(
+      "[document.body.innerHTML, document.querySelector('textarea.fix-input').value,"
+      " [...document.querySelectorAll('input[type=checkbox]')].map(c => c.checked)]");
+}
+
+// A crash of the web process costs the user nothing: the page comes back within 3 s with the
+// messages, the selection, the Raw Text view and the text being typed, all kept by the runtime.
+TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
+  RealWindow window(app::App, kWindow);
+  window.click("button.btn-sample");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  window.click(kSkipCommonFields);
+  window.click(timeline_row(5));
+  ASSERT_TRUE(wait_for_count(window, kDetailRows, 8));
+  window.click(".view-tabs .tab-btn:nth-child(2)");
+  ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
+  window.click("textarea.fix-input");
+  window.key("ctrl+End");
+  window.type(" typed");
+  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.endsWith(' typed')"));
+  window.settle();
+  const json before = page_state(window);
+  ASSERT_TRUE(before.is_array());
+
+  const auto processes = child_processes("WebKitWebProces");
+  ASSERT_EQ(processes.size(), 1u);
+  const auto killed = std::chrono::steady_clock::now();
+  kill(processes[0], SIGKILL);
+  ASSERT_TRUE(pump_until([&] { return window.host().page_loads() == 2 && window.host().settled(); }, 3s))
+      << "the page did not come back within 3 s";
+  const auto back = std::chrono::steady_clock::now() - killed;
+  std::printf("page back %.0f ms after the kill\n", std::chrono::duration<double, std::milli>(back).count());
+
+  EXPECT_EQ(page_state(window), before);
+  EXPECT_EQ(window.count(".panel-timeline .row-selected"), 1);
+  EXPECT_EQ(window.text("pre.raw-text"), components::detail::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4])));
+  // And it goes on working: Table shows the selected message's fields, still filtered.
+  window.click(".view-tabs .tab-btn:nth-child(1)");
+  ASSERT_TRUE(wait_for_count(window, kDetailRows, 8));
+}
+
 // ---- The dark theme on the screen --------------------------------------------------------------
 
 struct Rgb {
@@ -358,6 +405,160 @@ TEST(AppWindow, TheDarkThemeIsOnTheScreen) {
   // The selected row's background, and the active tab.
   EXPECT_TRUE(near(pixel_in(timeline_row(5) + " .cell-time", -4), (Rgb{0x44, 0x47, 0x5a})));
   EXPECT_TRUE(near(pixel_in(".view-tabs .tab-active", 3), (Rgb{0x44, 0x47, 0x5a})));
+}
+
+// Pastes `log` into the text input and processes it.
+void paste_and_process(RealWindow& window, const std::string& log, int rows) {
+  window.set_clipboard(log);
+  window.click("textarea.fix-input");
+  window.key("ctrl+v");
+  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length > 0"));
+  window.click("button.btn-process");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, rows));
+}
+
+// The box of the first element matching `selector`: left, top, right, bottom in CSS pixels.
+json box_of(WindowDriver& window, const std::string& selector) {
+  return window.evaluate("(r => [r.left, r.top, r.right, r.bottom])(document.querySelector(" +
+                         ui::js_template_literal(selector) + ").getBoundingClientRect())");
+}
+
+// True when a vertical line of the picture, halfway across the gap after the cell, holds one colour
+// over the row's whole height: no text of the cell runs into its neighbour.
+::testing::AssertionResult gap_is_clear(WindowDriver& window, const Picture& picture, double scale,
+                                         const std::string& cell) {
+  const json box = box_of(window, cell);
+  if (!box.is_array()) return ::testing::AssertionFailure() << "no " << cell;
+  const int x = static_cast<int>((box[2].get<double>() + 3) * scale);
+  const Rgb first = picture.at(x, static_cast<int>((box[1].get<double>() + 1) * scale));
+  for (double y = box[1].get<double>() + 1; y < box[3].get<double>() - 1; y += 1.0 / scale) {
+    const Rgb here = picture.at(x, static_cast<int>(y * scale));
+    if (here.r != first.r || here.g != first.g || here.b != first.b) {
+      return ::testing::AssertionFailure() << "text in the gap after " << cell << " at y " << y;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Long CompIDs and a long ClOrdID stay inside their columns, cut short, with the whole text as
+// the cell's tooltip; a long word in the timeline's Detail wraps inside its column.
+TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
+  const std::string client_order_id = "CLORD-2024-0001-ALGO-ENGINE-SLICE-000042-XYZ";
+  const std::string word = "averyveryveryverylongunbrokenwordthatcannotfitintothedetailcolumn";
+  RealWindow window(app::App, kWindow);
+  paste_and_process(window,
+                    "8=FIX.4.4|9=5|35=D|49=ALGO_ENGINE|56=EXCH_GW_A|52=20240101-12:00:00|11=" + client_order_id +
+                        "|55=MSFT|58=" + word + "|10=000|\n8=FIX.4.4|9=5|35=G|49=A|56=B|10=000|",
+                    2);
+  window.click(timeline_row(1));
+  ASSERT_TRUE(wait_for_count(window, kDetailRows, 10));
+  window.click(".panel-detail h2");
+  pump_for(400ms);
+  window.settle();
+
+  const std::string sender = timeline_row(1) + " span:nth-child(2)";
+  const std::string target = timeline_row(1) + " span:nth-child(3)";
+  const std::string value = std::string(kDetailRows) + ":nth-child(7) span:nth-child(3)";
+  ASSERT_EQ(window.text(value), client_order_id);
+  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(sender) + ").title"), "ALGO_ENGINE");
+  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(target) + ").title"), "EXCH_GW_A");
+  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(value) + ").title"), client_order_id);
+  const std::string detail = timeline_row(1) + " .cell-detail";
+  EXPECT_EQ(window.evaluate("(e => e.scrollWidth <= e.clientWidth && e.clientHeight > 20)(document.querySelector(" +
+                            ui::js_template_literal(detail) + "))"),
+            true)
+      << "the long word wraps inside the Detail column";
+
+  ASSERT_TRUE(window.snapshot("app_window_long_texts.png"));
+  const Picture picture("app_window_long_texts.png");
+  ASSERT_TRUE(picture.ok());
+  const double scale = picture.width() / window.evaluate("innerWidth").get<double>();
+  EXPECT_TRUE(gap_is_clear(window, picture, scale, sender));
+  EXPECT_TRUE(gap_is_clear(window, picture, scale, target));
+  EXPECT_TRUE(gap_is_clear(window, picture, scale, value));
+  // The longest message name overflows its column: the badge ends at the cell's edge.
+  const std::string badge_cell = timeline_row(2) + " span:nth-child(4)";
+  ASSERT_EQ(window.text(badge_cell), "OrderCancelReplaceRequest");
+  EXPECT_LE(box_of(window, badge_cell + " .badge")[2].get<double>(), box_of(window, badge_cell)[2].get<double>());
+  EXPECT_TRUE(gap_is_clear(window, picture, scale, badge_cell));
+}
+
+// Bidirectional controls and zero-width characters show as marks in both tables, so that a value
+// cannot pass for another; Raw Text and Copy keep the exact bytes.
+TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBytes) {
+  const std::string chunk = "8=FIX.4.4|9=5|35=D|49=A\u200BB|56=EXEC|11=\u202Eexe.live\u202C|10=000|";
+  RealWindow window(app::App, kWindow);
+  paste_and_process(window, chunk, 1);
+  const std::string client_order_id = timeline_row(1) + " span:nth-child(5)";
+  EXPECT_EQ(window.text(client_order_id), "U+202Eexe.liveU+202C");
+  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(client_order_id) + ").title"),
+            "U+202Eexe.liveU+202C");
+  EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(2)"), "AU+200BB");
+  EXPECT_EQ(texts(window, ".panel-timeline .format-mark"), (std::vector<std::string>{"U+200B", "U+202E", "U+202C"}));
+  // A mark takes room on the screen.
+  EXPECT_EQ(window.evaluate(
+                "[...document.querySelectorAll('.format-mark')].every(m => m.getBoundingClientRect().width > 10)"),
+            true);
+
+  window.click(timeline_row(1));
+  ASSERT_TRUE(wait_for_count(window, kDetailRows, 7));
+  EXPECT_EQ(texts(window, ".panel-detail .format-mark"), (std::vector<std::string>{"U+200B", "U+202E", "U+202C"}));
+  EXPECT_EQ(window.text(std::string(kDetailRows) + ":nth-child(6) span:nth-child(3)"), "U+202Eexe.liveU+202C");
+
+  window.click(".view-tabs .tab-btn:nth-child(2)");
+  ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
+  const std::string expected = components::detail::raw_text(parser::parse_message(chunk));
+  EXPECT_EQ(window.text("pre.raw-text"), expected);
+  window.click(".raw-text-toolbar button");
+  std::string clipboard;
+  EXPECT_TRUE(pump_until([&] { return (clipboard = window.read_clipboard()) == expected; }))
+      << "the clipboard holds " << json(clipboard).dump();
+}
+
+// A screen reader reads the timeline as a grid. The grid takes the focus; only focus from the
+// keyboard shows a ring, so a mouse user sees the same screen as before.
+TEST(AppWindow, TheTimelineIsAGridThatShowsAFocusRingOnlyForTheKeyboard) {
+  RealWindow window(app::App, kWindow);
+  window.click("button.btn-sample");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  const std::string grid = ".panel-timeline .table-wrap";
+  EXPECT_EQ(window.evaluate("(g => [g.role, g.ariaRowCount, g.tabIndex])(document.querySelector('" + grid + "'))"),
+            json({"grid", "16", 0}));
+  EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline [role=row]')].map(r => r.ariaRowIndex)"),
+            json({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"}));
+  EXPECT_EQ(window.count(".panel-timeline .tbl-header [role=columnheader]"), 6);
+  EXPECT_EQ(window.count(".panel-timeline .tbl-row [role=gridcell]"), 15 * 6);
+
+  window.click(timeline_row(5));
+  ASSERT_TRUE(wait_for_count(window, kDetailRows, 15));
+  EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].map(r => r.ariaSelected)"
+                            ".filter(s => s === 'true').length"),
+            1);
+  EXPECT_EQ(window.property(timeline_row(5), "ariaSelected"), "true");
+  // Out of the way of every hover colour, and the transitions over.
+  const auto [x, y] = window.screen_point(6, 6);
+  run_command({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+  pump_for(400ms);
+  window.settle();
+  EXPECT_EQ(window.evaluate("document.activeElement === document.querySelector('" + grid + "')"), true);
+  EXPECT_EQ(window.evaluate("document.querySelector('" + grid + "').matches(':focus-visible')"), false);
+
+  // The grid's left edge, at half its height: its border, or the ring over it.
+  auto edge = [&](const std::string& path) {
+    EXPECT_TRUE(window.snapshot(path));
+    const Picture picture(path);
+    const double scale = picture.width() / window.evaluate("innerWidth").get<double>();
+    const json box = box_of(window, grid);
+    return picture.at(static_cast<int>((box[0].get<double>() + 0.5) * scale),
+                      static_cast<int>((box[1].get<double>() + box[3].get<double>()) / 2 * scale));
+  };
+  EXPECT_TRUE(near(edge("app_window_row_clicked.png"), (Rgb{0x44, 0x47, 0x5a}))) << "no ring after a click";
+
+  window.evaluate("document.querySelector(" + ui::js_template_literal(kSkipHeartbeats) + ").focus(); null");
+  window.key("Tab");
+  ASSERT_TRUE(window.wait_for("document.querySelector('" + grid + "').matches(':focus-visible')"));
+  window.settle();
+  EXPECT_TRUE(near(edge("app_window_keyboard_focus.png"), (Rgb{0xbd, 0x93, 0xf9}))) << "a ring for the keyboard";
 }
 
 }  // namespace

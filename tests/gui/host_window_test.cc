@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "real_window.h"
 #include "ui/page_script.h"
@@ -16,6 +18,7 @@ namespace {
 
 using nlohmann::json;
 using ui::el;
+using ui::Runtime;
 
 // What the Copy button of the demo puts on the clipboard.
 std::string g_copy_text;
@@ -166,6 +169,71 @@ TEST(HostWindow, PasteFromTheContextMenuReachesTheTextarea) {
   ASSERT_TRUE(window.wait_for_text("span.mirror", pasted));
 }
 
+// The stock actions of the menus the web view went on to show, as the view's own handler left
+// them; a menu that handler refused never gets here.
+gboolean note_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer shown) {
+  std::vector<WebKitContextMenuAction> actions;
+  for (GList* each = webkit_context_menu_get_items(menu); each != nullptr; each = each->next) {
+    actions.push_back(webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(each->data)));
+  }
+  static_cast<std::vector<std::vector<WebKitContextMenuAction>>*>(shown)->push_back(std::move(actions));
+  return FALSE;
+}
+
+// A right click offers the text actions where there is text to act on, and nothing elsewhere:
+// never Back, Forward, Stop or Reload, which would only lose the page.
+TEST(HostWindow, TheContextMenuOffersOnlyWhatAppliesToTheTextUnderThePointer) {
+  using Action = WebKitContextMenuAction;
+  const struct {
+    const char* name;
+    const char* target;
+    const char* prepare;             // script run before the right click
+    std::vector<Action> must_offer;  // empty: no menu at all
+  } cases[] = {
+      {"the text input", "textarea.editor", "document.querySelector('textarea.editor').focus(); null",
+       {WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
+        WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}},
+      {"selected text", "p.message",
+       "document.activeElement.blur(); getSelection().selectAllChildren(document.querySelector('p.message')); null",
+       {WEBKIT_CONTEXT_MENU_ACTION_COPY}},
+      {"a plain text with nothing selected", "span.count", "getSelection().removeAllRanges(); null", {}},
+      {"a button", "button.add", "getSelection().removeAllRanges(); null", {}},
+  };
+  RealWindow window(demo);
+  std::vector<std::vector<Action>> shown;
+  g_signal_connect(window.page().web_view(), "context-menu", G_CALLBACK(note_menu), &shown);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    window.evaluate(c.prepare);
+    window.click(c.target, 3);
+    if (c.must_offer.empty()) {
+      pump_for(500ms);
+      EXPECT_FALSE(context_menu_is_open());
+      EXPECT_TRUE(shown.empty()) << "a menu of " << (shown.empty() ? 0 : shown.back().size()) << " items";
+      continue;
+    }
+    ASSERT_TRUE(pump_until(context_menu_is_open)) << "no context menu opened";
+    ASSERT_EQ(shown.size(), 1u);
+    for (const Action action : c.must_offer) {
+      EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), action), shown[0].end()) << "action " << action;
+    }
+    for (const Action action : shown[0]) {
+      const bool text_action = action == WEBKIT_CONTEXT_MENU_ACTION_CUT || action == WEBKIT_CONTEXT_MENU_ACTION_COPY ||
+                               action == WEBKIT_CONTEXT_MENU_ACTION_PASTE ||
+                               action == WEBKIT_CONTEXT_MENU_ACTION_DELETE ||
+                               action == WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL ||
+                               action == WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION;  // a separator
+      EXPECT_TRUE(text_action) << "action " << action;
+    }
+    EXPECT_NE(shown[0].front(), WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION) << "a separator first";
+    EXPECT_NE(shown[0].back(), WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION) << "a separator last";
+    window.key("Escape");
+    ASSERT_TRUE(pump_until([] { return !context_menu_is_open(); }));
+  }
+  g_signal_handlers_disconnect_by_data(window.page().web_view(), &shown);
+}
+
 // A window of the test's own offering a file to drag, the way a file manager would.
 class FileDragSource {
  public:
@@ -258,19 +326,21 @@ TEST(HostWindow, NeitherAScriptNorALinkReplacesThePage) {
 namespace tagwright::gui_test {
 namespace {
 
-TEST(HostWindow, WhenThePageProcessDiesTheRootIsMountedAfresh) {
+TEST(HostWindow, WhenThePageProcessDiesTheNewPageShowsTheStateAsItStands) {
   RealWindow window(demo);
   window.click("button.add");
   ASSERT_TRUE(window.wait_for_text("span.count", "1"));
+  Runtime* const runtime = window.host().runtime();
   const auto before = child_processes("WebKitWebProces");
   ASSERT_EQ(before.size(), 1u);
   kill(before[0], SIGKILL);
-  // A new page, a new runtime: the window shows the root's first render again and works.
-  ASSERT_TRUE(pump_until([&] { return window.host().runtime() == nullptr; })) << "the lost page went unnoticed";
-  ASSERT_TRUE(pump_until([&] { return window.host().last_painted_seq() >= 1 && window.host().settled(); }));
-  ASSERT_TRUE(window.wait_for_text("span.count", "0"));
-  window.click("button.add");
+  // A new page, the same runtime: the window shows what it showed and goes on from there.
+  ASSERT_TRUE(pump_until([&] { return window.host().page_loads() == 2 && window.host().settled(); }))
+      << "the lost page went unnoticed";
+  EXPECT_EQ(window.host().runtime(), runtime);
   ASSERT_TRUE(window.wait_for_text("span.count", "1"));
+  window.click("button.add");
+  ASSERT_TRUE(window.wait_for_text("span.count", "2"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "components/common/grid_cell.h"
 #include "components/detail/raw_text.h"
 #include "components/detail/shown_fields.h"
 #include "components/detail/tag_badge_class.h"
@@ -13,25 +14,30 @@ namespace tagwright::components::detail {
 
 namespace {
 
+using common::badge_cell;
+using common::clipped_cell;
+using common::column_header;
+using common::wrapping_cell;
 using parser::FixField;
 using parser::FixMessage;
 using ui::el;
 using ui::Node;
 
+// For screen readers the header is row 1 of the grid and the shown fields follow from row 2.
 Node column_headings() {
-  return el("div").cls("tbl-header tbl-detail-row").children(
-      el("span").text("Tag"), el("span").text("Tag Description"), el("span").text("Value"),
-      el("span").text("Value Description"));
+  return el("div").cls("tbl-header tbl-detail-row").attr("role", "row").attr("aria-rowindex", "1").children(
+      column_header("Tag"), column_header("Tag Description"), column_header("Value"),
+      column_header("Value Description"));
 }
 
-Node field_row(const FixField& field) {
-  return el("div").cls("tbl-row tbl-detail-row").children(
-      el("span").cls("tag-num").text(std::string(field.tag)),
-      el("span").child(el("span")
-                           .cls("badge " + std::string(tag_badge_class(field.tag)))
-                           .text(std::string(field.tag_name))),
-      el("span").text(std::string(field.value)),
-      el("span").text(std::string(field.value_description)));
+// `row` is the field's position among the shown fields.
+Node field_row(const FixField& field, std::size_t row) {
+  return el("div")
+      .cls("tbl-row tbl-detail-row")
+      .attr("role", "row")
+      .attr("aria-rowindex", std::to_string(row + 2))
+      .children(clipped_cell(field.tag).cls("tag-num"), badge_cell(tag_badge_class(field.tag), field.tag_name),
+                clipped_cell(field.value), wrapping_cell(field.value_description));
 }
 
 // The message and the positions of the fields the table shows, shared by the rows, which are
@@ -44,9 +50,12 @@ struct ShownTable {
 Node field_table(const FixMessage& message, bool skip_common_fields) {
   auto table = std::make_shared<const ShownTable>(
       ShownTable{message, shown_fields(message.fields, skip_common_fields)});
-  auto build_row = [table](std::size_t row) { return field_row(table->message.fields[table->fields[row]]); };
-  return el("div").cls("table-wrap").children(
-      column_headings(), el("div").cls("tbl-body").windowed_rows(table->fields.size(), build_row));
+  auto build_row = [table](std::size_t row) { return field_row(table->message.fields[table->fields[row]], row); };
+  return el("div")
+      .cls("table-wrap")
+      .attr("role", "grid")
+      .attr("aria-rowcount", std::to_string(table->fields.size() + 1))
+      .children(column_headings(), el("div").cls("tbl-body").windowed_rows(table->fields.size(), build_row));
 }
 
 Node raw_view(const std::string& text, bool copied, const ui::Signal<bool>& copied_flag) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "components/common/grid_cell.h"
 #include "components/timeline/detail_summary.h"
 #include "components/timeline/msg_type_badge_class.h"
 #include "components/timeline/row_navigation.h"
@@ -13,29 +14,34 @@ namespace tagwright::components::timeline {
 
 namespace {
 
+using common::badge_cell;
+using common::clipped_cell;
+using common::column_header;
+using common::wrapping_cell;
 using parser::FixMessage;
 using ui::el;
 using ui::Node;
 
+// For screen readers the header is row 1 of the grid and the shown messages follow from row 2.
 Node column_headings() {
-  return el("div").cls("tbl-header tbl-timeline-row").children(
-      el("span").text("Time"), el("span").text("Sender"), el("span").text("Target"),
-      el("span").text("Message"), el("span").text("Client order ID"), el("span").text("Detail"));
+  return el("div").cls("tbl-header tbl-timeline-row").attr("role", "row").attr("aria-rowindex", "1").children(
+      column_header("Time"), column_header("Sender"), column_header("Target"), column_header("Message"),
+      column_header("Client order ID"), column_header("Detail"));
 }
 
-Node message_row(const FixMessage& message, std::size_t index, bool selected,
+// `row` is the row's position among the shown rows; `index` the message's in the whole list.
+Node message_row(const FixMessage& message, std::size_t row, std::size_t index, bool selected,
                  const ui::Signal<std::optional<std::size_t>>& selected_index) {
   return el("div")
       .cls(selected ? "tbl-row tbl-timeline-row row-selected" : "tbl-row tbl-timeline-row")
+      .attr("role", "row")
+      .attr("aria-rowindex", std::to_string(row + 2))
+      .attr("aria-selected", selected ? "true" : "false")
       .on_click([selected_index, index] { selected_index.set(index); })
-      .children(el("span").cls("cell-time").text(std::string(message.time)),
-                el("span").text(std::string(message.sender)),
-                el("span").text(std::string(message.target)),
-                el("span").child(el("span")
-                                     .cls("badge " + std::string(msg_type_badge_class(message.msg_type)))
-                                     .text(std::string(message.label))),
-                el("span").text(std::string(message.client_order_id)),
-                el("span").cls("cell-detail").text(detail_summary(message)));
+      .children(clipped_cell(message.time).cls("cell-time"), clipped_cell(message.sender),
+                clipped_cell(message.target), badge_cell(msg_type_badge_class(message.msg_type), message.label),
+                clipped_cell(message.client_order_id),
+                wrapping_cell(detail_summary(message)).cls("cell-detail"));
 }
 
 // Where the selected message stands among the shown rows (`rows` ascending).
@@ -62,7 +68,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   auto build_row = [messages = props.messages, selected_index = props.selected_index, rows,
                     selected](std::size_t row) {
     const std::size_t index = (*rows)[row];
-    return message_row(messages.get()[index], index, selected == index, selected_index);
+    return message_row(messages.get()[index], row, index, selected == index, selected_index);
   };
 
   return el("div").cls("panel-timeline").children(
@@ -74,19 +80,27 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
                   .checked(skip_heartbeats)
                   .on_change([flag = props.skip_heartbeats](bool checked) { flag.set(checked); }),
               " Skip heartbeats")),
-      el("div").cls("table-wrap").attr("tabindex", "0").on_key([rows, selected_index = props.selected_index](const ui::KeyPress& key) {
-        // The selection as it stands now: keys pressed faster than frames each move it on.
-        const auto target =
-            navigate_rows(key.key, selection_at(*rows, selected_index.get()), rows->size(), key.page_rows);
-        if (!target) return;
-        selected_index.set((*rows)[*target]);
-        key.show_row(*target);
-      }).children(
-          column_headings(),
-          el("div")
-              .cls("tbl-body")
-              .windowed_rows(rows->size(), build_row)
-              .child(ui::when(rows->empty(), el("div").cls("empty-state").text("No messages parsed yet.")))));
+      // One grid for screen readers, counting the rows a windowed list leaves out of the page,
+      // and focusable so that the keyboard can reach it.
+      el("div")
+          .cls("table-wrap")
+          .attr("role", "grid")
+          .attr("aria-rowcount", std::to_string(rows->size() + 1))
+          .attr("tabindex", "0")
+          .on_key([rows, selected_index = props.selected_index](const ui::KeyPress& key) {
+            // The selection as it stands now: keys pressed faster than frames each move it on.
+            const auto target =
+                navigate_rows(key.key, selection_at(*rows, selected_index.get()), rows->size(), key.page_rows);
+            if (!target) return;
+            selected_index.set((*rows)[*target]);
+            key.show_row(*target);
+          })
+          .children(
+              column_headings(),
+              el("div")
+                  .cls("tbl-body")
+                  .windowed_rows(rows->size(), build_row)
+                  .child(ui::when(rows->empty(), el("div").cls("empty-state").text("No messages parsed yet.")))));
 }
 
 }  // namespace tagwright::components::timeline

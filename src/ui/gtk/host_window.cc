@@ -9,7 +9,7 @@ namespace tagwright::ui::gtk {
 HostWindow::HostWindow(const WindowDescription& description, RootComponent root)
     : root_(std::move(root)),
       page_(std::make_unique<PageView>([this](std::string_view json) { on_page_message(json); })) {
-  page_->on_reloading([this] { unmount(); });
+  page_->on_reloading([this] { page_lost(); });
   window_ = create_native_window(description, page_->widget());
   g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](HostWindow* self) { self->forget_window(); }), this);
   gtk_widget_show_all(GTK_WIDGET(window_));
@@ -31,13 +31,14 @@ void HostWindow::forget_window() {
 }
 
 bool HostWindow::settled() const {
-  return runtime_ != nullptr && frame_source_ == 0 && last_painted_seq_ >= last_sent_seq_;
+  return runtime_ != nullptr && page_ready_ && frame_source_ == 0 && last_painted_seq_ >= last_sent_seq_;
 }
 
 void HostWindow::on_page_message(std::string_view json) {
   if (const auto message = parse_page_message(json)) {
     switch (message->type) {
       case PageMessage::Type::ready:
+        ++page_loads_;
         mount();
         break;
       case PageMessage::Type::painted:
@@ -52,27 +53,40 @@ void HostWindow::on_page_message(std::string_view json) {
 
 void HostWindow::mount() {
   if (window_ == nullptr) return;
-  // A second "ready" means the page was loaded afresh: the root mounts into it anew.
-  unmount();
+  page_ready_ = true;
+  if (runtime_ != nullptr) {
+    // The page was loaded afresh after its process was lost: everything the user had lives on
+    // in the runtime, which puts its tree into the new page as it stands.
+    runtime_->remount();
+    return;
+  }
   runtime_ = std::make_unique<Runtime>(*this, root_);
   runtime_->mount();
+}
+
+void HostWindow::page_lost() {
+  // Until the new page is ready nothing can reach it; the runtime keeps rendering, and its
+  // remount then carries whatever those frames changed.
+  page_ready_ = false;
 }
 
 void HostWindow::unmount() {
   if (frame_source_ != 0) g_source_remove(frame_source_);
   frame_source_ = 0;
   runtime_.reset();
+  page_ready_ = false;
   last_sent_seq_ = last_painted_seq_ = 0;
 }
 
 void HostWindow::apply(const EditBatch& batch) {
+  if (!page_ready_) return;
   last_sent_seq_ = batch.seq;
   page_->run_script(apply_batch_script(batch_to_json(batch)));
   if (observer_.batch_sent) observer_.batch_sent(batch);
 }
 
 void HostWindow::eval_script(std::string script) {
-  page_->run_script(script);
+  if (page_ready_) page_->run_script(script);
 }
 
 void HostWindow::request_frame() {

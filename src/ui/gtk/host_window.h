@@ -45,9 +45,12 @@ class HostWindow final : public Surface {
   // Called once when the user closes the window; the window is gone by then.
   void on_closed(std::function<void()> closed) { on_closed_ = std::move(closed); }
 
-  // The runtime, once the page is ready (null before, while a lost page loads again, and after
-  // the window was closed).
+  // The runtime, once the page is ready (null before, and after the window was closed). It
+  // outlives a page lost with its web process: the new page gets its tree as it stands.
   Runtime* runtime() const { return runtime_.get(); }
+  // How often a page announced itself ready: 1 for the first page, one more per page loaded
+  // again after its process was lost.
+  std::uint64_t page_loads() const { return page_loads_; }
   // The last batch handed to the page and the last one it reported painted (0: none yet).
   std::uint64_t last_sent_seq() const { return last_sent_seq_; }
   std::uint64_t last_painted_seq() const { return last_painted_seq_; }
@@ -67,8 +70,12 @@ class HostWindow final : public Surface {
 
  private:
   void on_page_message(std::string_view json);
+  // The page is ready: the first mounts the root, a later one gets the runtime's tree again.
   void mount();
-  // Drops the runtime and what it knew of the page: the page is gone or being replaced.
+  // The page is gone with its process and a new one is loading: until it is ready, batches and
+  // scripts are dropped (the remount then brings the page up to date).
+  void page_lost();
+  // Drops the runtime and what it knew of the page: the window is gone.
   void unmount();
   void forget_window();
   static gboolean on_frame(gpointer self);
@@ -77,6 +84,8 @@ class HostWindow final : public Surface {
   std::unique_ptr<PageView> page_;
   GtkWindow* window_ = nullptr;
   std::unique_ptr<Runtime> runtime_;
+  bool page_ready_ = false;
+  std::uint64_t page_loads_ = 0;
   guint frame_source_ = 0;
   std::uint64_t last_sent_seq_ = 0;
   std::uint64_t last_painted_seq_ = 0;

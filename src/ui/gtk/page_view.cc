@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/gtk/app_page.h"
+#include "ui/gtk/context_menu.h"
 #include "ui/page_runtime.h"
 
 namespace tagwright::ui::gtk {
@@ -64,6 +65,7 @@ PageView::PageView(MessageHandler on_message) : on_message_(std::move(on_message
   cancellable_ = g_cancellable_new();
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   load_page();
 }
 
@@ -120,6 +122,12 @@ gboolean PageView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   return FALSE;
 }
 
+gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                                   gpointer) {
+  // TRUE stops the menu: where no text action applies, a right click shows nothing.
+  return keep_only_text_actions(menu) ? FALSE : TRUE;
+}
+
 void PageView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self_pointer) {
   auto* self = static_cast<PageView*>(self_pointer);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -133,8 +141,8 @@ void PageView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
 void PageView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                          gpointer self_pointer) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  // The page is gone with its process; load it again so the window does not stay blank. The page
-  // announces itself again and its owner mounts afresh.
+  // The page is gone with its process; load it again so the window does not stay blank. The new
+  // page announces itself as the first did, and its owner puts into it what the old one showed.
   std::fprintf(stderr, "tagwright: the web process ended (%s); reloading the page\n",
                reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
   auto* self = static_cast<PageView*>(self_pointer);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The web view showing the application's page: the page runtime injected, the message bridge from
-// the page, and every way of leaving the page refused (links, window.open, a dropped file or URL,
-// script setting window.location). The only code besides the window that sees WebKit.
+// the page, every way of leaving the page refused (links, window.open, a dropped file or URL,
+// script setting window.location), and a context menu holding only the text actions. The only code besides the window that sees WebKit.
 
 #include <functional>
 #include <string>
@@ -47,6 +47,7 @@ class PageView {
  private:
   void load_page();
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
 
