@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "app/stylesheet.h"
-#include "components/detail/detail_panel.h"
-#include "components/timeline/timeline_panel.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
+#include "panels_root.h"
 #include "real_window.h"
 #include "ui/page_script.h"
 #include "ui/ui.h"
@@ -22,26 +21,6 @@ namespace {
 using nlohmann::json;
 
 const ui::WindowDescription kWindow{"Tagwright", {1280.0, 900.0}};
-
-// The two panels as the main view lays them out, on a list of messages the test sets.
-ui::Signal<std::vector<parser::FixMessage>> g_messages;
-
-ui::Node render_panels(const ui::NoProps&) {
-  g_messages = ui::use_signal(std::vector<parser::FixMessage>());
-  const auto selected_index = ui::use_signal(std::optional<std::size_t>());
-  const auto skip_heartbeats = ui::use_signal(false);
-  const auto skip_common_fields = ui::use_signal(false);
-  std::optional<parser::FixMessage> selected;
-  if (const auto i = selected_index.get(); i && *i < g_messages.get().size()) selected = g_messages.get()[*i];
-  return ui::fragment(
-      ui::el("style").text(std::string(app::STYLESHEET)),
-      ui::el("div").cls("root").child(ui::el("div").cls("panels").children(
-          components::timeline::timeline_panel(
-              {.messages = g_messages, .selected_index = selected_index, .skip_heartbeats = skip_heartbeats}),
-          components::detail::detail_panel({.message = std::move(selected), .skip_common_fields = skip_common_fields}))));
-}
-
-constexpr ui::Component<ui::NoProps> panels{"Tagwright::tests::panels", render_panels};
 
 constexpr char kBody[] = ".panel-timeline .tbl-body";
 
@@ -93,7 +72,7 @@ TEST(TimelineWindow, AfterWheelBurstsTheListStaysStillAndAClickSelectsTheRowUnde
   RealWindow window(panels, kWindow);
   const auto messages = parser::parse_messages(test_support::engine_log({.bytes = 1'000'000}));
   ASSERT_GT(messages.size(), 2000u);
-  g_messages.set(messages);
+  panel_messages().set(messages);
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
   window.settle();
   const Box box = body_box(window);
@@ -136,7 +115,7 @@ TEST(TimelineWindow, TheScrollBarsEndsAndHomeAndEndReachTheFirstAndLastRows) {
   ASSERT_GT(messages.size(), 20000u);
   const std::string first_time(messages.front().time);
   const std::string last_sequence(messages.back().fields[3].value);  // 34=MsgSeqNum
-  g_messages.set(messages);
+  panel_messages().set(messages);
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
   window.settle();
 

@@ -44,12 +44,23 @@ Node message_row(const FixMessage& message, std::size_t row, std::size_t index, 
                 wrapping_cell(detail_summary(message)).cls("cell-detail"));
 }
 
-// Where the selected message stands among the shown rows (`rows` ascending).
-SelectionAt selection_at(const std::vector<std::size_t>& rows, std::optional<std::size_t> selected) {
-  if (!selected) return {0, true};
-  const auto it = std::lower_bound(rows.begin(), rows.end(), *selected);
-  return {static_cast<std::size_t>(it - rows.begin()), it == rows.end() || *it != *selected};
-}
+// The messages the rows show, in order: all of them (no list of positions is built for a log of
+// millions), or the positions the filter leaves.
+struct ShownRows {
+  std::size_t count = 0;
+  bool filtered = false;
+  std::vector<std::size_t> positions;
+
+  std::size_t message(std::size_t row) const { return filtered ? positions[row] : row; }
+
+  // Where the selected message stands among the shown rows.
+  SelectionAt selection_at(std::optional<std::size_t> selected) const {
+    if (!selected) return {0, true};
+    if (!filtered) return {std::min(*selected, count), *selected >= count};
+    const auto it = std::lower_bound(positions.begin(), positions.end(), *selected);
+    return {static_cast<std::size_t>(it - positions.begin()), it == positions.end() || *it != *selected};
+  }
+};
 
 }  // namespace
 
@@ -61,13 +72,15 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   // kept until the list or the filter changes: a click on a row of millions renders the panel
   // again and must not walk the whole list for it.
   const auto rows = ui::use_memo(std::pair(props.messages.version(), skip_heartbeats), [&] {
-    return std::make_shared<const std::vector<std::size_t>>(visible_rows(messages, skip_heartbeats));
+    if (!skip_heartbeats) return std::make_shared<const ShownRows>(ShownRows{messages.size(), false, {}});
+    std::vector<std::size_t> positions = visible_rows(messages, true);
+    return std::make_shared<const ShownRows>(ShownRows{positions.size(), true, std::move(positions)});
   });
   const std::optional<std::size_t> selected = props.selected_index.get();
 
   auto build_row = [messages = props.messages, selected_index = props.selected_index, rows,
                     selected](std::size_t row) {
-    const std::size_t index = (*rows)[row];
+    const std::size_t index = rows->message(row);
     return message_row(messages.get()[index], row, index, selected == index, selected_index);
   };
 
@@ -85,22 +98,22 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
       el("div")
           .cls("table-wrap")
           .attr("role", "grid")
-          .attr("aria-rowcount", std::to_string(rows->size() + 1))
+          .attr("aria-rowcount", std::to_string(rows->count + 1))
           .attr("tabindex", "0")
           .on_key([rows, selected_index = props.selected_index](const ui::KeyPress& key) {
             // The selection as it stands now: keys pressed faster than frames each move it on.
             const auto target =
-                navigate_rows(key.key, selection_at(*rows, selected_index.get()), rows->size(), key.page_rows);
+                navigate_rows(key.key, rows->selection_at(selected_index.get()), rows->count, key.page_rows);
             if (!target) return;
-            selected_index.set((*rows)[*target]);
+            selected_index.set(rows->message(*target));
             key.show_row(*target);
           })
           .children(
               column_headings(),
               el("div")
                   .cls("tbl-body")
-                  .windowed_rows(rows->size(), build_row)
-                  .child(ui::when(rows->empty(), el("div").cls("empty-state").text("No messages parsed yet.")))));
+                  .windowed_rows(rows->count, build_row)
+                  .child(ui::when(rows->count == 0, el("div").cls("empty-state").text("No messages parsed yet.")))));
 }
 
 }  // namespace tagwright::components::timeline
