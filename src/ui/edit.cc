@@ -6,11 +6,12 @@
 namespace tagwright::ui {
 
 namespace {
-constexpr std::array<std::pair<EventType, std::string_view>, 4> kEventNames = {{
+constexpr std::array<std::pair<EventType, std::string_view>, 5> kEventNames = {{
     {EventType::click, "click"},
     {EventType::input, "input"},
     {EventType::change, "change"},
     {EventType::scroll, "scroll"},
+    {EventType::paste, "paste"},
 }};
 }  // namespace
 

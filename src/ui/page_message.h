@@ -1,9 +1,10 @@
 #pragma once
 
-// A message from the page to the program: the page runtime loaded, an event on a node, or a
-// batch painted. Only the members of the message's type are meaningful; the rest keep their
+// A message from the page to the program: the page runtime loaded, an event on a node, a piece
+// of a large paste, or a batch painted. Only the members of the message's type are meaningful; the rest keep their
 // defaults.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,14 +13,22 @@
 namespace tagwright::ui {
 
 struct PageMessage {
-  enum class Type { ready, click, input, change, scroll, painted };
+  enum class Type { ready, click, input, splice, change, scroll, paste_chunk, paste_end, painted };
 
   Type type = Type::ready;
   // click, input, change, scroll: the node the event is delivered to. For click that is the
   // nearest ancestor-or-self listening to click.
   NodeId id = 0;
-  // input: the element's whole current value.
+  // input: the element's whole current value. splice: the text inserted. paste_chunk: the next
+  // piece of the pasted text.
   std::string value{};
+  // splice: an input event told as an edit of the value the page last reported (or was sent):
+  // `removed` UTF-16 code units from `start` on are replaced by `value`. Sent for large values,
+  // so that a keystroke does not carry the whole text.
+  std::size_t start = 0;
+  std::size_t removed = 0;
+  // paste_chunk: the first piece also gives the pasted text's whole length in UTF-16 code units.
+  std::size_t total = 0;
   // change: the checkbox's checked state.
   bool checked = false;
   // scroll: scrollTop and clientHeight of the node, and the height of its first child element

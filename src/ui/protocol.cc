@@ -15,6 +15,14 @@ using nlohmann::json;
 
 using detail::Overloaded;
 
+// ["listen", id, event]; a paste listener also carries the length from which it takes over.
+json listen_to_json(const edit::Listen& e) {
+  if (e.event == EventType::paste) {
+    return json::array({"listen", e.id, std::string(event_name(e.event)), e.min_length});
+  }
+  return json::array({"listen", e.id, std::string(event_name(e.event))});
+}
+
 json op_to_json(const Edit& edit) {
   return std::visit(
       Overloaded{
@@ -33,9 +41,7 @@ json op_to_json(const Edit& edit) {
                                 e.before ? json(*e.before) : json(nullptr)});
           },
           [](const edit::Remove& e) { return json::array({"remove", e.id}); },
-          [](const edit::Listen& e) {
-            return json::array({"listen", e.id, std::string(event_name(e.event))});
-          },
+          [](const edit::Listen& e) { return listen_to_json(e); },
           [](const edit::Unlisten& e) {
             return json::array({"unlisten", e.id, std::string(event_name(e.event))});
           },
@@ -60,6 +66,38 @@ std::optional<double> finite_number(const json& object, const char* name) {
   const double number = value->get<double>();
   if (!std::isfinite(number)) return std::nullopt;
   return number;
+}
+
+// The messages of typing into a large value and of a large paste: splice {id, start, removed,
+// text}, paste_chunk {id, text, total?}, paste_end {id}. `message` already holds the id.
+std::optional<PageMessage> text_message_from_json(const json& object, const std::string& name,
+                                                  PageMessage message) {
+  if (name == "splice") {
+    const json* start = member(object, "start", json::value_t::number_unsigned);
+    const json* removed = member(object, "removed", json::value_t::number_unsigned);
+    const json* text = member(object, "text", json::value_t::string);
+    if (start == nullptr || removed == nullptr || text == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::splice;
+    message.start = start->get<std::size_t>();
+    message.removed = removed->get<std::size_t>();
+    message.value = text->get<std::string>();
+    return message;
+  }
+  if (name == "paste_chunk") {
+    const json* text = member(object, "text", json::value_t::string);
+    if (text == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::paste_chunk;
+    message.value = text->get<std::string>();
+    if (const json* total = member(object, "total", json::value_t::number_unsigned)) {
+      message.total = total->get<std::size_t>();
+    }
+    return message;
+  }
+  if (name == "paste_end") {
+    message.type = PageMessage::Type::paste_end;
+    return message;
+  }
+  return std::nullopt;
 }
 
 std::optional<PageMessage> message_from_json(const json& object) {
@@ -113,7 +151,7 @@ std::optional<PageMessage> message_from_json(const json& object) {
     message.row_height = *row_height;
     return message;
   }
-  return std::nullopt;
+  return text_message_from_json(object, name, std::move(message));
 }
 
 }  // namespace

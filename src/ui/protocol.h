@@ -8,8 +8,10 @@
 //   ["set_prop", id, "value", s]    ["set_prop", id, "checked", b] ["set_height", id, px]
 //   ["insert", parent, id, before | null]   ["remove", id]
 //   ["listen", id, event]           ["unlisten", id, event]
+//   ["listen", id, "paste", min_length]
 // From the page, one object per message, by "type": ready, click {id}, input {id, value},
-// change {id, checked}, scroll {id, top, height, row_height}, painted {seq}.
+// splice {id, start, removed, text}, change {id, checked}, scroll {id, top, height, row_height},
+// paste_chunk {id, text, total (first piece only)}, paste_end {id}, painted {seq}.
 
 #include <optional>
 #include <string>

@@ -41,6 +41,8 @@ class TestNode {
   // style.height of a spacer, when set.
   std::optional<double> height() const { return height_; }
   bool listens(EventType event) const;
+  // A paste listener's length from which it takes pastes over.
+  std::size_t large_paste_length() const { return large_paste_length_; }
 
   const TestNode* parent() const { return parent_; }
   const std::vector<TestNode*>& child_nodes() const { return children_; }
@@ -65,6 +67,7 @@ class TestNode {
   bool checked_ = false;
   std::optional<double> height_;
   std::vector<EventType> listening_;
+  std::size_t large_paste_length_ = 0;
   TestNode* parent_ = nullptr;
   std::vector<TestNode*> children_;
 };

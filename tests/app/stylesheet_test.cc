@@ -160,6 +160,7 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".tbl-body::-webkit-scrollbar-track, .raw-text::-webkit-scrollbar-track", 1},
       {".tbl-body::-webkit-scrollbar-thumb, .raw-text::-webkit-scrollbar-thumb", 2},
       {".tbl-body::-webkit-scrollbar-thumb:hover, .raw-text::-webkit-scrollbar-thumb:hover", 1},
+      {".paste-notice", 7},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));

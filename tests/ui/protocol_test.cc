@@ -27,6 +27,7 @@ TEST(BatchToJson, WritesEachOpAsTheArrayThePageExpects) {
       {"insert at end", edit::Insert{7, 8, std::nullopt}, R"(["insert",7,8,null])"},
       {"remove", edit::Remove{7}, R"(["remove",7])"},
       {"listen", edit::Listen{7, EventType::scroll}, R"(["listen",7,"scroll"])"},
+      {"listen to large pastes", edit::Listen{7, EventType::paste, 1000000}, R"(["listen",7,"paste",1000000])"},
       {"unlisten", edit::Unlisten{7, EventType::click}, R"(["unlisten",7,"click"])"},
   };
   for (const OpCase& c : cases) {
@@ -66,6 +67,16 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
       {R"({"type":"scroll","id":5,"top":1400.5,"height":600,"row_height":29})",
        PageMessage{.type = Type::scroll, .id = 5, .top = 1400.5, .height = 600, .row_height = 29}},
       {R"({"type":"painted","seq":42})", PageMessage{.type = Type::painted, .seq = 42}},
+      {R"({"type":"splice","id":3,"start":10,"removed":2,"text":"\ud83d\ude00"})",
+       PageMessage{.type = Type::splice, .id = 3, .value = "\xF0\x9F\x98\x80", .start = 10, .removed = 2}},
+      {R"({"type":"paste_chunk","id":3,"text":"8=FIX","total":2000000})",
+       PageMessage{.type = Type::paste_chunk, .id = 3, .value = "8=FIX", .total = 2000000}},
+      {R"({"type":"paste_chunk","id":3,"text":"|10=000|"})",
+       PageMessage{.type = Type::paste_chunk, .id = 3, .value = "|10=000|"}},
+      {R"({"type":"paste_end","id":3})", PageMessage{.type = Type::paste_end, .id = 3}},
+      {R"({"type":"splice","id":3,"start":-1,"removed":0,"text":""})", std::nullopt},
+      {R"({"type":"splice","id":3,"start":1,"text":"x"})", std::nullopt},
+      {R"({"type":"paste_chunk","id":3})", std::nullopt},
       // Extra members are ignored.
       {R"({"type":"click","id":1,"extra":[1,2]})", PageMessage{.type = Type::click, .id = 1}},
       // Malformed, unknown or incomplete messages.
