@@ -5,38 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "fix44_log.h"
 #include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
 
 namespace tagwright::app {
 namespace {
 
-// A FIX 4.4 session of orders and fills between an algo engine and an exchange gateway, a little
-// over the large-paste length, fields separated by SOH.
-std::string large_log() {
-  std::string log;
-  char line[512];
-  for (int i = 0; log.size() <= kLargePasteLength; ++i) {
-    const bool order = i % 2 == 0;
-    const int n = std::snprintf(
-        line, sizeof line,
-        "8=FIX.4.4\x01" "9=%d\x01" "35=%s\x01" "34=%d\x01" "49=%s\x01" "52=20240315-09:%02d:%02d.%03d\x01"
-        "56=%s\x01" "11=ALGO-%06d\x01" "54=%d\x01" "38=%d\x01" "55=%s\x01" "58=%s\x01" "10=%03d\x01\n",
-        150 + i % 50, order ? "D" : "8", i + 1, order ? "ALGO_ENGINE" : "EXCH_GW_A", i / 60 % 60, i % 60, i % 1000,
-        order ? "EXCH_GW_A" : "ALGO_ENGINE", i / 2, 1 + i % 2, 100 * (1 + i % 37), i % 3 == 0 ? "VOD.L" : "BARC.L",
-        order ? "Child order of a VWAP slice, participation capped at 12 percent"
-              : "Partially filled at the touch; remainder resting on the book",
-        i % 256);
-    log.append(line, static_cast<std::size_t>(n));
-  }
-  return log;
-}
+// A little over the large-paste length.
+std::string large_log() { return testing::fix44_session_log(kLargePasteLength + 1); }
 
 struct Application {
   ui::TestRenderer r{App};
@@ -57,7 +39,7 @@ TEST(LargePaste, IsLoadedDirectlyAndLeavesTheInputAsItWas) {
   EXPECT_NE(a.notice()->text_content().find(" messages: too large to edit, loaded directly."), std::string::npos);
   const auto rows = a.r.query_all(".panel-timeline .tbl-row");
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0]->children()[1]->text_content(), "ALGO_ENGINE");
+  EXPECT_EQ(rows[0]->children()[1]->text_content(), "EXCH_GW_A");
   // The notice sits between the text input and the panels.
   const auto parts = a.r.get(".root").children();
   ASSERT_EQ(parts.size(), 4u);
