@@ -27,7 +27,8 @@ struct PageMessage {
   // so that a keystroke does not carry the whole text.
   std::size_t start = 0;
   std::size_t removed = 0;
-  // paste_chunk: the first piece also gives the pasted text's whole length in UTF-16 code units.
+  // paste_chunk: where the piece starts in the pasted text (0: a new paste), and the text's whole
+  // length, in UTF-16 code units; `start` is shared with splice.
   std::size_t total = 0;
   // change: the checkbox's checked state.
   bool checked = false;

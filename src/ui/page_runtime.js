@@ -1,7 +1,8 @@
 // The page side of Tagwright's UI layer. The host injects this script into the application's page;
 // it applies the edit batches the C++ runtime sends and forwards the user's events back to it.
 //
-// C++ -> page: tagwright.apply(jsonText), one batch {"seq": N, "ops": [...]} per frame.
+// C++ -> page: tagwright.apply(jsonText), one batch {"seq": N, "ops": [...]} per frame;
+// tagwright.pasteMore() for the next piece of a large paste.
 // Page -> C++: JSON texts posted to window.webkit.messageHandlers.tagwright.
 //
 // Text only ever becomes a text node: no path here parses markup, and nothing from a batch is
@@ -200,22 +201,30 @@
   };
 
   // A paste longer than the node's limit does not go into it: the text goes to the program in
-  // pieces, none too large to read at once, and the node keeps its value.
+  // pieces, none too large to read at once, and the node keeps its value. One piece is out at a
+  // time: the program asks for the next (pasteMore) once it has the last, so that pieces never
+  // pile up in its main loop. A piece is no JSON: "chunk:<id>:<start>:<total>:" and the text.
   const PASTE_PIECE = 1 << 20;
+  let pasting = null;  // { id, text, at }
+  const sendPastePiece = () => {
+    if (pasting === null) return;
+    const { id, text, at } = pasting;
+    if (at >= text.length) {
+      pasting = null;
+      post({ type: "paste_end", id });
+      return;
+    }
+    let end = Math.min(at + PASTE_PIECE, text.length);
+    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end--;
+    pasting.at = end;
+    channel.postMessage(`chunk:${id}:${at}:${text.length}:` + text.slice(at, end).toWellFormed());
+  };
   const takeLargePaste = (node, e) => {
     const text = e.clipboardData.getData("text/plain");
     if (text.length <= (pasteLimits.get(node) ?? Infinity)) return;
     e.preventDefault();
-    const id = ids.get(node);
-    for (let at = 0; at < text.length;) {
-      let end = Math.min(at + PASTE_PIECE, text.length);
-      if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end--;
-      const piece = { type: "paste_chunk", id, text: text.slice(at, end).toWellFormed() };
-      if (at === 0) piece.total = text.length;
-      post(piece);
-      at = end;
-    }
-    post({ type: "paste_end", id });
+    pasting = { id: ids.get(node), text, at: 0 };
+    sendPastePiece();
   };
 
   // Events: one listener per type on the document, dispatched to the nearest node that listens.
@@ -263,7 +272,7 @@
   window.addEventListener("resize", reportChangedScrollers);
 
   Object.defineProperty(window, "tagwright", {
-    value: Object.freeze({ apply }),
+    value: Object.freeze({ apply, pasteMore: sendPastePiece }),
     writable: false,
     configurable: false,
   });

@@ -11,7 +11,9 @@
 //   ["listen", id, "paste", min_length]
 // From the page, one object per message, by "type": ready, click {id}, input {id, value},
 // splice {id, start, removed, text}, change {id, checked}, scroll {id, top, height, row_height},
-// paste_chunk {id, text, total (first piece only)}, paste_end {id}, painted {seq}.
+// paste_end {id}, painted {seq}. A piece of a large paste is no JSON, so that megabytes of text
+// need no parse: "chunk:<id>:<start>:<total>:" followed by the text itself (start and total in
+// UTF-16 code units).
 
 #include <optional>
 #include <string>

@@ -15,6 +15,9 @@ namespace {
 thread_local Runtime::Impl* t_active = nullptr;  // during a render or a handler
 thread_local Runtime::Impl* t_newest = nullptr;  // the newest live runtime
 
+// Asks the page for the next piece of a large paste.
+constexpr std::string_view kPasteMoreScript = "tagwright.pasteMore()";
+
 // Marks `impl` active for the lifetime of the guard.
 class ActiveScope {
  public:
@@ -281,10 +284,15 @@ void Runtime::Impl::value_reported(Mounted& node) {
 
 void Runtime::Impl::take_paste_piece(Mounted& node, const PageMessage& message) {
   if (message.type == PageMessage::Type::paste_chunk) {
-    // Reserved up front: growing a text of tens of megabytes by doubling would copy it, and touch
-    // fresh memory, in one long step.
-    if (message.total > node.paste_buffer.capacity()) node.paste_buffer.reserve(message.total);
+    if (message.start == 0) {
+      // A new paste. Reserved up front: growing a text of tens of megabytes by doubling would
+      // copy it, and touch fresh memory, in one long step.
+      node.paste_buffer.clear();
+      node.paste_buffer.reserve(message.total);
+    }
     node.paste_buffer += message.value;
+    // The next piece is asked for only now, so that pieces never queue up in the main loop.
+    surface_.eval_script(std::string(kPasteMoreScript));
     return;
   }
   std::string text = std::move(node.paste_buffer);

@@ -104,7 +104,8 @@ void TestRenderer::paste(const TestNode& node, const std::string& text, std::siz
     deliver({.type = PageMessage::Type::paste_chunk,
              .id = node.id(),
              .value = text.substr(at, end - at),
-             .total = at == 0 ? length : 0});
+             .start = utf16_length(std::string_view(text).substr(0, at)),
+             .total = length});
     at = end;
   }
   deliver({.type = PageMessage::Type::paste_end, .id = node.id()});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/app.h"
@@ -99,7 +100,12 @@ TEST(LargePasteWindow, EditsOfALargeValueRebuildExactlyWhatThePageHolds) {
     ASSERT_TRUE(window.settle());
     const json page = window.evaluate("document.querySelector('textarea').value.toWellFormed()");
     ASSERT_TRUE(page.is_string());
-    EXPECT_EQ(g_value.peek(), page.get<std::string>());
+    const std::string& held = g_value.peek();
+    EXPECT_TRUE(held == page.get<std::string>())
+        << "C++ holds " << held.size() << " bytes, the page " << page.get<std::string>().size()
+        << "; they first differ at byte "
+        << std::mismatch(held.begin(), held.end(), page.get<std::string>().begin(), page.get<std::string>().end()).first -
+               held.begin();
   }
 }
 
