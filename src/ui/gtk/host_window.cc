@@ -1,6 +1,4 @@
 #include "ui/gtk/host_window.h"
-#include <chrono>
-#include <cstdio>
 
 #include "ui/gtk/native_window.h"
 #include "ui/page_script.h"
@@ -37,8 +35,6 @@ bool HostWindow::settled() const {
 }
 
 void HostWindow::on_page_message(std::string_view json) {
-  const auto t0 = std::chrono::steady_clock::now();
-  struct Probe { std::chrono::steady_clock::time_point t0; std::string_view j; ~Probe() { auto d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); if (d > 20) std::fprintf(stderr, "PROBE message %.1f ms at %.0f %.30s size %zu\n", d, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(), j.data(), j.size()); } } probe{t0, json};
   if (const auto message = parse_page_message(json)) {
     switch (message->type) {
       case PageMessage::Type::ready:
@@ -87,9 +83,7 @@ void HostWindow::request_frame() {
 gboolean HostWindow::on_frame(gpointer self_pointer) {
   auto* self = static_cast<HostWindow*>(self_pointer);
   self->frame_source_ = 0;
-  const auto t0 = std::chrono::steady_clock::now();
   if (self->runtime_ != nullptr) self->runtime_->render_frame();
-  auto d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); if (d > 20) std::fprintf(stderr, "PROBE frame %.1f ms\n", d);
   return G_SOURCE_REMOVE;
 }
 
@@ -103,9 +97,7 @@ void HostWindow::post(std::function<void()> task) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       +[](gpointer data) -> gboolean {
-        const auto t0 = std::chrono::steady_clock::now();
         (*static_cast<std::function<void()>*>(data))();
-        auto d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); if (d > 20) std::fprintf(stderr, "PROBE posted %.1f ms\n", d);
         return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(task)),
