@@ -59,7 +59,10 @@ class AppUnderTest {
             [this](std::string_view json) {
               const auto message = ui::parse_page_message(json);
               if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
-              if (message && message->type == ui::PageMessage::Type::input) inputs_.push_back(Clock::now());
+              if (message && (message->type == ui::PageMessage::Type::input ||
+                              message->type == ui::PageMessage::Type::splice)) {
+                inputs_.push_back(Clock::now());
+              }
               if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
               if (message && message->type == ui::PageMessage::Type::paste_chunk && first_piece_ == Clock::time_point()) {
                 first_piece_ = Clock::now();
@@ -337,8 +340,8 @@ void bench_keystroke() {
   }
   report("WebKit alone: key -> the textarea's next frame", bare, 0);
 
-  // Typing changes only the input's value, which the page already holds: App renders again and
-  // finds nothing to send. What the user waits for is the later of the page's own next frame and
+  // Typing changes only the input's value, which the page already holds and reports as an edit:
+  // the text input renders again and finds nothing to send. What the user waits for is the later of the page's own next frame and
   // C++ being done with the keystroke.
   Figures app_key;
   Figures app_frame;
@@ -369,7 +372,7 @@ void bench_keystroke() {
                 static_cast<unsigned long long>(app.host().last_sent_seq()));
   }
   report("App: key -> the page's next frame", app_frame, 0);
-  report("App: key -> the value in C++, App rendered, nothing to send", app_cpp, 0);
+  report("App: key -> the value in C++, input rendered, nothing sent", app_cpp, 0);
   report("App: key -> both done", app_key, 0);
   std::printf("  added over WebKit alone: %.1f ms (median; goal <= 10 ms)\n", app_key.median() - bare.median());
 }
