@@ -433,15 +433,17 @@ void bench_paste(std::size_t megabytes, double goal_ms) {
   double longest = 0;
   double ours = 0;
   double to_first_piece = 0;
+  std::string progress = "none";
   {
     BlockMeter meter;
     const auto start = Clock::now();
     keyboard.press_paste();
     // Done when the notice says the log was loaded and the page painted it.
     pump_until([&] {
-      return app.host().last_sent_seq() > before && app.host().settled() &&
-             driver.evaluate("(document.querySelector('.paste-notice')?.textContent ?? '').includes('loaded directly')") ==
-                 true;
+      const auto notice = driver.evaluate("document.querySelector('.paste-notice')?.textContent ?? ''");
+      const std::string text = notice.is_string() ? notice.get<std::string>() : "";
+      if (text.starts_with("Loading")) progress = text;
+      return app.host().last_sent_seq() > before && app.host().settled() && text.find("loaded directly") != std::string::npos;
     }, 120s);
     painted_ms = app.answered(before, start).first;
     longest = meter.longest_ms();
@@ -458,7 +460,8 @@ void bench_paste(std::size_t megabytes, double goal_ms) {
   blocked_ours.add(ours);
   report("  longest main-loop block, first piece in C++ on", blocked_ours, 100);
   std::printf("  (ctrl+v -> first piece of the text in C++: %.0f ms, WebKit reading the clipboard)\n", to_first_piece);
-  std::printf("  (notice: %s)\n", driver.evaluate("document.querySelector('.paste-notice')?.textContent").dump().c_str());
+  std::printf("  (notice: %s; the last progress shown: %s)\n",
+              driver.evaluate("document.querySelector('.paste-notice')?.textContent").dump().c_str(), progress.c_str());
   const long loaded_kb = resident_kb(static_cast<int>(getpid()));
 
   app.act(click_script("button.btn-clear"));
