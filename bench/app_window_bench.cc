@@ -7,13 +7,18 @@
 // 1. "Sample data" -> painted timeline.
 // 2. A log of 100,000 messages already in the input: "Process", a row click, scrolling the
 //    timeline, toggling " Skip heartbeats", and the memory of the process and its web processes.
-// 3. A keystroke with 1 MB in the input, against the same textarea with nothing behind it.
+// 3. A keystroke with 1 MB in the input (the largest paste that still goes into it), against the
+//    same textarea with nothing behind it.
+// 4. A real ctrl+v of a 10 MB and of a 50 MB log, loaded directly: the time until the timeline is
+//    painted, the longest the main loop was blocked meanwhile, and the process's memory at start,
+//    with the log and after "Clear".
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +32,7 @@
 
 #include "app/app.h"
 #include "app/stylesheet.h"
+#include "engine_log.h"
 #include "main_loop.h"
 #include "raw_page.h"
 #include "ui/gtk/host_window.h"
@@ -53,8 +59,14 @@ class AppUnderTest {
             [this](std::string_view json) {
               const auto message = ui::parse_page_message(json);
               if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
-              if (message && message->type == ui::PageMessage::Type::input) inputs_.push_back(Clock::now());
+              if (message && (message->type == ui::PageMessage::Type::input ||
+                              message->type == ui::PageMessage::Type::splice)) {
+                inputs_.push_back(Clock::now());
+              }
               if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
+              if (message && message->type == ui::PageMessage::Type::paste_chunk && first_piece_ == Clock::time_point()) {
+                first_piece_ = Clock::now();
+              }
             },
     });
     show_and_settle(host_);
@@ -64,6 +76,8 @@ class AppUnderTest {
   gui_test::WindowDriver& driver() { return *driver_; }
   ui::gtk::HostWindow& host() { return host_; }
   const std::vector<Clock::time_point>& probes() const { return probes_; }
+  // When the first piece of a large paste reached C++ (none yet: the epoch).
+  Clock::time_point first_piece() const { return first_piece_; }
   // When each input event had been handled in C++.
   const std::vector<Clock::time_point>& inputs() const { return inputs_; }
 
@@ -116,6 +130,7 @@ class AppUnderTest {
   std::map<std::uint64_t, Clock::time_point> painted_;
   std::vector<Clock::time_point> probes_;
   std::vector<Clock::time_point> inputs_;
+  Clock::time_point first_piece_;
 };
 
 std::string click_script(const std::string& selector, std::size_t nth = 0) {
@@ -325,8 +340,8 @@ void bench_keystroke() {
   }
   report("WebKit alone: key -> the textarea's next frame", bare, 0);
 
-  // Typing changes only the input's value, which the page already holds: App renders again and
-  // finds nothing to send. What the user waits for is the later of the page's own next frame and
+  // Typing changes only the input's value, which the page already holds and reports as an edit:
+  // the text input renders again and finds nothing to send. What the user waits for is the later of the page's own next frame and
   // C++ being done with the keystroke.
   Figures app_key;
   Figures app_frame;
@@ -357,15 +372,111 @@ void bench_keystroke() {
                 static_cast<unsigned long long>(app.host().last_sent_seq()));
   }
   report("App: key -> the page's next frame", app_frame, 0);
-  report("App: key -> the value in C++, App rendered, nothing to send", app_cpp, 0);
+  report("App: key -> the value in C++, input rendered, nothing sent", app_cpp, 0);
   report("App: key -> both done", app_key, 0);
-  std::printf("  added over WebKit alone: %.1f ms (median; goal <= 20 ms)\n", app_key.median() - bare.median());
+  std::printf("  added over WebKit alone: %.1f ms (median; goal <= 10 ms)\n", app_key.median() - bare.median());
+}
+
+// ---- 4. A real paste of a log too large to edit ---------------------------------------------
+
+// The longest gap between two runs of a 10 ms timeout on the main loop: how long the UI thread was
+// kept from anything else.
+class BlockMeter {
+ public:
+  BlockMeter() : last_(Clock::now()), source_(g_timeout_add(10, tick, this)) {}
+  ~BlockMeter() { g_source_remove(source_); }
+  BlockMeter(const BlockMeter&) = delete;
+  BlockMeter& operator=(const BlockMeter&) = delete;
+  double longest_ms() const { return longest_; }
+  // The longest gap that ended after `from`.
+  double longest_since(Clock::time_point from) const {
+    double longest = 0;
+    for (const auto& [end, gap] : gaps_) {
+      if (end > from) longest = std::max(longest, gap);
+    }
+    return longest;
+  }
+
+ private:
+  static gboolean tick(gpointer self_pointer) {
+    auto* self = static_cast<BlockMeter*>(self_pointer);
+    const auto now = Clock::now();
+    self->longest_ = std::max(self->longest_, ms(now - self->last_));
+    self->gaps_.push_back({now, ms(now - self->last_)});
+    self->last_ = now;
+    return G_SOURCE_CONTINUE;
+  }
+  Clock::time_point last_;
+  double longest_ = 0;
+  std::vector<std::pair<Clock::time_point, double>> gaps_;
+  guint source_;
+};
+
+void bench_paste(std::size_t megabytes, double goal_ms) {
+  const std::string log = test_support::engine_log({.bytes = megabytes * 1'000'000, .delimiter = '\x01'});
+  std::printf("A real ctrl+v of a %.1f MB FIX 4.4 log\n", log.size() / 1e6);
+  const Keyboard keyboard;
+  AppUnderTest app;
+  auto& driver = app.driver();
+  const long start_kb = resident_kb(static_cast<int>(getpid()));
+  // The clipboard is owned by another program, as when a log is copied from an editor.
+  const std::string path = std::filesystem::temp_directory_path() / "tagwright_paste_bench.log";
+  std::ofstream(path, std::ios::binary) << log;
+  if (std::system(("xclip -selection clipboard -i < " + path).c_str()) != 0) std::printf("  (xclip failed)\n");
+  std::filesystem::remove(path);
+  driver.click("textarea.fix-input");
+  app.host().page().run_script("document.querySelector('textarea.fix-input').focus()");
+  gui_test::pump_for(300ms);
+
+  const auto before = app.host().last_sent_seq();
+  double painted_ms = -1;
+  double longest = 0;
+  double ours = 0;
+  double to_first_piece = 0;
+  std::string progress = "none";
+  {
+    BlockMeter meter;
+    const auto start = Clock::now();
+    keyboard.press_paste();
+    // Done when the notice says the log was loaded and the page painted it.
+    pump_until([&] {
+      const auto notice = driver.evaluate("document.querySelector('.paste-notice')?.textContent ?? ''");
+      const std::string text = notice.is_string() ? notice.get<std::string>() : "";
+      if (text.starts_with("Loading")) progress = text;
+      return app.host().last_sent_seq() > before && app.host().settled() && text.find("loaded directly") != std::string::npos;
+    }, 120s);
+    painted_ms = app.answered(before, start).first;
+    longest = meter.longest_ms();
+    ours = meter.longest_since(app.first_piece());
+    to_first_piece = ms(app.first_piece() - start);
+  }
+  Figures painted;
+  painted.add(painted_ms);
+  report("ctrl+v -> loaded log painted", painted, goal_ms);
+  Figures blocked;
+  blocked.add(longest);
+  report("  longest main-loop block, ctrl+v on", blocked, 0);
+  Figures blocked_ours;
+  blocked_ours.add(ours);
+  report("  longest main-loop block, first piece in C++ on", blocked_ours, 100);
+  std::printf("  (ctrl+v -> first piece of the text in C++: %.0f ms, WebKit reading the clipboard)\n", to_first_piece);
+  std::printf("  (notice: %s; the last progress shown: %s)\n",
+              driver.evaluate("document.querySelector('.paste-notice')?.textContent").dump().c_str(), progress.c_str());
+  const long loaded_kb = resident_kb(static_cast<int>(getpid()));
+
+  app.act(click_script("button.btn-clear"));
+  // The list is freed and the memory handed back in the background.
+  gui_test::pump_for(2s);
+  const long cleared_kb = resident_kb(static_cast<int>(getpid()));
+  std::printf("  memory of the process: %.0f MB at start, %.0f MB with the log, %.0f MB after Clear (%+.0f %% of start; "
+              "goal within 10 %%)\n",
+              start_kb / 1024.0, loaded_kb / 1024.0, cleared_kb / 1024.0, 100.0 * (cleared_kb - start_kb) / start_kb);
 }
 
 }  // namespace
 }  // namespace tagwright::bench
 
-// With no argument every part runs; "sample", "log" or "key" runs one.
+// With no argument every part runs; "sample", "log", "key" or "paste" runs one.
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string only = argc > 1 ? argv[1] : "";
@@ -373,5 +484,9 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "sample") tagwright::bench::bench_sample_data();
   if (only.empty() || only == "log") tagwright::bench::bench_big_log(argc > 2 ? std::stoul(argv[2]) : 100'000);
   if (only.empty() || only == "key") tagwright::bench::bench_keystroke();
+  if (only.empty() || only == "paste") {
+    tagwright::bench::bench_paste(10, 2000);
+    tagwright::bench::bench_paste(50, 8000);
+  }
   return 0;
 }

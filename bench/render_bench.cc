@@ -52,6 +52,7 @@ class BenchSurface final : public Surface {
   }
   void eval_script(std::string) override {}
   void request_frame() override { frame_requested = true; }
+  void post(std::function<void()>) override {}
 
   bool frame_requested = false;
   std::size_t ops = 0;

@@ -59,6 +59,16 @@ void Keyboard::press_key() const {
   XFlush(display_);
 }
 
+void Keyboard::press_paste() const {
+  const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+  const KeyCode v = XKeysymToKeycode(display_, XK_v);
+  XTestFakeKeyEvent(display_, control, True, CurrentTime);
+  XTestFakeKeyEvent(display_, v, True, CurrentTime);
+  XTestFakeKeyEvent(display_, v, False, CurrentTime);
+  XTestFakeKeyEvent(display_, control, False, CurrentTime);
+  XFlush(display_);
+}
+
 void prepare_typing(gui_test::WindowDriver& driver, const std::string& selector) {
   const std::string element = "document.querySelector(" + ui::js_template_literal(selector) + ")";
   driver.click(selector);

@@ -49,6 +49,8 @@ class Keyboard {
 
   // Presses and releases "a", as the keyboard would.
   void press_key() const;
+  // Presses ctrl+v, as the keyboard would.
+  void press_paste() const;
 
  private:
   _XDisplay* display_;

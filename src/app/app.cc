@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/log_input.h"
+#include "app/paste_notice.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
 #include "components/timeline/timeline_panel.h"
@@ -11,8 +13,9 @@ using ui::el;
 
 ui::Node render_app(const ui::NoProps&) {
   const AppState state = use_app_state();
-  // Reading the list and the selection here subscribes App to both; App renders again on every
-  // keystroke too (the text input's value), but the panels only when their props change.
+  // Reading the list and the selection here subscribes App to both; the panels render again only
+  // when their props change. The text input and the notice read their own values, so typing and
+  // a paste's progress render only them.
   std::optional<parser::FixMessage> message = selected_message(state.messages.get(), state.selected_index.get());
 
   return ui::fragment(
@@ -22,11 +25,8 @@ ui::Node render_app(const ui::NoProps&) {
               el("button").cls("btn btn-process").on_click([state] { process(state); }).text("Process"),
               el("button").cls("btn btn-clear").on_click([state] { clear(state); }).text("Clear"),
               el("button").cls("btn btn-sample").on_click([state] { load_sample_data(state); }).text("Sample data")),
-          el("textarea")
-              .cls("fix-input")
-              .attr("placeholder", "Paste FIX messages here \u2026")
-              .value(state.input_text.get())
-              .on_input([state](const std::string& text) { set_input_text(state, text); }),
+          log_input({.state = state}),
+          paste_notice({.notice = state.notice}),
           el("div").cls("panels").children(
               components::timeline::timeline_panel({
                   .messages = state.messages,

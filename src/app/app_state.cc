@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/release_memory.h"
 #include "app/sample_messages.h"
 #include "parser/parse_messages.h"
 
@@ -14,29 +15,53 @@ AppState use_app_state() {
   state.selected_index = ui::use_signal(std::optional<std::size_t>());
   state.skip_heartbeats = ui::use_signal(false);
   state.skip_common_fields = ui::use_signal(false);
+  state.notice = ui::use_signal(std::string());
+  state.load_generation = ui::use_signal(std::uint64_t{0});
   return state;
 }
 
 void process(const AppState& state) {
-  state.messages.set(parser::parse_messages(state.input_text.get()));
-  state.selected_index.set(std::nullopt);
+  show_messages(state, parser::parse_messages(state.input_text.peek()));
 }
 
 void clear(const AppState& state) {
   state.input_text.set(std::string());
-  state.messages.set({});
-  state.selected_index.set(std::nullopt);
+  show_messages(state, {});
 }
 
 void load_sample_data(const AppState& state) {
   std::string text = sample_text();
   std::vector<parser::FixMessage> messages = parser::parse_messages(text);
   state.input_text.set(std::move(text));
-  state.messages.set(std::move(messages));
-  state.selected_index.set(std::nullopt);
+  show_messages(state, std::move(messages));
 }
 
-void set_input_text(const AppState& state, std::string text) { state.input_text.set(std::move(text)); }
+void set_input_text(const AppState& state, const std::string& text) {
+  // Assigned over the old text, whose memory is already in use, rather than a fresh copy: a
+  // keystroke in a megabyte of text then costs no new pages.
+  state.input_text.update([&](std::string& value) { value.assign(text); });
+}
+
+void show_messages(const AppState& state, std::vector<parser::FixMessage> messages) {
+  begin_load(state);
+  if (!state.notice.peek().empty()) state.notice.set(std::string());
+  std::vector<parser::FixMessage> old;
+  state.messages.update([&](std::vector<parser::FixMessage>& shown) {
+    old.swap(shown);
+    shown = std::move(messages);
+  });
+  state.selected_index.set(std::nullopt);
+  release_messages(std::move(old));
+}
+
+std::uint64_t begin_load(const AppState& state) {
+  state.load_generation.update([](std::uint64_t& generation) { ++generation; });
+  return state.load_generation.peek();
+}
+
+bool is_current_load(const AppState& state, std::uint64_t generation) {
+  return state.load_generation.peek() == generation;
+}
 
 std::optional<parser::FixMessage> selected_message(const std::vector<parser::FixMessage>& messages,
                                                    std::optional<std::size_t> selected_index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace tagwright::app {
 
-// All of the application's state: the five values the main view owns for the life of the window.
+// All of the application's state: the values the main view owns for the life of the window.
 struct AppState {
   // The text input's content.
   ui::Signal<std::string> input_text;
@@ -21,6 +22,13 @@ struct AppState {
   // The panels' checkboxes. No button changes them.
   ui::Signal<bool> skip_heartbeats;
   ui::Signal<bool> skip_common_fields;
+  // The line under the text input that says what a large paste did; empty: no line.
+  ui::Signal<std::string> notice;
+  // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
+  // result only while no later load replaced it. Read with peek(): nothing renders from it.
+  ui::Signal<std::uint64_t> load_generation;
+
+  friend bool operator==(const AppState&, const AppState&) = default;
 };
 
 // The state of the component rendering now: created empty on its first render, in the order of the
@@ -34,7 +42,15 @@ void clear(const AppState& state);
 // "Sample data": puts the sample session into the text input and shows it parsed, nothing selected.
 void load_sample_data(const AppState& state);
 // Typing: the text input's whole new content. Nothing is parsed while typing.
-void set_input_text(const AppState& state, std::string text);
+void set_input_text(const AppState& state, const std::string& text);
+
+// Shows `messages` in the timeline with nothing selected, as the last load; a load still parsing
+// in the background will not replace them. The list they replace is freed.
+void show_messages(const AppState& state, std::vector<parser::FixMessage> messages);
+// Starts a new load: the ones before it can no longer show anything. Its number.
+std::uint64_t begin_load(const AppState& state);
+// Whether load `generation` is still the last one started.
+bool is_current_load(const AppState& state, std::uint64_t generation);
 
 // A copy of the message at `selected_index`, or none when nothing is selected or the index lies at
 // or beyond the end of the list.

@@ -460,6 +460,17 @@ body {
   outline: 2px solid #bd93f9;
   outline-offset: -2px;
 }
+
+/* The line that says what a large paste did; it sits in the input's bottom margin */
+.paste-notice {
+  margin: -8px 0 12px;
+  padding: 6px 12px;
+  border-left: 3px solid #8be9fd;
+  border-radius: 4px;
+  background: #21222c;
+  color: #f8f8f2;
+  font-size: 12px;
+}
 )css";
 
 }  // namespace tagwright::app

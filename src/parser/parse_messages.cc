@@ -33,12 +33,22 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 class Splitter {
  public:
   explicit Splitter(std::string_view log) : log_(log) { copy_.assign(BEGIN); }
+  Splitter(std::string_view log, const std::function<bool(std::size_t)>& progress, std::size_t step)
+      : Splitter(log) {
+    progress_ = &progress;
+    step_ = step == 0 ? 1 : step;
+    next_report_ = step_;
+  }
 
   std::vector<FixMessage> run() {
     const std::size_t n = log_.size();
     const char* s = log_.data();
     std::size_t i = 0;
     while (i < n) {
+      if (progress_ != nullptr && i >= next_report_) {
+        if (!(*progress_)(i)) return std::move(messages_);
+        next_report_ = i + step_;
+      }
       std::size_t stop = i;
       while (stop < n && !STOP_BYTES[static_cast<unsigned char>(s[stop])]) ++stop;
       if (copying_) copy_.append(s + i, stop - i);
@@ -117,6 +127,9 @@ class Splitter {
   }
 
   std::string_view log_;
+  const std::function<bool(std::size_t)>* progress_ = nullptr;
+  std::size_t step_ = 0;
+  std::size_t next_report_ = 0;
   std::size_t piece_start_ = 0;
   bool follows_begin_ = false;  // the piece follows an "8=FIX" in the log
   bool copying_ = false;        // the piece so far is in copy_
@@ -129,5 +142,10 @@ class Splitter {
 }  // namespace
 
 std::vector<FixMessage> parse_messages(std::string_view log) { return Splitter(log).run(); }
+
+std::vector<FixMessage> parse_messages(std::string_view log, const std::function<bool(std::size_t)>& progress,
+                                       std::size_t step) {
+  return Splitter(log, progress, step).run();
+}
 
 }  // namespace tagwright::parser

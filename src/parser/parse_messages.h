@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +24,11 @@ namespace tagwright::parser {
 // One message per chunk, in order. Any input is accepted, in one linear pass; a blank
 // one gives no messages.
 std::vector<FixMessage> parse_messages(std::string_view log);
+
+// The same, for a long log parsed where someone waits: `progress` is told how many bytes of the
+// log are done about every `step` bytes; when it returns false the parse stops and returns the
+// messages so far.
+std::vector<FixMessage> parse_messages(std::string_view log, const std::function<bool(std::size_t done)>& progress,
+                                       std::size_t step = 1 << 20);
 
 }  // namespace tagwright::parser

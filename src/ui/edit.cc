@@ -6,12 +6,13 @@
 namespace tagwright::ui {
 
 namespace {
-constexpr std::array<std::pair<EventType, std::string_view>, 5> kEventNames = {{
+constexpr std::array<std::pair<EventType, std::string_view>, 6> kEventNames = {{
     {EventType::click, "click"},
     {EventType::input, "input"},
     {EventType::change, "change"},
     {EventType::scroll, "scroll"},
     {EventType::keydown, "keydown"},
+    {EventType::paste, "paste"},
 }};
 }  // namespace
 

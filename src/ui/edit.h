@@ -4,6 +4,7 @@
 // test renderer's in-memory DOM) applies. Nodes are addressed by ids the Runtime chooses: positive,
 // never reused in a session; id 0 is the mount point, the page's body.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,9 +17,9 @@ namespace tagwright::ui {
 using NodeId = std::uint64_t;
 inline constexpr NodeId kMountPoint = 0;
 
-enum class EventType { click, input, change, scroll, keydown };
+enum class EventType { click, input, change, scroll, keydown, paste };
 
-// "click", "input", "change", "scroll", "keydown".
+// "click", "input", "change", "scroll", "keydown", "paste".
 std::string_view event_name(EventType type);
 std::optional<EventType> event_from_name(std::string_view name);
 
@@ -87,6 +88,9 @@ struct Remove {
 struct Listen {
   NodeId id;
   EventType event;
+  // paste: the page takes over only pastes longer than this many UTF-16 code units; shorter
+  // ones go into the element as usual.
+  std::size_t min_length = 0;
   friend bool operator==(const Listen&, const Listen&) = default;
 };
 struct Unlisten {

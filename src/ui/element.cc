@@ -123,6 +123,15 @@ Element&& Element::on_key(std::function<void(const KeyPress&)> handler) && {
   return std::move(on_key(std::move(handler)));
 }
 
+Element& Element::on_large_paste(std::size_t min_length, std::function<void(std::string)> handler) & {
+  handlers_.large_paste = std::move(handler);
+  handlers_.large_paste_length = min_length;
+  return *this;
+}
+Element&& Element::on_large_paste(std::size_t min_length, std::function<void(std::string)> handler) && {
+  return std::move(on_large_paste(min_length, std::move(handler)));
+}
+
 Element& Element::windowed_rows(std::size_t count, std::function<Node(std::size_t)> row,
                                 ListWindowOptions options) & {
   return child(WindowedRows{count, std::move(row), options});

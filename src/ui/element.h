@@ -49,6 +49,10 @@ struct Handlers {
   std::function<void(bool)> change;
   // Navigation keys; the page keeps them from scrolling on their own.
   std::function<void(const KeyPress&)> key;
+  // A paste longer than `large_paste_length` UTF-16 code units, which the page did not put into
+  // the element: the whole pasted text (lone surrogates as U+FFFD).
+  std::function<void(std::string)> large_paste;
+  std::size_t large_paste_length = 0;
 };
 
 // The rows of a list, made on demand: only those the list's window shows are ever built.
@@ -111,6 +115,11 @@ class Element {
   Element&& on_change(std::function<void(bool)> handler) &&;
   Element& on_key(std::function<void(const KeyPress&)> handler) &;
   Element&& on_key(std::function<void(const KeyPress&)> handler) &&;
+  // A text input that hands over pastes longer than `min_length` UTF-16 code units instead of
+  // holding them: the element keeps its value, and `handler` gets the pasted text. Shorter pastes
+  // go into the element as usual (and reach on_input).
+  Element& on_large_paste(std::size_t min_length, std::function<void(std::string)> handler) &;
+  Element&& on_large_paste(std::size_t min_length, std::function<void(std::string)> handler) &&;
 
   // Appends the rows of a list of `count` rows; `row(i)` builds row i. This element is the list's
   // scroll container, and the rows should be its first children (the page measures the rows it

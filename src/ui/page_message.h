@@ -1,9 +1,10 @@
 #pragma once
 
-// A message from the page to the program: the page runtime loaded, an event on a node, or a
-// batch painted. Only the members of the message's type are meaningful; the rest keep their
+// A message from the page to the program: the page runtime loaded, an event on a node, a piece
+// of a large paste, or a batch painted. Only the members of the message's type are meaningful; the rest keep their
 // defaults.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,14 +39,23 @@ struct ScrollReport {
 };
 
 struct PageMessage {
-  enum class Type { ready, click, input, change, scroll, keydown, painted };
+  enum class Type { ready, click, input, splice, change, scroll, keydown, paste_chunk, paste_end, painted };
 
   Type type = Type::ready;
   // click, input, change, scroll, keydown: the node the event is delivered to. For click and
   // keydown that is the nearest ancestor-or-self listening to it.
   NodeId id = 0;
-  // input: the element's whole current value.
+  // input: the element's whole current value. splice: the text inserted. paste_chunk: the next
+  // piece of the pasted text.
   std::string value{};
+  // splice: an input event told as an edit of the value the page last reported (or was sent):
+  // `removed` UTF-16 code units from `start` on are replaced by `value`. Sent for large values,
+  // so that a keystroke does not carry the whole text.
+  std::size_t start = 0;
+  std::size_t removed = 0;
+  // paste_chunk: where the piece starts in the pasted text (0: a new paste), and the text's whole
+  // length, in UTF-16 code units; `start` is shared with splice.
+  std::size_t total = 0;
   // change: the checkbox's checked state.
   bool checked = false;
   // scroll

@@ -1,7 +1,8 @@
 // The page side of Tagwright's UI layer. The host injects this script into the application's page;
 // it applies the edit batches the C++ runtime sends and forwards the user's events back to it.
 //
-// C++ -> page: tagwright.apply(jsonText), one batch {"seq": N, "ops": [...]} per frame.
+// C++ -> page: tagwright.apply(jsonText), one batch {"seq": N, "ops": [...]} per frame;
+// tagwright.pasteMore() for the next piece of a large paste.
 // Page -> C++: JSON texts posted to window.webkit.messageHandlers.tagwright.
 //
 // Text only ever becomes a text node: no path here parses markup, and nothing from a batch is
@@ -21,7 +22,11 @@
   const spacers = new WeakSet();
   // Scroll containers, by id, with the numbers last reported for each.
   const scrollers = new Map();
-  const EVENTS = new Set(["click", "input", "change", "scroll", "keydown"]);
+  const EVENTS = new Set(["click", "input", "change", "scroll", "keydown", "paste"]);
+  // Per text input, the value the program knows it holds: last sent to it or reported from it.
+  const known = new WeakMap();
+  // Per paste listener, the length from which it takes pastes over.
+  const pasteLimits = new WeakMap();
 
   const listens = (node, event) => {
     const events = listened.get(node);
@@ -170,8 +175,9 @@
     asked.clear();
   };
 
-  const setListening = (node, id, event, on) => {
+  const setListening = (node, id, event, on, minLength) => {
     if (!EVENTS.has(event)) return;
+    if (event === "paste") pasteLimits.set(node, Number(minLength) || 0);
     let events = listened.get(node);
     if (events === undefined) {
       events = new Set();
@@ -212,6 +218,7 @@
       // Written only when different, so the caret and selection stay where the user left them.
       const el = nodes.get(id);
       if (name === "value" && el.value !== value) el.value = value;
+      if (name === "value") known.set(el, value);
       if (name === "checked" && el.checked !== value) el.checked = value;
     },
     set_height(id, px) {
@@ -228,8 +235,8 @@
       node.remove();
       forget(node);
     },
-    listen(id, event) {
-      setListening(nodes.get(id), id, event, true);
+    listen(id, event, minLength) {
+      setListening(nodes.get(id), id, event, true, minLength);
     },
     unlisten(id, event) {
       setListening(nodes.get(id), id, event, false);
@@ -262,6 +269,70 @@
     requestAnimationFrame(() => setTimeout(() => post({ type: "painted", seq: batch.seq }), 0));
   };
 
+  const isHighSurrogate = (code) => code >= 0xd800 && code <= 0xdbff;
+  const isLowSurrogate = (code) => code >= 0xdc00 && code <= 0xdfff;
+
+  // The edit that turns `before` into `after`: what lies between their common start and their
+  // common end. Its ends never fall between the halves of a surrogate pair.
+  const spliceBetween = (before, after) => {
+    const shorter = Math.min(before.length, after.length);
+    let start = 0;
+    while (start < shorter && before.charCodeAt(start) === after.charCodeAt(start)) start++;
+    let tail = 0;
+    while (tail < shorter - start &&
+           before.charCodeAt(before.length - 1 - tail) === after.charCodeAt(after.length - 1 - tail)) {
+      tail++;
+    }
+    if (start > 0 && isHighSurrogate(before.charCodeAt(start - 1))) start--;
+    if (tail > 0 && isLowSurrogate(after.charCodeAt(after.length - tail))) tail--;
+    return { start, removed: before.length - start - tail, text: after.slice(start, after.length - tail).toWellFormed() };
+  };
+
+  // From this length on, a text input's value is reported as an edit of the value the program
+  // knows: a keystroke in a large text then carries a character, not the whole text.
+  const SPLICE_FROM = 4096;
+
+  // A lone surrogate (half of a broken UTF-16 pair) has no UTF-8 form, and the program could not
+  // read the message at all; it arrives as U+FFFD instead.
+  const reportInput = (node) => {
+    const id = ids.get(node);
+    const value = String(node.value ?? "");
+    const before = known.get(node);
+    known.set(node, value);
+    if (before === undefined || Math.max(before.length, value.length) < SPLICE_FROM) {
+      post({ type: "input", id, value: value.toWellFormed() });
+    } else {
+      post({ type: "splice", id, ...spliceBetween(before, value) });
+    }
+  };
+
+  // A paste longer than the node's limit does not go into it: the text goes to the program in
+  // pieces, none too large to read at once, and the node keeps its value. One piece is out at a
+  // time: the program asks for the next (pasteMore) once it has the last, so that pieces never
+  // pile up in its main loop. A piece is no JSON: "chunk:<id>:<start>:<total>:" and the text.
+  const PASTE_PIECE = 1 << 20;
+  let pasting = null;  // { id, text, at }
+  const sendPastePiece = () => {
+    if (pasting === null) return;
+    const { id, text, at } = pasting;
+    if (at >= text.length) {
+      pasting = null;
+      post({ type: "paste_end", id });
+      return;
+    }
+    let end = Math.min(at + PASTE_PIECE, text.length);
+    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) end--;
+    pasting.at = end;
+    channel.postMessage(`chunk:${id}:${at}:${text.length}:` + text.slice(at, end).toWellFormed());
+  };
+  const takeLargePaste = (node, e) => {
+    const text = e.clipboardData.getData("text/plain");
+    if (text.length <= (pasteLimits.get(node) ?? Infinity)) return;
+    e.preventDefault();
+    pasting = { id: ids.get(node), text, at: 0 };
+    sendPastePiece();
+  };
+
   // Events: one listener per type on the document, dispatched to the nearest node that listens.
   const nearestListening = (start, event) => {
     for (let n = start; n !== null; n = n.parentNode) {
@@ -277,9 +348,12 @@
 
   document.addEventListener("input", (e) => {
     const node = nearestListening(e.target, "input");
-    // A lone surrogate (half of a broken UTF-16 pair) has no UTF-8 form, and the program could not
-    // read the message at all; it arrives as U+FFFD instead.
-    if (node !== null) post({ type: "input", id: ids.get(node), value: String(node.value ?? "").toWellFormed() });
+    if (node !== null) reportInput(node);
+  }, true);
+
+  document.addEventListener("paste", (e) => {
+    const node = nearestListening(e.target, "paste");
+    if (node !== null && e.clipboardData !== null) takeLargePaste(node, e);
   }, true);
 
   document.addEventListener("change", (e) => {
@@ -327,7 +401,7 @@
   }, true);
 
   Object.defineProperty(window, "tagwright", {
-    value: Object.freeze({ apply }),
+    value: Object.freeze({ apply, pasteMore: sendPastePiece }),
     writable: false,
     configurable: false,
   });

@@ -16,6 +16,16 @@ using nlohmann::json;
 
 using detail::Overloaded;
 
+constexpr std::string_view kChunkPrefix = "chunk:";
+
+// ["listen", id, event]; a paste listener also carries the length from which it takes over.
+json listen_to_json(const edit::Listen& e) {
+  if (e.event == EventType::paste) {
+    return json::array({"listen", e.id, std::string(event_name(e.event)), e.min_length});
+  }
+  return json::array({"listen", e.id, std::string(event_name(e.event))});
+}
+
 json op_to_json(const Edit& edit) {
   return std::visit(
       Overloaded{
@@ -34,9 +44,7 @@ json op_to_json(const Edit& edit) {
                                 e.before ? json(*e.before) : json(nullptr)});
           },
           [](const edit::Remove& e) { return json::array({"remove", e.id}); },
-          [](const edit::Listen& e) {
-            return json::array({"listen", e.id, std::string(event_name(e.event))});
-          },
+          [](const edit::Listen& e) { return listen_to_json(e); },
           [](const edit::Unlisten& e) {
             return json::array({"unlisten", e.id, std::string(event_name(e.event))});
           },
@@ -112,6 +120,28 @@ std::optional<ScrollReport> scroll_report(const json& object) {
   return report;
 }
 
+// The messages of typing into a large value and of the end of a large paste: splice {id, start,
+// removed, text}, paste_end {id}. `message` already holds the id.
+std::optional<PageMessage> text_message_from_json(const json& object, const std::string& name,
+                                                  PageMessage message) {
+  if (name == "splice") {
+    const json* start = member(object, "start", json::value_t::number_unsigned);
+    const json* removed = member(object, "removed", json::value_t::number_unsigned);
+    const json* text = member(object, "text", json::value_t::string);
+    if (start == nullptr || removed == nullptr || text == nullptr) return std::nullopt;
+    message.type = PageMessage::Type::splice;
+    message.start = start->get<std::size_t>();
+    message.removed = removed->get<std::size_t>();
+    message.value = text->get<std::string>();
+    return message;
+  }
+  if (name == "paste_end") {
+    message.type = PageMessage::Type::paste_end;
+    return message;
+  }
+  return std::nullopt;
+}
+
 std::optional<PageMessage> message_from_json(const json& object) {
   if (!object.is_object()) return std::nullopt;
   const json* type = member(object, "type", json::value_t::string);
@@ -168,7 +198,38 @@ std::optional<PageMessage> message_from_json(const json& object) {
     message.page_rows = std::max<std::uint64_t>(1, page_rows->get<std::uint64_t>());
     return message;
   }
-  return std::nullopt;
+  return text_message_from_json(object, name, std::move(message));
+}
+
+// The number at the start of `text` up to the next ':', which is consumed with it.
+std::optional<std::size_t> take_number(std::string_view& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string_view::npos || colon > 19) return std::nullopt;
+  std::size_t number = 0;
+  for (const char c : text.substr(0, colon)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  text.remove_prefix(colon + 1);
+  return number;
+}
+
+// "chunk:<id>:<start>:<total>:<text>".
+std::optional<PageMessage> paste_chunk_from_text(std::string_view text) {
+  text.remove_prefix(kChunkPrefix.size());
+  const auto id = take_number(text);
+  const auto start = take_number(text);
+  const auto total = take_number(text);
+  // The text is taken as it is: whatever bytes it holds are parsed leniently, and any text shown
+  // from it goes out through batch_to_json, which writes what is not UTF-8 as U+FFFD.
+  if (!id || !start || !total) return std::nullopt;
+  PageMessage message;
+  message.type = PageMessage::Type::paste_chunk;
+  message.id = *id;
+  message.start = *start;
+  message.total = *total;
+  message.value = std::string(text);
+  return message;
 }
 
 }  // namespace
@@ -181,6 +242,7 @@ std::string batch_to_json(const EditBatch& batch) {
 }
 
 std::optional<PageMessage> parse_page_message(std::string_view text) {
+  if (text.starts_with(kChunkPrefix)) return paste_chunk_from_text(text);
   const json object = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (object.is_discarded()) return std::nullopt;
   return message_from_json(object);

@@ -8,10 +8,14 @@
 //   ["set_prop", id, "value", s]    ["set_prop", id, "checked", b] ["set_height", id, px]
 //   ["insert", parent, id, before | null]   ["remove", id]
 //   ["listen", id, event]           ["unlisten", id, event]
+//   ["listen", id, "paste", min_length]
 //   ["rows", container, first]      ["scroll_to_row", container, row, offset, "top" | "nearest"]
 // From the page, one object per message, by "type": ready, click {id}, input {id, value},
-// change {id, checked}, keydown {id, key, page_rows}, painted {seq}, and scroll {id, top, height,
-// width, first, heights, at, row, offset, fraction, at_end} (see ScrollReport).
+// splice {id, start, removed, text}, change {id, checked}, keydown {id, key, page_rows},
+// paste_end {id}, painted {seq}, and scroll {id, top, height, width, first, heights, at, row,
+// offset, fraction, at_end} (see ScrollReport). A piece of a large paste is no JSON, so that
+// megabytes of text need no parse: "chunk:<id>:<start>:<total>:" followed by the text itself
+// (start and total in UTF-16 code units).
 
 #include <optional>
 #include <string>

@@ -143,7 +143,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
 
   // Controlled properties go out only when the page holds something else; a value the page
   // just reported is therefore never sent back.
-  mounted.rendered_value = element.controlled_value();
+  mounted.rendered_value = detail::ElementParts::take_value(element);
   if (mounted.rendered_value && *mounted.rendered_value != mounted.page_value) {
     mounted.page_value = *mounted.rendered_value;
     emit(edit::SetValue{id, mounted.page_value});
@@ -174,10 +174,14 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
       break;
     }
   }
+  const bool paste_limit_changed =
+      handlers.large_paste && handlers.large_paste_length != mounted.handlers.large_paste_length;
+  if (handlers.large_paste) wanted.push_back(EventType::paste);
   for (EventType event : wanted) {
     if (std::find(mounted.listening.begin(), mounted.listening.end(), event) ==
-        mounted.listening.end()) {
-      emit(edit::Listen{id, event});
+            mounted.listening.end() ||
+        (event == EventType::paste && paste_limit_changed)) {
+      emit(edit::Listen{id, event, event == EventType::paste ? handlers.large_paste_length : 0});
     }
   }
   for (EventType event : mounted.listening) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ui/runtime_impl.h"
+#include "ui/utf16_splice.h"
 
 namespace tagwright::ui {
 
@@ -13,6 +14,9 @@ namespace {
 // Runtimes are single-threaded; these say which one is at work on this thread.
 thread_local Runtime::Impl* t_active = nullptr;  // during a render or a handler
 thread_local Runtime::Impl* t_newest = nullptr;  // the newest live runtime
+
+// Asks the page for the next piece of a large paste.
+constexpr std::string_view kPasteMoreScript = "tagwright.pasteMore()";
 
 // Marks `impl` active for the lifetime of the guard.
 class ActiveScope {
@@ -41,6 +45,7 @@ Runtime::Impl::Impl(Surface& surface, RootComponent root)
 }
 
 Runtime::Impl::~Impl() {
+  stop_jobs();
   if (top_) unmount(*top_);
   if (t_newest == this) t_newest = nullptr;
   if (t_active == this) t_active = nullptr;
@@ -181,6 +186,10 @@ detail::SignalSlotBase& Runtime::Impl::write_slot(std::uint64_t id) {
   return *live_slot(id, "write to").value;
 }
 
+detail::SignalSlotBase& Runtime::Impl::peek_slot(std::uint64_t id) {
+  return *live_slot(id, "read of").value;
+}
+
 void Runtime::Impl::slot_changed(std::uint64_t id) {
   const auto it = slots_.find(id);
   if (it == slots_.end()) return;
@@ -239,12 +248,18 @@ void Runtime::Impl::deliver(const PageMessage& message) {
       break;
     case PageMessage::Type::input:
       node.page_value = message.value;
-      if (node.handlers.input) node.handlers.input(message.value);
-      // A controlled input shows what its component renders: when the handler did not make the
-      // value what the page now holds, the next render puts the rendered value back.
-      if (node.rendered_value && *node.rendered_value != message.value && node.owner) {
-        mark_dirty(*node.owner);
+      value_reported(node);
+      break;
+    case PageMessage::Type::splice:
+      // The page edits the value it last reported or was sent, which is page_value; an edit that
+      // does not fit it cannot come from this page and is dropped.
+      if (apply_utf16_splice(node.page_value, message.start, message.removed, message.value)) {
+        value_reported(node);
       }
+      break;
+    case PageMessage::Type::paste_chunk:
+    case PageMessage::Type::paste_end:
+      take_paste_piece(node, message);
       break;
     case PageMessage::Type::change:
       node.page_checked = message.checked;
@@ -351,6 +366,39 @@ void Runtime::Impl::key_pressed(Mounted& node, const PageMessage& message) {
   node.handlers.key(press);
 }
 
+void Runtime::Impl::value_reported(Mounted& node) {
+  // The handler sees the value where it lies: no copy of a large text per keystroke.
+  if (node.handlers.input) node.handlers.input(node.page_value);
+  // A controlled input shows what its component renders: when the handler did not make the
+  // value what the page now holds, the next render puts the rendered value back.
+  if (node.rendered_value && *node.rendered_value != node.page_value && node.owner) {
+    mark_dirty(*node.owner);
+  }
+}
+
+void Runtime::Impl::take_paste_piece(Mounted& node, const PageMessage& message) {
+  if (message.type == PageMessage::Type::paste_chunk) {
+    if (message.start == 0) {
+      // A new paste. Reserved up front: growing a text of tens of megabytes by doubling would
+      // copy it, and touch fresh memory, in one long step.
+      node.paste_buffer.clear();
+      node.paste_buffer.reserve(message.total);
+    }
+    node.paste_buffer += message.value;
+    // The next piece is asked for only now, so that pieces never queue up in the main loop.
+    surface_.eval_script(std::string(kPasteMoreScript));
+    return;
+  }
+  std::string text = std::move(node.paste_buffer);
+  node.paste_buffer = std::string();
+  if (node.handlers.large_paste) node.handlers.large_paste(std::move(text));
+}
+
+void Runtime::Impl::run_posted(const std::function<void()>& task) {
+  ActiveScope scope(this);
+  task();
+}
+
 std::size_t Runtime::Impl::render_count(std::string_view name) const {
   const auto it = render_counts_.find(name);
   return it == render_counts_.end() ? 0 : it->second;
@@ -367,6 +415,7 @@ void Runtime::render_frame() { impl_->render_frame(); }
 void Runtime::deliver(const PageMessage& message) { impl_->deliver(message); }
 std::size_t Runtime::render_count(std::string_view name) const { return impl_->render_count(name); }
 std::uint64_t Runtime::batches_sent() const { return impl_->batches_sent(); }
+std::size_t Runtime::background_jobs() const { return impl_->background_jobs(); }
 detail::SignalStore& Runtime::store() { return *impl_; }
 
 namespace detail {

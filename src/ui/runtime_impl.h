@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "ui/background.h"
 #include "ui/component.h"
 #include "ui/edit.h"
 #include "ui/element.h"
@@ -35,6 +37,8 @@ struct ElementParts {
   static std::vector<std::pair<std::string, std::string>>&& take_attributes(Element& element) {
     return std::move(element.attributes_);
   }
+  // A controlled value can be large (a pasted log): it is moved into the mounted node, not copied.
+  static std::optional<std::string>&& take_value(Element& element) { return std::move(element.value_); }
 };
 }  // namespace detail
 
@@ -73,6 +77,7 @@ struct Mounted {
   std::optional<std::string> rendered_value;  // what the last render asked for
   std::optional<bool> rendered_checked;
   std::string page_value;  // what the page holds: last sent or last reported
+  std::string paste_buffer;  // a large paste arriving in pieces
   bool page_checked = false;
   std::optional<double> spacer_height;
   Handlers handlers;
@@ -110,6 +115,7 @@ class Runtime::Impl final : public detail::SignalStore {
   // detail::SignalStore
   detail::SignalSlotBase& read_slot(std::uint64_t id) override;
   detail::SignalSlotBase& write_slot(std::uint64_t id) override;
+  detail::SignalSlotBase& peek_slot(std::uint64_t id) override;
   void slot_changed(std::uint64_t id) override;
   std::uint64_t add_slot(std::unique_ptr<detail::SignalSlotBase> slot) override;
 
@@ -118,6 +124,12 @@ class Runtime::Impl final : public detail::SignalStore {
 
   // The runtime whose render or handler runs now, else the newest live one.
   static Impl* active();
+
+  // background.cc: jobs on threads of their own; runtime.cc: what they post, run on the UI thread.
+  void start_job(std::function<void(BackgroundJob&)> work);
+  void finish_job(std::uint64_t id);
+  void run_posted(const std::function<void()>& task);
+  std::size_t background_jobs() const { return jobs_.size(); }
 
  private:
   struct Slot {
@@ -133,6 +145,9 @@ class Runtime::Impl final : public detail::SignalStore {
   void unsubscribe(Instance& instance);
   void forget_instance(Instance& instance);
   void flush();
+  void stop_jobs();
+  void value_reported(Mounted& node);
+  void take_paste_piece(Mounted& node, const PageMessage& message);
 
   // remount.cc
   void resend(Mounted& mounted);
@@ -184,6 +199,9 @@ class Runtime::Impl final : public detail::SignalStore {
   };
   std::unordered_map<NodeId, Retired> retired_;
   std::map<std::string, std::size_t, std::less<>> render_counts_;
+  std::shared_ptr<detail::BackgroundLink> link_;  // made with the first job
+  std::map<std::uint64_t, std::thread> jobs_;      // started and not yet joined
+  std::uint64_t next_job_ = 1;
 };
 
 }  // namespace tagwright::ui

@@ -37,6 +37,8 @@ class SignalStore {
   virtual SignalSlotBase& read_slot(std::uint64_t id) = 0;
   // The slot of a live value, for writing; no subscription.
   virtual SignalSlotBase& write_slot(std::uint64_t id) = 0;
+  // The slot of a live value, for reading without subscribing.
+  virtual SignalSlotBase& peek_slot(std::uint64_t id) = 0;
   // After a write: the value's readers are marked dirty and a frame is requested.
   virtual void slot_changed(std::uint64_t id) = 0;
   // A new value that lives as long as the store.
@@ -77,6 +79,9 @@ class Signal {
   // How often the value was written; reading it subscribes like get(). A component that keeps
   // something derived from a large value (use_memo) keys it on this.
   std::uint64_t version() const { return store().read_slot(id_).version; }
+  // The current value, by reference, without subscribing whoever renders now: for reads whose
+  // change must not render the reader again (a handler's bookkeeping, a value only passed on).
+  const T& peek() const { return slot(store().peek_slot(id_)).value; }
 
   // Replaces the value; its readers render again at the next frame.
   void set(T value) const {

@@ -2,6 +2,7 @@
 
 // Where a Runtime's output goes: the GTK web view in the application, an in-memory DOM in tests.
 
+#include <functional>
 #include <string>
 
 #include "ui/edit.h"
@@ -18,6 +19,9 @@ class Surface {
   // Asks to have Runtime::render_frame called soon, on the UI thread. Called at most once
   // between two frames.
   virtual void request_frame() = 0;
+  // Runs `task` on the UI thread soon, before the next frame. The one member that may be called
+  // from any thread; `task` must not assume that the surface still exists when it runs.
+  virtual void post(std::function<void()> task) = 0;
 };
 
 }  // namespace tagwright::ui

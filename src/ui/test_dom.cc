@@ -312,6 +312,7 @@ void TestDom::apply(const EditBatch& batch) {
             [&](const edit::Listen& e) {
               TestNode& node = element(e.id);
               if (!node.listens(e.event)) node.listening_.push_back(e.event);
+              if (e.event == EventType::paste) node.large_paste_length_ = e.min_length;
             },
             [&](const edit::Unlisten& e) {
               std::erase(element(e.id).listening_, e.event);

@@ -45,6 +45,8 @@ class TestNode {
   // program asked of it with the last batch.
   std::optional<std::uint64_t> list_first() const { return list_first_; }
   const std::optional<edit::ScrollToRow>& scroll_request() const { return scroll_request_; }
+  // A paste listener's length from which it takes pastes over.
+  std::size_t large_paste_length() const { return large_paste_length_; }
 
   const TestNode* parent() const { return parent_; }
   const std::vector<TestNode*>& child_nodes() const { return children_; }
@@ -71,6 +73,7 @@ class TestNode {
   std::vector<EventType> listening_;
   std::optional<std::uint64_t> list_first_;
   std::optional<edit::ScrollToRow> scroll_request_;
+  std::size_t large_paste_length_ = 0;
   TestNode* parent_ = nullptr;
   std::vector<TestNode*> children_;
 };

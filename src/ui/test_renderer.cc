@@ -1,6 +1,10 @@
 #include "ui/test_renderer.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
+
+#include "ui/utf16_splice.h"
 
 namespace tagwright::ui {
 
@@ -42,7 +46,13 @@ void TestRenderer::mount(RootComponent root) {
 }
 
 bool TestRenderer::step() {
-  if (!frame_requested_) return false;
+  std::vector<std::function<void()>> posted;
+  {
+    const std::lock_guard lock(posted_mutex_);
+    posted.swap(posted_);
+  }
+  for (const auto& task : posted) task();
+  if (!frame_requested_) return !posted.empty();
   frame_requested_ = false;
   runtime_.render_frame();
   return true;
@@ -51,6 +61,20 @@ bool TestRenderer::step() {
 void TestRenderer::reload() {
   dom_ = TestDom();
   runtime_.remount();
+}
+
+bool TestRenderer::settle(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (step() || runtime_.background_jobs() > 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void TestRenderer::post(std::function<void()> task) {
+  const std::lock_guard lock(posted_mutex_);
+  posted_.push_back(std::move(task));
 }
 
 void TestRenderer::deliver(const PageMessage& message) { runtime_.deliver(message); }
@@ -69,6 +93,27 @@ void TestRenderer::input(const TestNode& node, std::string value) {
   if (node.listens(EventType::input)) {
     deliver({.type = PageMessage::Type::input, .id = node.id(), .value = std::move(value)});
   }
+  step();
+}
+
+void TestRenderer::paste(const TestNode& node, const std::string& text, std::size_t piece) {
+  const std::size_t length = utf16_length(text);
+  if (!node.listens(EventType::paste) || length <= node.large_paste_length()) {
+    input(node, node.value() + text);
+    return;
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    // Pieces end on character boundaries, as the page's do.
+    std::size_t end = std::min(text.size(), at + piece);
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    deliver({.type = PageMessage::Type::paste_chunk,
+             .id = node.id(),
+             .value = text.substr(at, end - at),
+             .start = utf16_length(std::string_view(text).substr(0, at)),
+             .total = length});
+    at = end;
+  }
+  deliver({.type = PageMessage::Type::paste_end, .id = node.id()});
   step();
 }
 

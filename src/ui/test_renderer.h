@@ -11,8 +11,10 @@
 //   EXPECT_EQ(r.get("button").text_content(), "on");
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +46,12 @@ class TestRenderer final : public Surface {
     return runtime_.create_signal(std::move(initial));
   }
 
-  // The runtime's frame, if one was requested; true when it ran.
+  // Runs what background jobs posted so far, then the runtime's frame if one was requested; true
+  // when anything ran.
   bool step();
+  // Steps until every background job is done and its results are shown; false when that takes
+  // longer than `timeout`.
+  bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Hands a message to the runtime as the page would, without stepping.
   void deliver(const PageMessage& message);
 
@@ -56,6 +62,10 @@ class TestRenderer final : public Surface {
   void input(const TestNode& node, std::string value);
   // Toggling a checkbox: its checked state becomes `checked`, then its change event.
   void change(const TestNode& node, bool checked);
+  // Pasting `text` at the end of the element's value: longer than the element's large-paste length
+  // (in UTF-16 code units), it goes to the program in pieces of `piece` bytes as the page sends
+  // it, and the element keeps its value; otherwise it is typed (input). Steps one frame.
+  void paste(const TestNode& node, const std::string& text, std::size_t piece = 1 << 20);
   // The scroll container's position and sizes, as the page reports them, with every row
   // `row_height` px high (or as high as `row_height(row)` says) and the spacers as the program
   // set them; then one frame.
@@ -98,10 +108,14 @@ class TestRenderer final : public Surface {
   void apply(const EditBatch& batch) override;
   void eval_script(std::string script) override;
   void request_frame() override;
+  void post(std::function<void()> task) override;
 
  private:
   TestDom dom_;
   std::optional<RootComponent> root_;
+  // What background jobs posted; declared before the runtime, which waits for its jobs as it goes.
+  std::mutex posted_mutex_;
+  std::vector<std::function<void()>> posted_;
   Runtime runtime_;
   bool frame_requested_ = false;
   std::size_t frames_requested_ = 0;

@@ -19,6 +19,7 @@ using ui::TestNode;
 constexpr std::string_view kApp = "Tagwright::app::App";
 constexpr std::string_view kTimeline = "Tagwright::components::timeline::timeline_panel";
 constexpr std::string_view kDetail = "Tagwright::components::detail::detail_panel";
+constexpr std::string_view kLogInput = "Tagwright::app::log_input";
 
 const std::string kLog =
     "8=FIX.4.2|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"
@@ -186,9 +187,14 @@ TEST(App, TypingAfterProcessChangesNeitherPanel) {
   const std::size_t timeline_renders = a.renders(kTimeline);
   const std::size_t detail_renders = a.renders(kDetail);
 
+  const std::size_t input_renders = a.renders(kLogInput);
+
   a.type(kLog + "\n8=FIX.4.2|35=0|");
   a.type("");
-  EXPECT_EQ(a.renders(kApp), app_renders + 2);
+  // Typing renders the text input alone: the view around it stays as it is.
+  EXPECT_EQ(a.renders(kApp), app_renders);
+  EXPECT_EQ(a.renders(kLogInput), input_renders + 2);
+  EXPECT_EQ(a.input().value(), "");
   EXPECT_EQ(a.renders(kTimeline), timeline_renders);
   EXPECT_EQ(a.renders(kDetail), detail_renders);
   EXPECT_EQ(a.timeline_rows().size(), 3u);

@@ -165,6 +165,7 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".tbl-row .badge", 4},
       {".format-mark", 6},
       {".table-wrap:focus-visible", 2},
+      {".paste-notice", 7},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));

@@ -141,3 +141,50 @@ TEST(ParseMessages, StaysLinearAndWholeOnLargeInputs) {
 
 }  // namespace
 }  // namespace tagwright::parser
+
+namespace tagwright::parser {
+namespace {
+
+// Parsing with progress reports gives exactly the messages of the plain parse, whatever the step,
+// reports how far it got in growing numbers within the log, and stops when told to.
+TEST(ParseMessagesWithProgress, GivesTheSameMessagesReportsGrowingProgressAndStopsWhenTold) {
+  const std::vector<std::string> logs = {
+      "",
+      "8=FIX",
+      "  8=FIX \n 8=FIX  ",
+      "8=FIX.4.4\x01" "35=D\x01" "49=ALGO_ENGINE\x01" "58=8=FIX inside\x01" "10=000\x01\n"
+      "8=FIX.4.4\\x0135=8\\x0149=EXCH_GW_A\\x01448=FIXFIRM\\x01\n8=FIX.4.4^A35=0^A",
+      "junk before 8=FIX.4.2|35=0|\r\n8=FIX.4.2|35=1|112=T|",
+  };
+  for (const std::string& log : logs) {
+    SCOPED_TRACE(log);
+    const std::vector<FixMessage> plain = parse_messages(log);
+    for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(step);
+      std::vector<std::size_t> reports;
+      const auto with_progress = parse_messages(log, [&](std::size_t done) {
+        reports.push_back(done);
+        return true;
+      }, step);
+      EXPECT_EQ(with_progress, plain);
+      for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_LT(reports[i], log.size());
+        if (i > 0) {
+          EXPECT_GE(reports[i], reports[i - 1] + step);
+        }
+      }
+    }
+  }
+
+  std::string long_log;
+  for (int i = 0; i < 1000; ++i) long_log += "8=FIX.4.4|35=0|34=" + std::to_string(i) + "|\n";
+  std::size_t calls = 0;
+  const auto stopped = parse_messages(long_log, [&](std::size_t) { return ++calls < 3; }, 1000);
+  EXPECT_EQ(calls, 3u);
+  EXPECT_LT(stopped.size(), 200u);
+  EXPECT_GT(stopped.size(), 0u);
+  EXPECT_EQ(parse_messages(long_log, [](std::size_t) { return true; }, 1000).size(), 1000u);
+}
+
+}  // namespace
+}  // namespace tagwright::parser

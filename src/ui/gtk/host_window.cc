@@ -102,3 +102,20 @@ gboolean HostWindow::on_frame(gpointer self_pointer) {
 }
 
 }  // namespace tagwright::ui::gtk
+
+namespace tagwright::ui::gtk {
+
+void HostWindow::post(std::function<void()> task) {
+  // From any thread: the default main context is woken and runs the task on the main loop, at
+  // default priority, so ahead of the idle frame. The task does not refer to this window.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(task)),
+      +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+}  // namespace tagwright::ui::gtk

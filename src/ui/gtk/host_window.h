@@ -67,6 +67,7 @@ class HostWindow final : public Surface {
   void apply(const EditBatch& batch) override;
   void eval_script(std::string script) override;
   void request_frame() override;
+  void post(std::function<void()> task) override;
 
  private:
   void on_page_message(std::string_view json);

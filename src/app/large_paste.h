@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/app_state.h"
+
+namespace tagwright::app {
+
+// A paste longer than this many characters (UTF-16 code units, as the page counts them) is not put
+// into the text input: WebKit's textarea needs seconds per keystroke for a text of many megabytes.
+// It is loaded as a log at once instead. Up to this length a keystroke stays under 50 ms.
+inline constexpr std::size_t kLargePasteLength = 1'000'000;
+
+// Loads a large pasted text as a log: parsed on a background thread (exactly as "Process" would
+// parse it), then shown with nothing selected. The notice line says what happened, and shows the
+// progress while the parse takes longer than a moment. Dropped when a later load (Process, Clear,
+// Sample data, another paste) comes first. The text input is left as it is.
+void load_pasted_log(const AppState& state, std::string text);
+
+// The notice texts: "Pasted 10.2 MB, 36,231 messages: too large to edit, loaded directly." and
+// "Loading 50.0 MB … 40 %".
+std::string pasted_notice(std::size_t bytes, std::size_t messages);
+std::string loading_notice(std::size_t bytes, double fraction);
+
+}  // namespace tagwright::app

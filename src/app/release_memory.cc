@@ -1,0 +1,34 @@
+#include "app/release_memory.h"
+
+#include <memory>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "ui/background.h"
+
+namespace tagwright::app {
+
+namespace {
+// From this many messages a list is freed in the background; a short one is freed at once.
+constexpr std::size_t kLongList = 10'000;
+}  // namespace
+
+void release_messages(std::vector<parser::FixMessage> messages) {
+  if (messages.size() < kLongList) return;
+  auto held = std::make_shared<std::vector<parser::FixMessage>>(std::move(messages));
+  ui::run_in_background([held = std::move(held)](ui::BackgroundJob&) mutable {
+    held.reset();
+    release_freed_memory();
+  });
+}
+
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace tagwright::app

@@ -1,0 +1,39 @@
+#pragma once
+
+// Work off the UI thread. A handler starts a job; the job runs on a thread of its own and hands
+// what it has (progress, its result) back to the UI thread with post(), where it may read and
+// write reactive values as a handler does. What is posted after the Runtime that started the job
+// is gone is dropped; that Runtime, when destroyed, asks its jobs to stop and waits for them.
+//
+//   run_in_background([state](BackgroundJob& job) {
+//     auto result = std::make_shared<Result>(compute());          // on the job's thread
+//     job.post([state, result] { state.value.set(std::move(*result)); });  // on the UI thread
+//   });
+
+#include <functional>
+#include <memory>
+
+namespace tagwright::ui {
+
+namespace detail {
+struct BackgroundLink;
+}
+
+class BackgroundJob {
+ public:
+  explicit BackgroundJob(std::shared_ptr<detail::BackgroundLink> link) : link_(std::move(link)) {}
+
+  // True once the Runtime is going away: the job should return soon; what it posts is dropped.
+  bool cancelled() const;
+  // Runs `task` on the UI thread, inside the Runtime, soon. Dropped when the Runtime is gone.
+  void post(std::function<void()> task) const;
+
+ private:
+  std::shared_ptr<detail::BackgroundLink> link_;
+};
+
+// Starts `work` on a thread of its own for the Runtime whose handler or render is running (or the
+// newest live one). Without a Runtime nothing runs.
+void run_in_background(std::function<void(BackgroundJob&)> work);
+
+}  // namespace tagwright::ui
