@@ -28,7 +28,8 @@ struct Application {
 
 TEST(LargePaste, IsLoadedDirectlyAndLeavesTheInputAsItWas) {
   const std::string log = large_log();
-  const std::size_t expected = parser::parse_messages(log).size();
+  const std::vector<parser::FixMessage> messages = parser::parse_messages(log);
+  const std::size_t expected = messages.size();
   Application a;
   a.r.input(a.input(), "typed before");
   a.r.paste(a.input(), log, 100'000);
@@ -39,7 +40,8 @@ TEST(LargePaste, IsLoadedDirectlyAndLeavesTheInputAsItWas) {
   EXPECT_NE(a.notice()->text_content().find(" messages: too large to edit, loaded directly."), std::string::npos);
   const auto rows = a.r.query_all(".panel-timeline .tbl-row");
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0]->children()[1]->text_content(), "EXCH_GW_A");
+  EXPECT_EQ(rows[0]->children()[1]->text_content(), messages[0].sender);
+  EXPECT_EQ(rows[1]->children()[0]->text_content(), messages[1].time);
   // The notice sits between the text input and the panels.
   const auto parts = a.r.get(".root").children();
   ASSERT_EQ(parts.size(), 4u);
