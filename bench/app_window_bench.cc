@@ -49,32 +49,30 @@ using namespace std::chrono_literals;
 
 constexpr Report report{56};
 
-// The application in a real window, with the time each batch went out and was painted.
-class AppUnderTest {
- public:
-  AppUnderTest() : host_({"Tagwright", {1280.0, 900.0}}, app::App) {
-    host_.set_observer({
-        .batch_sent = [this](const ui::EditBatch& batch) { sent_[batch.seq] = Clock::now(); },
-        .message =
-            [this](std::string_view json) {
-              const auto message = ui::parse_page_message(json);
-              if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
-              if (message && (message->type == ui::PageMessage::Type::input ||
-                              message->type == ui::PageMessage::Type::splice)) {
-                inputs_.push_back(Clock::now());
-              }
-              if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
-              if (message && message->type == ui::PageMessage::Type::paste_chunk && first_piece_ == Clock::time_point()) {
-                first_piece_ = Clock::now();
-              }
-            },
-    });
-    show_and_settle(host_);
-    driver_ = std::make_unique<gui_test::WindowDriver>(host_.window(), host_.page());
-  }
+// When each input reached C++, the page's probes and the first piece of a large paste; a base of
+// AppUnderTest, so that it exists before the window that fills it.
+struct InputTimes {
+  std::vector<Clock::time_point> probes_;
+  std::vector<Clock::time_point> inputs_;
+  Clock::time_point first_piece_;
+};
 
-  gui_test::WindowDriver& driver() { return *driver_; }
-  ui::gtk::HostWindow& host() { return host_; }
+// The application in a real window, with the time each batch went out and was painted, when
+// each input reached C++, and the page's probes.
+class AppUnderTest : private InputTimes, public TimedWindow {
+ public:
+  AppUnderTest()
+      : TimedWindow(app::App, [this](std::string_view json, const std::optional<ui::PageMessage>& message) {
+          if (message && (message->type == ui::PageMessage::Type::input ||
+                          message->type == ui::PageMessage::Type::splice)) {
+            inputs_.push_back(Clock::now());
+          }
+          if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
+          if (message && message->type == ui::PageMessage::Type::paste_chunk && first_piece_ == Clock::time_point()) {
+            first_piece_ = Clock::now();
+          }
+        }) {}
+
   const std::vector<Clock::time_point>& probes() const { return probes_; }
   // When the first piece of a large paste reached C++ (none yet: the epoch).
   Clock::time_point first_piece() const { return first_piece_; }
@@ -84,53 +82,15 @@ class AppUnderTest {
   // Puts `text` into the text input as a paste would (the value, then its input event) and waits
   // until the page has settled.
   void paste(const std::string& text) {
-    driver_->evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
+    driver().evaluate("{ const t = document.querySelector('textarea.fix-input'); t.value = " +
                       ui::js_template_literal(text) + "; t.dispatchEvent(new Event('input', {bubbles: true})); } null");
-    pump_until([&] { return host_.settled(); }, 120s);
+    pump_until([&] { return host().settled(); }, 120s);
   }
 
   // How many characters the text input holds, as the page says.
   std::string input_length() {
-    return driver_->evaluate("document.querySelector('textarea.fix-input').value.length").dump();
+    return driver().evaluate("document.querySelector('textarea.fix-input').value.length").dump();
   }
-
-  // Runs `script` in the page (a click or a scroll) and waits until every batch it caused is
-  // painted. Returns the milliseconds from the script's start to the last of those paints, and
-  // to the first batch leaving C++ (the page's event, the handler, the render and the diff).
-  std::pair<double, double> act(const std::string& script) {
-    const auto before = host_.last_sent_seq();
-    const auto start = Clock::now();
-    host_.page().run_script(script);
-    return answered(before, start);
-  }
-
-  std::pair<double, double> answered(std::uint64_t before, Clock::time_point start) {
-    if (!pump_until([&] { return host_.last_sent_seq() > before && host_.settled(); }, 60s)) {
-      std::fprintf(stderr, "app_window_bench: the page did not answer in time (sent %llu, painted %llu) %s\n",
-                   static_cast<unsigned long long>(host_.last_sent_seq()),
-                   static_cast<unsigned long long>(host_.last_painted_seq()),
-                   driver_->evaluate("(b => [b.scrollTop, b.scrollHeight, b.clientHeight, document.scrollingElement.scrollTop])(document.querySelector('.panel-timeline .tbl-body'))").dump().c_str());
-      return {-1, -1};
-    }
-    // Late batches that belong to the same action (a list learning its viewport) count too:
-    // wait until the page stays quiet.
-    std::uint64_t seen = 0;
-    do {
-      seen = host_.last_sent_seq();
-      pump_until([&] { return host_.last_sent_seq() != seen; }, 80ms);
-      pump_until([&] { return host_.settled(); }, 60s);
-    } while (host_.last_sent_seq() != seen);
-    return {ms(painted_[seen] - start), ms(sent_[before + 1] - start)};
-  }
-
- private:
-  ui::gtk::HostWindow host_;
-  std::unique_ptr<gui_test::WindowDriver> driver_;
-  std::map<std::uint64_t, Clock::time_point> sent_;
-  std::map<std::uint64_t, Clock::time_point> painted_;
-  std::vector<Clock::time_point> probes_;
-  std::vector<Clock::time_point> inputs_;
-  Clock::time_point first_piece_;
 };
 
 std::string click_script(const std::string& selector, std::size_t nth = 0) {

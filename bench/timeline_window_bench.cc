@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "panels_root.h"
 #include "parser/parse_messages.h"
 #include "ui/gtk/host_window.h"
-#include "ui/protocol.h"
 #include "window_bench_support.h"
 #include "window_driver.h"
 
@@ -36,54 +34,12 @@ using namespace std::chrono_literals;
 constexpr Report report{44};
 constexpr char kBody[] = "document.querySelector('.panel-timeline .tbl-body')";
 
-// The two panels in a real window, with the time each batch went out and was painted and every
-// message the page posted.
-class Panels {
- public:
-  Panels() : host_({"Tagwright", {1280.0, 900.0}}, gui_test::panels) {
-    host_.set_observer({
-        .batch_sent = [this](const ui::EditBatch& batch) { sent_[batch.seq] = Clock::now(); },
-        .message =
-            [this](std::string_view json) {
-              ++messages_;
-              const auto message = ui::parse_page_message(json);
-              if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
-            },
-    });
-    show_and_settle(host_);
-    driver_ = std::make_unique<gui_test::WindowDriver>(host_.window(), host_.page());
-  }
-
-  gui_test::WindowDriver& driver() { return *driver_; }
-  ui::gtk::HostWindow& host() { return host_; }
-  std::size_t messages() const { return messages_; }
-
-  // Waits until the page has painted every batch sent since `before` and stays quiet for 80 ms;
-  // the milliseconds from `start` to the last paint (-1 when nothing was sent).
-  double answered(std::uint64_t before, Clock::time_point start) {
-    pump_until([&] { return host_.settled(); }, 60s);
-    std::uint64_t seen = 0;
-    do {
-      seen = host_.last_sent_seq();
-      pump_until([&] { return host_.last_sent_seq() != seen; }, 80ms);
-      pump_until([&] { return host_.settled(); }, 60s);
-    } while (host_.last_sent_seq() != seen);
-    return seen > before ? ms(painted_[seen] - start) : -1.0;
-  }
-
-  double act(const std::string& script) {
-    const auto before = host_.last_sent_seq();
-    const auto start = Clock::now();
-    host_.page().run_script(script);
-    return answered(before, start);
-  }
-
- private:
-  ui::gtk::HostWindow host_;
-  std::unique_ptr<gui_test::WindowDriver> driver_;
-  std::map<std::uint64_t, Clock::time_point> sent_;
-  std::map<std::uint64_t, Clock::time_point> painted_;
-  std::size_t messages_ = 0;
+// The two panels in a real window.
+struct Panels : TimedWindow {
+  Panels() : TimedWindow(gui_test::panels) {}
+  // The milliseconds until the page painted what answers `script`; -1 when nothing needed a batch.
+  double act(const std::string& script) { return TimedWindow::act(script).first; }
+  double answered(std::uint64_t before, Clock::time_point start) { return TimedWindow::answered(before, start).first; }
 };
 
 // ---- 1. Ten million rows ------------------------------------------------------------------------

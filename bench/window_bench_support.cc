@@ -9,6 +9,7 @@
 
 #include "main_loop.h"
 #include "ui/page_script.h"
+#include "ui/protocol.h"
 
 namespace tagwright::bench {
 
@@ -35,6 +36,40 @@ void Report::operator()(const char* what, const Figures& figures, double goal) c
 void show_and_settle(ui::gtk::HostWindow& host) {
   gui_test::show_and_wait(host.window());
   pump_until([&] { return host.last_sent_seq() >= 1 && host.settled(); }, 60s);
+}
+
+TimedWindow::TimedWindow(ui::RootComponent root, MessageHook hook) : host_({"Tagwright", {1280.0, 900.0}}, std::move(root)) {
+  host_.set_observer({
+      .batch_sent = [this](const ui::EditBatch& batch) { sent_[batch.seq] = Clock::now(); },
+      .message =
+          [this, hook = std::move(hook)](std::string_view json) {
+            ++messages_;
+            const auto message = ui::parse_page_message(json);
+            if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
+            if (hook) hook(json, message);
+          },
+  });
+  show_and_settle(host_);
+  driver_ = std::make_unique<gui_test::WindowDriver>(host_.window(), host_.page());
+}
+
+std::pair<double, double> TimedWindow::answered(std::uint64_t before, Clock::time_point start) {
+  pump_until([&] { return host_.settled(); }, 60s);
+  std::uint64_t seen = 0;
+  do {
+    seen = host_.last_sent_seq();
+    pump_until([&] { return host_.last_sent_seq() != seen; }, 80ms);
+    pump_until([&] { return host_.settled(); }, 60s);
+  } while (host_.last_sent_seq() != seen);
+  if (seen <= before) return {-1.0, -1.0};
+  return {ms(painted_[seen] - start), ms(sent_[before + 1] - start)};
+}
+
+std::pair<double, double> TimedWindow::act(const std::string& script) {
+  const auto before = host_.last_sent_seq();
+  const auto start = Clock::now();
+  host_.page().run_script(script);
+  return answered(before, start);
 }
 
 const std::string& megabyte_log() {

@@ -4,11 +4,19 @@
 // the 1 MB log typed into, and keystrokes pressed through XTest and timed to the page's next frame.
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "raw_page.h"
+#include "ui/component.h"
 #include "ui/gtk/host_window.h"
+#include "ui/page_message.h"
 #include "window_driver.h"
 
 struct _XDisplay;  // Xlib's Display, kept out of the benchmarks' sources
@@ -35,6 +43,35 @@ struct Report {
 
 // Shows the host's window and waits until the page has painted its first batch and settled.
 void show_and_settle(ui::gtk::HostWindow& host);
+
+// A root component in a real window, with the time each batch went out and was painted.
+class TimedWindow {
+ public:
+  // Called with every message the page posts (parsed, or none for what is not a page message).
+  using MessageHook = std::function<void(std::string_view json, const std::optional<ui::PageMessage>& message)>;
+
+  explicit TimedWindow(ui::RootComponent root, MessageHook hook = {});
+
+  gui_test::WindowDriver& driver() { return *driver_; }
+  ui::gtk::HostWindow& host() { return host_; }
+  // How many messages the page has posted.
+  std::size_t messages() const { return messages_; }
+
+  // Waits until every batch sent since `before` is painted and the page stays quiet for 80 ms
+  // (late batches of the same action, a list learning its viewport, count too). Returns the
+  // milliseconds from `start` to the last of those paints and to the first batch leaving C++;
+  // -1 for both when nothing was sent.
+  std::pair<double, double> answered(std::uint64_t before, Clock::time_point start);
+  // Runs `script` in the page (a click or a scroll) and times what answers it, as answered().
+  std::pair<double, double> act(const std::string& script);
+
+ private:
+  ui::gtk::HostWindow host_;
+  std::unique_ptr<gui_test::WindowDriver> driver_;
+  std::map<std::uint64_t, Clock::time_point> sent_;
+  std::map<std::uint64_t, Clock::time_point> painted_;
+  std::size_t messages_ = 0;
+};
 
 // About 1 MB of FIX 4.4, one NewOrderSingle a line.
 const std::string& megabyte_log();

@@ -207,7 +207,7 @@ std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const Lis
   return nodes;
 }
 
-void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows) {
+void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows, RowsChanged changed) {
   if (rows.count != list.row_count || rows.options != list.options) {
     list.heights.reset(rows.count, rows.options.estimated_row_height);
   }
@@ -215,7 +215,7 @@ void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows) {
   list.options = rows.options;
   const ListWindow window = compute_list_window(list.heights, list.view, rows.options);
   if (window.windowed && list.window.windowed) {
-    shift_rows(list, rows, window);
+    shift_rows(list, rows, window, changed);
   } else {
     // Into or out of windowing, or a list rendered whole: position by position.
     std::vector<Node> nodes = expand_rows(rows, window);
@@ -241,10 +241,11 @@ std::unique_ptr<Mounted> Runtime::Impl::build_row(Mounted& list, const WindowedR
   return create(&list, node);
 }
 
-// A windowed list whose window moved: rows that stay keep their page nodes (and are patched with
-// what they render now), rows that left are removed and rows that came are built, so that a
-// scroll step costs the rows it brings and a node in the page always stands for the same row.
-void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWindow& window) {
+// A windowed list whose window moved: rows that stay keep their page nodes (and, when their
+// component rendered, are patched with what they render now), rows that left are removed and rows
+// that came are built, so that a scroll step costs the rows it brings and a node in the page
+// always stands for the same row.
+void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWindow& window, RowsChanged changed) {
   auto& children = list.children;
   Node top = spacer(window.top_spacer);
   Node bottom = spacer(window.bottom_spacer);
@@ -277,6 +278,10 @@ void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWind
   }
   for (std::size_t i = keep_first; i < keep_last; ++i) {
     std::unique_ptr<Mounted>& row = old_row(i);
+    if (changed == RowsChanged::no) {
+      next.push_back(std::move(row));
+      continue;
+    }
     Instance* const outer = building_rows_of_;
     building_rows_of_ = rendering_;
     Node node = rows.row(i);

@@ -332,7 +332,7 @@ void Runtime::Impl::rewindow(Mounted& list) {
   // The rows subscribe their component to what they read, as when it renders them.
   rendering_ = list.owner;
   WindowedRows rows{list.row_count, list.rows, list.options};
-  patch_rows(list, rows);
+  patch_rows(list, rows, RowsChanged::no);
   rendering_ = outer;
 }
 

@@ -157,8 +157,12 @@ class Runtime::Impl final : public detail::SignalStore {
   void reconcile_children(Mounted& parent, std::vector<Node>& nodes);
   void patch(Mounted& mounted, Node& node);
   void patch_element(Mounted& mounted, Element& element);
-  void patch_rows(Mounted& mounted, WindowedRows& rows);
-  void shift_rows(Mounted& mounted, WindowedRows& rows, const ListWindow& window);
+  // Whether the rows may render differently than last time: yes when their component rendered,
+  // no when only the window moved (a row reads nothing that changed, or its component would be
+  // rendering).
+  enum class RowsChanged { no, yes };
+  void patch_rows(Mounted& mounted, WindowedRows& rows, RowsChanged changed = RowsChanged::yes);
+  void shift_rows(Mounted& mounted, WindowedRows& rows, const ListWindow& window, RowsChanged changed);
   void rewindow(Mounted& list);
   std::unique_ptr<Mounted> build_row(Mounted& list, const WindowedRows& rows, std::size_t row);
   void retire(Mounted& row);
