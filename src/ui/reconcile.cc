@@ -214,10 +214,13 @@ void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows, RowsChanged ch
   list.row_count = rows.count;
   list.options = rows.options;
   const ListWindow window = compute_list_window(list.heights, list.view, rows.options);
-  if (window.windowed && list.window.windowed) {
+  const bool overlap = std::max(window.first, list.window.first) < std::min(window.last, list.window.last);
+  if (window.windowed && list.window.windowed && overlap) {
     shift_rows(list, rows, window, changed);
   } else {
-    // Into or out of windowing, or a list rendered whole: position by position.
+    // Into or out of windowing, a list rendered whole, or a jump (the scroll bar dragged, Home or
+    // End) that keeps no row: position by position, so that the page rewrites the nodes it has
+    // rather than building every row afresh.
     std::vector<Node> nodes = expand_rows(rows, window);
     reconcile_children(list, nodes);
   }
@@ -241,7 +244,7 @@ std::unique_ptr<Mounted> Runtime::Impl::build_row(Mounted& list, const WindowedR
   return create(&list, node);
 }
 
-// A windowed list whose window moved: rows that stay keep their page nodes (and, when their
+// A windowed list whose window moved and kept some rows: rows that stay keep their page nodes (and, when their
 // component rendered, are patched with what they render now), rows that left are removed and rows
 // that came are built, so that a scroll step costs the rows it brings and a node in the page
 // always stands for the same row.
@@ -253,9 +256,8 @@ void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWind
   patch(*children.back(), bottom);
 
   const ListWindow old = list.window;
-  std::size_t keep_first = std::max(old.first, window.first);
-  std::size_t keep_last = std::min(old.last, window.last);
-  if (keep_first >= keep_last) keep_first = keep_last = window.last;
+  const std::size_t keep_first = std::max(old.first, window.first);
+  const std::size_t keep_last = std::min(old.last, window.last);
 
   std::vector<std::unique_ptr<Mounted>> next;
   next.reserve(window.last - window.first + 2);
@@ -268,10 +270,8 @@ void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWind
     retire(*old_row(i));
     remove(*old_row(i));
   }
-  std::optional<NodeId> before = bottom_spacer->id;
-  if (keep_first < keep_last) {
-    if (const auto id = first_dom(*old_row(keep_first))) before = id;
-  }
+  std::optional<NodeId> before = first_dom(*old_row(keep_first));
+  if (!before) before = bottom_spacer->id;
   for (std::size_t i = window.first; i < keep_first; ++i) {
     next.push_back(build_row(list, rows, i));
     attach(*next.back(), before);
@@ -296,7 +296,7 @@ void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWind
     }
     next.push_back(std::move(row));
   }
-  for (std::size_t i = std::max(keep_last, window.first); i < window.last; ++i) {
+  for (std::size_t i = keep_last; i < window.last; ++i) {
     next.push_back(build_row(list, rows, i));
     attach(*next.back(), bottom_spacer->id);
   }

@@ -191,7 +191,8 @@ TEST(WindowedList, AClickOnARowThatJustLeftTheWindowSelectsIt) {
   List list(10000);
   list.r.scroll(list.body(), 30 * 100, 300, 30);
   const NodeId clicked = list.r.get_by_text("row 100").id();
-  list.r.scroll(list.body(), 30 * 5000, 300, 30);
+  // A step down: rows 112 on are in the window, row 100 has left it.
+  list.r.scroll(list.body(), 30 * 118, 300, 30);
   ASSERT_EQ(list.r.dom().node(clicked), nullptr);
   list.r.deliver({.type = PageMessage::Type::click, .id = clicked});
   list.r.step();
