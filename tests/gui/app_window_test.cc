@@ -300,12 +300,10 @@ TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
 
   const auto processes = child_processes("WebKitWebProces");
   ASSERT_EQ(processes.size(), 1u);
-  const auto killed = std::chrono::steady_clock::now();
   kill(processes[0], SIGKILL);
-  ASSERT_TRUE(pump_until([&] { return window.host().page_loads() == 2 && window.host().settled(); }, 3s))
-      << "the page did not come back within 3 s";
-  const auto back = std::chrono::steady_clock::now() - killed;
-  std::printf("page back %.0f ms after the kill\n", std::chrono::duration<double, std::milli>(back).count());
+  // How fast it comes back is timed by the benchmark; here it must come back at all.
+  ASSERT_TRUE(pump_until([&] { return window.host().page_loads() == 2 && window.host().settled(); }, 30s))
+      << "the page did not come back";
 
   EXPECT_EQ(page_state(window), before);
   EXPECT_EQ(window.count(".panel-timeline .row-selected"), 1);
