@@ -115,6 +115,9 @@ struct ScrollToRow {
   std::uint64_t row;
   double offset;
   Place place;
+  // The page's scroll report this answers: when the page has reported since (the user scrolled on
+  // while this was on its way), the scroll is stale and the page drops it. 0: never dropped.
+  std::uint64_t answers_report = 0;
   friend bool operator==(const ScrollToRow&, const ScrollToRow&) = default;
 };
 

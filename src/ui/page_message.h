@@ -34,6 +34,8 @@ struct ScrollReport {
   double fraction = 0.0;
   // Scrolled as far down as it goes.
   bool at_end = false;
+  // The report's number, counting up from 1 in the page.
+  std::uint64_t number = 0;
 
   friend bool operator==(const ScrollReport&, const ScrollReport&) = default;
 };

@@ -20,8 +20,16 @@
   const listened = new WeakMap();
   // Elements that received a height: the spacers of windowed lists, never taken as a row.
   const spacers = new WeakSet();
-  // Scroll containers, by id, with the numbers last reported for each.
+  // Scroll containers of windowed lists, by id, with the report last sent for each (its JSON).
   const scrollers = new Map();
+  // Lists: per scroll container id, the row its first rendered row stands for. The rows are the
+  // container's element children between its spacers (all of them when the list has none).
+  const lists = new Map();
+  // Scrolls C++ asked for in the batch being applied, by container id.
+  const asked = new Map();
+  // Scroll reports are numbered, so that a scroll C++ asked in answer to one can be told stale.
+  let reports = 0;
+  const lastReport = new Map();
   const EVENTS = new Set(["click", "input", "change", "scroll", "keydown", "paste"]);
   // Per text input, the value the program knows it holds: last sent to it or reported from it.
   const known = new WeakMap();
@@ -42,26 +50,16 @@
         nodes.delete(id);
         scrollers.delete(id);
         lists.delete(id);
+        lastReport.delete(id);
       }
     }
   };
 
-  // Lists: per scroll container id, the row its first rendered row stands for. The rows are the
-  // container's element children between its spacers (all of them when the list has none).
-  const lists = new Map();
-  // Scrolls C++ asked for in the batch being applied, by container id.
-  const asked = new Map();
-
   const rowsOf = (container) => {
     const rows = [];
-    let seenRow = false;
     for (let child = container.firstElementChild; child !== null; child = child.nextElementSibling) {
-      if (spacers.has(child)) {
-        if (seenRow || rows.length > 0) break;
-        continue;
-      }
-      seenRow = true;
-      rows.push(child);
+      if (!spacers.has(child)) rows.push(child);
+      else if (rows.length > 0) break;
     }
     return rows;
   };
@@ -107,7 +105,8 @@
     const now = JSON.stringify(scrollMetrics(node, id));
     if (!force && scrollers.get(id) === now) return;
     scrollers.set(id, now);
-    post(Object.assign({ type: "scroll", id }, JSON.parse(now)));
+    lastReport.set(id, ++reports);
+    post(Object.assign({ type: "scroll", id, n: reports }, JSON.parse(now)));
   };
 
   const reportChangedScrollers = () => {
@@ -157,8 +156,15 @@
   };
 
   const restoreViews = (held) => {
+    // A scroll asked in answer to a report the user has scrolled past since is dropped: what they
+    // did last stands.
+    const wanted = new Map();
+    for (const [id, a] of asked) {
+      if (a.report === 0 || (lastReport.get(id) ?? 0) <= a.report) wanted.set(id, a);
+    }
+    asked.clear();
     for (const h of held) {
-      if (!h.node.isConnected || asked.has(h.id) || !scrollers.has(h.id)) continue;
+      if (!h.node.isConnected || wanted.has(h.id) || !scrollers.has(h.id)) continue;
       if (h.end) {
         h.node.scrollTop = h.node.scrollHeight;
         continue;
@@ -168,11 +174,10 @@
         if (placeRow(h.node, h.id, s.row, s.offset, "top")) break;
       }
     }
-    for (const [id, a] of asked) {
+    for (const [id, a] of wanted) {
       const node = nodes.get(id);
       if (node !== undefined) placeRow(node, id, a.row, a.offset, a.place);
     }
-    asked.clear();
   };
 
   const setListening = (node, id, event, on, minLength) => {
@@ -244,8 +249,8 @@
     rows(id, first) {
       lists.set(id, first);
     },
-    scroll_to_row(id, row, offset, place) {
-      asked.set(id, { row, offset, place });
+    scroll_to_row(id, row, offset, place, report) {
+      asked.set(id, { row, offset, place, report: report ?? 0 });
     },
   };
 

@@ -51,7 +51,7 @@ json op_to_json(const Edit& edit) {
           [](const edit::ListRows& e) { return json::array({"rows", e.container, e.first}); },
           [](const edit::ScrollToRow& e) {
             return json::array({"scroll_to_row", e.container, e.row, e.offset,
-                                e.place == edit::ScrollToRow::Place::top ? "top" : "nearest"});
+                                e.place == edit::ScrollToRow::Place::top ? "top" : "nearest", e.answers_report});
           },
       },
       edit);
@@ -76,7 +76,7 @@ std::optional<double> finite_number(const json& object, const char* name) {
   return number;
 }
 
-// scroll {id, top, height, width, first, heights: [...], at: "row" | "top_spacer" | "bottom_spacer",
+// scroll {id, n, top, height, width, first, heights: [...], at: "row" | "top_spacer" | "bottom_spacer",
 // row, offset, fraction, at_end}
 std::optional<ScrollReport> scroll_report(const json& object) {
   ScrollReport report;
@@ -91,6 +91,7 @@ std::optional<ScrollReport> scroll_report(const json& object) {
       at_end == nullptr) {
     return std::nullopt;
   }
+  if (const json* number = member(object, "n", json::value_t::number_unsigned)) report.number = number->get<std::uint64_t>();
   report.top = *top;
   report.viewport_height = *height;
   report.viewport_width = *width;

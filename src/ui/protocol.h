@@ -9,10 +9,10 @@
 //   ["insert", parent, id, before | null]   ["remove", id]
 //   ["listen", id, event]           ["unlisten", id, event]
 //   ["listen", id, "paste", min_length]
-//   ["rows", container, first]      ["scroll_to_row", container, row, offset, "top" | "nearest"]
+//   ["rows", container, first]      ["scroll_to_row", container, row, offset, "top" | "nearest", report]
 // From the page, one object per message, by "type": ready, click {id}, input {id, value},
 // splice {id, start, removed, text}, change {id, checked}, keydown {id, key, page_rows},
-// paste_end {id}, painted {seq}, and scroll {id, top, height, width, first, heights, at, row,
+// paste_end {id}, painted {seq}, and scroll {id, n, top, height, width, first, heights, at, row,
 // offset, fraction, at_end} (see ScrollReport). A piece of a large paste is no JSON, so that
 // megabytes of text need no parse: "chunk:<id>:<start>:<total>:" followed by the text itself
 // (start and total in UTF-16 code units).

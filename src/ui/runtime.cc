@@ -317,7 +317,7 @@ void Runtime::Impl::scrolled(Mounted& container, const ScrollReport& report) {
     view.row = heights.row_at(*landed);
     view.offset = heights.offset_of(view.row) - *landed;
     // The page has no row there to keep in place: it is told where the row goes.
-    list.pending_scroll = edit::ScrollToRow{0, view.row, view.offset, edit::ScrollToRow::Place::top};
+    list.pending_scroll = edit::ScrollToRow{0, view.row, view.offset, edit::ScrollToRow::Place::top, report.number};
   }
   list.view = view;
   if (list.pending_scroll || compute_list_window(heights, view, list.options) != list.window) {

@@ -140,6 +140,7 @@ void TestRenderer::scroll(const TestNode& node, double top, double viewport_heig
   report.top = top;
   report.viewport_height = viewport_height;
   report.viewport_width = 500;
+  report.number = ++scroll_reports_;
   report.first = node.list_first().value_or(0);
   const auto children = node.children();
   double y = 0.0;

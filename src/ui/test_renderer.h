@@ -121,6 +121,7 @@ class TestRenderer final : public Surface {
   std::size_t frames_requested_ = 0;
   std::vector<EditBatch> batches_;
   std::vector<std::string> scripts_;
+  std::uint64_t scroll_reports_ = 0;
 };
 
 }  // namespace tagwright::ui

@@ -196,6 +196,7 @@ json where(const json& report) {
   out.erase("heights");
   out.erase("type");
   out.erase("id");
+  out.erase("n");
   return out;
 }
 
@@ -256,6 +257,12 @@ TEST(PageRuntime, AWindowedListKeepsTheRowInViewWhereItWasAndPlacesTheRowsItIsAs
   // Asked for: row 30 at the viewport's top, 5 px down.
   page.apply(json::parse(R"([["scroll_to_row", 3, 30, 5, "top"]])"));
   EXPECT_EQ(where(page.messages_of("scroll").back())["row"], 29) << "row 29's last 5 px show above row 30";
+  // Asked in answer to a report the user has scrolled past since: dropped, the view stays.
+  const double before_stale = list_top(page);
+  const std::uint64_t stale = page.messages_of("scroll").front()["n"].get<std::uint64_t>();
+  ASSERT_LT(stale, page.messages_of("scroll").back()["n"].get<std::uint64_t>());
+  page.apply(json::array({json::array({"scroll_to_row", 3, 60, 0, "top", stale})}));
+  EXPECT_EQ(list_top(page), before_stale);
   // Asked for: row 60 in view, moving as little as it takes: its bottom at the viewport's bottom.
   page.apply(json::parse(R"([["scroll_to_row", 3, 60, 0, "nearest"]])"));
   EXPECT_EQ(page.driver().evaluate("(l => { const r = l.querySelectorAll('.row')[38].getBoundingClientRect();"

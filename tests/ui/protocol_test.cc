@@ -31,10 +31,10 @@ TEST(BatchToJson, WritesEachOpAsTheArrayThePageExpects) {
       {"unlisten", edit::Unlisten{7, EventType::click}, R"(["unlisten",7,"click"])"},
       {"listen to keys", edit::Listen{7, EventType::keydown}, R"(["listen",7,"keydown"])"},
       {"rows", edit::ListRows{7, 4096}, R"(["rows",7,4096])"},
-      {"scroll_to_row top", edit::ScrollToRow{7, 12, -3.5, edit::ScrollToRow::Place::top},
-       R"(["scroll_to_row",7,12,-3.5,"top"])"},
+      {"scroll_to_row top", edit::ScrollToRow{7, 12, -3.5, edit::ScrollToRow::Place::top, 31},
+       R"(["scroll_to_row",7,12,-3.5,"top",31])"},
       {"scroll_to_row nearest", edit::ScrollToRow{7, 0, 0.0, edit::ScrollToRow::Place::nearest},
-       R"(["scroll_to_row",7,0,0.0,"nearest"])"},
+       R"(["scroll_to_row",7,0,0.0,"nearest",0])"},
   };
   for (const OpCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,12 +70,13 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
        PageMessage{.type = Type::input, .id = 3, .value = "8=FIX|\xE2\x80\xA8"}},
       {R"({"type":"change","id":4,"checked":true})",
        PageMessage{.type = Type::change, .id = 4, .checked = true}},
-      {R"({"type":"scroll","id":5,"top":1400.5,"height":600,"width":480,"first":32,"heights":[29,58.5],)"
+      {R"({"type":"scroll","id":5,"n":4,"top":1400.5,"height":600,"width":480,"first":32,"heights":[29,58.5],)"
        R"("at":"row","row":33,"offset":-3.5,"at_end":false})",
        PageMessage{.type = Type::scroll,
                    .id = 5,
                    .scroll = {.top = 1400.5, .viewport_height = 600, .viewport_width = 480, .first = 32,
-                              .heights = {29, 58.5}, .at = ScrollReport::At::row, .row = 33, .offset = -3.5}}},
+                              .heights = {29, 58.5}, .at = ScrollReport::At::row, .row = 33, .offset = -3.5,
+                              .number = 4}}},
       {R"({"type":"scroll","id":5,"top":9,"height":600,"width":480,"first":0,"heights":[],)"
        R"("at":"bottom_spacer","fraction":0.25,"at_end":true})",
        PageMessage{.type = Type::scroll,

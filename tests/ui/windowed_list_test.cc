@@ -106,6 +106,7 @@ TEST(WindowedList, AJumpIntoASpacerLandsOnTheRowAtTheSameFractionOfTheList) {
     const auto& asked = list.body().scroll_request();
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ(asked->place, edit::ScrollToRow::Place::top);
+    EXPECT_EQ(asked->answers_report, 1u) << "it answers the first report, and is stale once the page has sent another";
     const std::size_t shown = before.size() - 2;
     const auto landed = static_cast<std::size_t>(static_cast<double>(shown) + fraction * static_cast<double>(c.rows - shown));
     EXPECT_NEAR(static_cast<double>(asked->row), static_cast<double>(landed), 1.0);
