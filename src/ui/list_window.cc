@@ -45,7 +45,7 @@ double spacer_scale(const RowHeights& heights, const ListWindowOptions& options)
 ListWindow compute_list_window(const RowHeights& heights, const ListView& view,
                                const ListWindowOptions& options) {
   const std::size_t count = heights.count();
-  if (count <= options.full_render_limit) return {0, count, false, 0.0, 0.0};
+  if (!is_windowed(count, options)) return {0, count, false, 0.0, 0.0};
 
   const double viewport =
       view.viewport_height > 0.0 ? view.viewport_height : options.estimated_viewport_height;

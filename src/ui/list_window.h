@@ -61,6 +61,11 @@ struct ListWindow {
   friend bool operator==(const ListWindow&, const ListWindow&) = default;
 };
 
+// Whether a list of `count` rows is windowed, rather than rendered whole.
+inline bool is_windowed(std::size_t count, const ListWindowOptions& options) {
+  return count > options.full_render_limit;
+}
+
 ListWindow compute_list_window(const RowHeights& heights, const ListView& view,
                                const ListWindowOptions& options);
 

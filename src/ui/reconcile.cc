@@ -169,7 +169,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   if (handlers.key) wanted.push_back(EventType::keydown);
   for (const Node& child : element.child_nodes()) {
     const auto* rows = std::get_if<WindowedRows>(&child.content());
-    if (rows != nullptr && rows->count > rows->options.full_render_limit) {
+    if (rows != nullptr && is_windowed(rows->count, rows->options)) {
       wanted.push_back(EventType::scroll);
       break;
     }
@@ -199,10 +199,7 @@ std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const Lis
   std::vector<Node> nodes;
   nodes.reserve(window.last - window.first + 2);
   if (window.windowed) nodes.emplace_back(spacer(window.top_spacer));
-  Instance* const outer = building_rows_of_;
-  building_rows_of_ = rendering_;
-  for (std::size_t i = window.first; i < window.last; ++i) nodes.push_back(rows.row(i));
-  building_rows_of_ = outer;
+  for (std::size_t i = window.first; i < window.last; ++i) nodes.push_back(make_row(rows, i));
   if (window.windowed) nodes.emplace_back(spacer(window.bottom_spacer));
   return nodes;
 }
@@ -236,11 +233,17 @@ void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows, RowsChanged ch
   }
 }
 
-std::unique_ptr<Mounted> Runtime::Impl::build_row(Mounted& list, const WindowedRows& rows, std::size_t row) {
+// Row `row` as the list's function makes it, with hooks refused while it runs.
+Node Runtime::Impl::make_row(const WindowedRows& rows, std::size_t row) {
   Instance* const outer = building_rows_of_;
   building_rows_of_ = rendering_;
   Node node = rows.row(row);
   building_rows_of_ = outer;
+  return node;
+}
+
+std::unique_ptr<Mounted> Runtime::Impl::build_row(Mounted& list, const WindowedRows& rows, std::size_t row) {
+  Node node = make_row(rows, row);
   return create(&list, node);
 }
 
@@ -282,10 +285,7 @@ void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWind
       next.push_back(std::move(row));
       continue;
     }
-    Instance* const outer = building_rows_of_;
-    building_rows_of_ = rendering_;
-    Node node = rows.row(i);
-    building_rows_of_ = outer;
+    Node node = make_row(rows, i);
     if (compatible(*row, node)) {
       patch(*row, node);
     } else {

@@ -164,6 +164,7 @@ class Runtime::Impl final : public detail::SignalStore {
   void patch_rows(Mounted& mounted, WindowedRows& rows, RowsChanged changed = RowsChanged::yes);
   void shift_rows(Mounted& mounted, WindowedRows& rows, const ListWindow& window, RowsChanged changed);
   void rewindow(Mounted& list);
+  Node make_row(const WindowedRows& rows, std::size_t row);
   std::unique_ptr<Mounted> build_row(Mounted& list, const WindowedRows& rows, std::size_t row);
   void retire(Mounted& row);
   void scrolled(Mounted& container, const ScrollReport& report);
