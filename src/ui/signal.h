@@ -63,6 +63,14 @@ HookedSlot use_signal_slot(const std::type_info& type,
 // Stops the program: a handle used before it was bound to a value.
 [[noreturn]] void unbound_signal();
 
+// Values whose equality costs next to nothing: Signal::set compares them with the value it
+// replaces and, when equal, changes nothing and renders no one. Strings and containers are left
+// out: comparing a large one on every write would cost more than the render it saves.
+template <class T>
+struct CheaplyComparable : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>> {};
+template <class T>
+struct CheaplyComparable<std::optional<T>> : CheaplyComparable<T> {};
+
 }  // namespace detail
 
 template <class T>
@@ -83,9 +91,13 @@ class Signal {
   // change must not render the reader again (a handler's bookkeeping, a value only passed on).
   const T& peek() const { return slot(store().peek_slot(id_)).value; }
 
-  // Replaces the value; its readers render again at the next frame.
+  // Replaces the value; its readers render again at the next frame. Writing a number, a flag or
+  // an optional of one equal to the value it replaces changes nothing: no version, no render.
   void set(T value) const {
     auto& written = slot(store().write_slot(id_));
+    if constexpr (detail::CheaplyComparable<T>::value) {
+      if (written.value == value) return;
+    }
     written.value = std::move(value);
     ++written.version;
     store_->slot_changed(id_);

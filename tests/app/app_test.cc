@@ -221,12 +221,13 @@ TEST(App, WhichPanelsRenderAgainOnEachAction) {
     std::size_t app, timeline, detail;
   };
   // Process twice gives an equal list: the timeline renders again (the list was written), the
-  // detail panel does not (nothing was selected before or after).
+  // detail panel does not (nothing was selected before or after). Selecting the row that is
+  // already selected writes nothing, so nothing renders.
   const Step steps[] = {
       {"Process", 1, 1, 0},
       {"Process", 1, 1, 0},
       {"select", 1, 1, 1},
-      {"select the same row", 1, 1, 0},
+      {"select the same row", 0, 0, 0},
       {"Process", 1, 1, 1},
       {"skip heartbeats", 0, 1, 0},
       {"skip common fields", 0, 0, 1},

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "ui/test_renderer.h"
 #include "ui/ui.h"
@@ -160,6 +162,47 @@ TEST(Rerender, AWriteWithNothingToShowSendsNoBatch) {
   r.step();
   EXPECT_EQ(r.render_count("parent"), 2u);
   EXPECT_EQ(r.batches_applied(), batches);
+}
+
+// Writing the value a number, flag or optional already holds is no change at all: no frame is
+// asked for, no one renders, and the version that caches key on stays.
+TEST(Rerender, WritingAnEqualNumberFlagOrOptionalChangesNothing) {
+  TestRenderer r;
+  auto number = r.signal(7);
+  auto flag = r.signal(true);
+  auto none = r.signal(std::optional<std::size_t>());
+  auto some = r.signal(std::optional<std::size_t>(3));
+  r.mount({"parent", [=] {
+             return el("div").text(std::to_string(number.get()) + (flag.get() ? "y" : "n") +
+                                   (none.get() ? "?" : "-") + std::to_string(some.get().value_or(0)));
+           }});
+  const std::size_t frames = r.frames_requested();
+  const auto versions = std::tuple(number.version(), flag.version(), none.version(), some.version());
+  number.set(7);
+  flag.set(true);
+  none.set(std::nullopt);
+  some.set(3);
+  EXPECT_EQ(r.frames_requested(), frames);
+  EXPECT_FALSE(r.step());
+  EXPECT_EQ(r.render_count("parent"), 1u);
+  EXPECT_EQ(std::tuple(number.version(), flag.version(), none.version(), some.version()), versions);
+
+  some.set(std::nullopt);
+  r.step();
+  EXPECT_EQ(r.render_count("parent"), 2u);
+  EXPECT_EQ(r.get("div").text_content(), "7y-0");
+}
+
+// A string or a list may be large: it is not compared, and writing one renders its readers.
+TEST(Rerender, WritingAnEqualStringStillRendersItsReaders) {
+  TestRenderer r;
+  auto text = r.signal(std::string("same"));
+  r.mount({"parent", [=] { return el("div").text(text.get()); }});
+  const auto version = text.version();
+  text.set("same");
+  r.step();
+  EXPECT_EQ(r.render_count("parent"), 2u);
+  EXPECT_EQ(text.version(), version + 1);
 }
 
 TEST(Rerender, ARemovedComponentNoLongerRendersForWhatItRead) {
