@@ -63,12 +63,13 @@ class AppUnderTest : private InputTimes, public TimedWindow {
  public:
   AppUnderTest()
       : TimedWindow(app::App, [this](std::string_view json, const std::optional<ui::PageMessage>& message) {
-          if (message && (message->type == ui::PageMessage::Type::input ||
-                          message->type == ui::PageMessage::Type::splice)) {
+          if (message && (std::holds_alternative<ui::page_message::Input>(*message) ||
+                          std::holds_alternative<ui::page_message::Splice>(*message))) {
             inputs_.push_back(Clock::now());
           }
           if (!message && json.find("\"probe\"") != std::string_view::npos) probes_.push_back(Clock::now());
-          if (message && message->type == ui::PageMessage::Type::paste_chunk && first_piece_ == Clock::time_point()) {
+          if (message && std::holds_alternative<ui::page_message::PasteChunk>(*message) &&
+              first_piece_ == Clock::time_point()) {
             first_piece_ = Clock::now();
           }
         }) {}

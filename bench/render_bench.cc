@@ -140,13 +140,12 @@ void run(std::size_t row_count, std::size_t frames, bool windowed) {
   // The page reports the container's viewport: 900 px, rows of 29 px.
   const double row_height = 29;
   const NodeId body = 2;  // div.table-wrap is 1, div.tbl-body 2
-  runtime.deliver({.type = PageMessage::Type::scroll, .id = body, .scroll = in_view(0, 900, row_height)});
+  runtime.deliver(page_message::Scroll{body, in_view(0, 900, row_height)});
   frame(runtime, surface);
 
   if (windowed) {
     const double middle = row_height * static_cast<double>(row_count / 2);
-    runtime.deliver({.type = PageMessage::Type::scroll, .id = body,
-                     .scroll = in_view(static_cast<std::size_t>(middle / row_height), 900, row_height)});
+    runtime.deliver(page_message::Scroll{body, in_view(static_cast<std::size_t>(middle / row_height), 900, row_height)});
     const std::size_t ops = surface.ops;
     const double ms = frame(runtime, surface);
     std::printf("  scroll to the middle:                   %8.2f ms  (%zu edits)\n", ms,
@@ -198,7 +197,7 @@ void keystroke(std::size_t bytes, std::size_t frames) {
   for (std::size_t i = 0; i < frames; ++i) {
     typed.push_back('y');
     const auto start = Clock::now();
-    runtime.deliver({.type = PageMessage::Type::input, .id = textarea, .value = typed});
+    runtime.deliver(page_message::Input{textarea, typed});
     surface.frame_requested = false;
     runtime.render_frame();
     samples.push_back(ms_since(start));

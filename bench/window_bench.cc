@@ -63,8 +63,8 @@ struct Stamps {
                 return;
               }
               if (const auto message = ui::parse_page_message(json)) {
-                if (message->type == ui::PageMessage::Type::painted) painted[message->seq] = now;
-                if (message->type == ui::PageMessage::Type::scroll) event = now;
+                if (const auto* done = std::get_if<ui::page_message::Painted>(&*message)) painted[done->seq] = now;
+                if (std::holds_alternative<ui::page_message::Scroll>(*message)) event = now;
               } else if (json.find("\"probe\"") != std::string_view::npos) {
                 probes.push_back(now);
               }

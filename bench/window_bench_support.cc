@@ -45,7 +45,9 @@ TimedWindow::TimedWindow(ui::RootComponent root, MessageHook hook) : host_({"Tag
           [this, hook = std::move(hook)](std::string_view json) {
             ++messages_;
             const auto message = ui::parse_page_message(json);
-            if (message && message->type == ui::PageMessage::Type::painted) painted_[message->seq] = Clock::now();
+            if (const auto* painted = message ? std::get_if<ui::page_message::Painted>(&*message) : nullptr) {
+              painted_[painted->seq] = Clock::now();
+            }
             if (hook) hook(json, message);
           },
   });

@@ -1,12 +1,12 @@
 #pragma once
 
 // A message from the page to the program: the page runtime loaded, an event on a node, a piece
-// of a large paste, or a batch painted. Only the members of the message's type are meaningful; the rest keep their
-// defaults.
+// of a large paste, or a batch painted.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ui/edit.h"
@@ -40,36 +40,78 @@ struct ScrollReport {
   friend bool operator==(const ScrollReport&, const ScrollReport&) = default;
 };
 
-struct PageMessage {
-  enum class Type { ready, click, input, splice, change, scroll, keydown, paste_chunk, paste_end, painted };
+// The messages, one struct per type. Events on a node name it by `id`: for click and keydown
+// that is the nearest ancestor-or-self listening to it.
+namespace page_message {
 
-  Type type = Type::ready;
-  // click, input, change, scroll, keydown: the node the event is delivered to. For click and
-  // keydown that is the nearest ancestor-or-self listening to it.
+// The page runtime loaded and is ready for its first batch.
+struct Ready {
+  friend bool operator==(const Ready&, const Ready&) = default;
+};
+// The page applied batch `seq` and the frame after it ran.
+struct Painted {
+  std::uint64_t seq = 0;
+  friend bool operator==(const Painted&, const Painted&) = default;
+};
+struct Click {
   NodeId id = 0;
-  // input: the element's whole current value. splice: the text inserted. paste_chunk: the next
-  // piece of the pasted text.
+  friend bool operator==(const Click&, const Click&) = default;
+};
+// The element's whole current value.
+struct Input {
+  NodeId id = 0;
   std::string value{};
-  // splice: an input event told as an edit of the value the page last reported (or was sent):
-  // `removed` UTF-16 code units from `start` on are replaced by `value`. Sent for large values,
-  // so that a keystroke does not carry the whole text.
+  friend bool operator==(const Input&, const Input&) = default;
+};
+// An input event told as an edit of the value the page last reported (or was sent): `removed`
+// UTF-16 code units from `start` on are replaced by `text`. Sent for large values, so that a
+// keystroke does not carry the whole text.
+struct Splice {
+  NodeId id = 0;
   std::size_t start = 0;
   std::size_t removed = 0;
-  // paste_chunk: where the piece starts in the pasted text (0: a new paste), and the text's whole
-  // length, in UTF-16 code units; `start` is shared with splice.
-  std::size_t total = 0;
-  // change: the checkbox's checked state.
+  std::string text{};
+  friend bool operator==(const Splice&, const Splice&) = default;
+};
+// A checkbox's checked state.
+struct Change {
+  NodeId id = 0;
   bool checked = false;
-  // scroll
-  ScrollReport scroll{};
-  // keydown: the key ("ArrowDown", "PageUp", "Home", ...) and how many rows of the list inside
-  // the node fit in its viewport (1 when there is none).
+  friend bool operator==(const Change&, const Change&) = default;
+};
+struct Scroll {
+  NodeId id = 0;
+  ScrollReport report{};
+  friend bool operator==(const Scroll&, const Scroll&) = default;
+};
+// The key ("ArrowDown", "PageUp", "Home", ...) and how many rows of the list inside the node fit
+// in its viewport (1 when there is none).
+struct KeyDown {
+  NodeId id = 0;
   std::string key{};
   std::uint64_t page_rows = 1;
-  // painted: the batch that was applied before the frame ran.
-  std::uint64_t seq = 0;
-
-  friend bool operator==(const PageMessage&, const PageMessage&) = default;
+  friend bool operator==(const KeyDown&, const KeyDown&) = default;
 };
+// The next piece of a large paste: where it starts in the pasted text (0: a new paste) and the
+// text's whole length, in UTF-16 code units.
+struct PasteChunk {
+  NodeId id = 0;
+  std::size_t start = 0;
+  std::size_t total = 0;
+  std::string text{};
+  friend bool operator==(const PasteChunk&, const PasteChunk&) = default;
+};
+// The last piece of a large paste has been sent.
+struct PasteEnd {
+  NodeId id = 0;
+  friend bool operator==(const PasteEnd&, const PasteEnd&) = default;
+};
+
+}  // namespace page_message
+
+using PageMessage = std::variant<page_message::Ready, page_message::Painted, page_message::Click,
+                                 page_message::Input, page_message::Splice, page_message::Change,
+                                 page_message::Scroll, page_message::KeyDown, page_message::PasteChunk,
+                                 page_message::PasteEnd>;
 
 }  // namespace tagwright::ui

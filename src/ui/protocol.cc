@@ -122,24 +122,16 @@ std::optional<ScrollReport> scroll_report(const json& object) {
 }
 
 // The messages of typing into a large value and of the end of a large paste: splice {id, start,
-// removed, text}, paste_end {id}. `message` already holds the id.
-std::optional<PageMessage> text_message_from_json(const json& object, const std::string& name,
-                                                  PageMessage message) {
+// removed, text}, paste_end {id}.
+std::optional<PageMessage> text_message_from_json(const json& object, const std::string& name, NodeId id) {
   if (name == "splice") {
     const json* start = member(object, "start", json::value_t::number_unsigned);
     const json* removed = member(object, "removed", json::value_t::number_unsigned);
     const json* text = member(object, "text", json::value_t::string);
     if (start == nullptr || removed == nullptr || text == nullptr) return std::nullopt;
-    message.type = PageMessage::Type::splice;
-    message.start = start->get<std::size_t>();
-    message.removed = removed->get<std::size_t>();
-    message.value = text->get<std::string>();
-    return message;
+    return page_message::Splice{id, start->get<std::size_t>(), removed->get<std::size_t>(), text->get<std::string>()};
   }
-  if (name == "paste_end") {
-    message.type = PageMessage::Type::paste_end;
-    return message;
-  }
+  if (name == "paste_end") return page_message::PasteEnd{id};
   return std::nullopt;
 }
 
@@ -149,57 +141,39 @@ std::optional<PageMessage> message_from_json(const json& object) {
   if (type == nullptr) return std::nullopt;
   const std::string& name = type->get_ref<const std::string&>();
 
-  PageMessage message;
-  if (name == "ready") {
-    message.type = PageMessage::Type::ready;
-    return message;
-  }
+  if (name == "ready") return page_message::Ready{};
   if (name == "painted") {
     const json* seq = member(object, "seq", json::value_t::number_unsigned);
     if (seq == nullptr) return std::nullopt;
-    message.type = PageMessage::Type::painted;
-    message.seq = seq->get<std::uint64_t>();
-    return message;
+    return page_message::Painted{seq->get<std::uint64_t>()};
   }
 
-  const json* id = member(object, "id", json::value_t::number_unsigned);
-  if (id == nullptr) return std::nullopt;
-  message.id = id->get<NodeId>();
-  if (name == "click") {
-    message.type = PageMessage::Type::click;
-    return message;
-  }
+  const json* id_member = member(object, "id", json::value_t::number_unsigned);
+  if (id_member == nullptr) return std::nullopt;
+  const NodeId id = id_member->get<NodeId>();
+  if (name == "click") return page_message::Click{id};
   if (name == "input") {
     const json* value = member(object, "value", json::value_t::string);
     if (value == nullptr) return std::nullopt;
-    message.type = PageMessage::Type::input;
-    message.value = value->get<std::string>();
-    return message;
+    return page_message::Input{id, value->get<std::string>()};
   }
   if (name == "change") {
     const json* checked = member(object, "checked", json::value_t::boolean);
     if (checked == nullptr) return std::nullopt;
-    message.type = PageMessage::Type::change;
-    message.checked = checked->get<bool>();
-    return message;
+    return page_message::Change{id, checked->get<bool>()};
   }
   if (name == "scroll") {
     auto report = scroll_report(object);
     if (!report) return std::nullopt;
-    message.type = PageMessage::Type::scroll;
-    message.scroll = std::move(*report);
-    return message;
+    return page_message::Scroll{id, std::move(*report)};
   }
   if (name == "keydown") {
     const json* key = member(object, "key", json::value_t::string);
     const json* page_rows = member(object, "page_rows", json::value_t::number_unsigned);
     if (key == nullptr || page_rows == nullptr) return std::nullopt;
-    message.type = PageMessage::Type::keydown;
-    message.key = key->get<std::string>();
-    message.page_rows = std::max<std::uint64_t>(1, page_rows->get<std::uint64_t>());
-    return message;
+    return page_message::KeyDown{id, key->get<std::string>(), std::max<std::uint64_t>(1, page_rows->get<std::uint64_t>())};
   }
-  return text_message_from_json(object, name, std::move(message));
+  return text_message_from_json(object, name, id);
 }
 
 // The number at the start of `text` up to the next ':', which is consumed with it.
@@ -224,13 +198,7 @@ std::optional<PageMessage> paste_chunk_from_text(std::string_view text) {
   // The text is taken as it is: whatever bytes it holds are parsed leniently, and any text shown
   // from it goes out through batch_to_json, which writes what is not UTF-8 as U+FFFD.
   if (!id || !start || !total) return std::nullopt;
-  PageMessage message;
-  message.type = PageMessage::Type::paste_chunk;
-  message.id = *id;
-  message.start = *start;
-  message.total = *total;
-  message.value = std::string(text);
-  return message;
+  return page_message::PasteChunk{*id, *start, *total, std::string(text)};
 }
 
 }  // namespace

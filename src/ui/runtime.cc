@@ -230,54 +230,53 @@ detail::HookedSlot Runtime::Impl::use_signal_slot(
 }
 
 void Runtime::Impl::deliver(const PageMessage& message) {
-  if (message.type == PageMessage::Type::ready || message.type == PageMessage::Type::painted) {
-    return;
-  }
+  // Ready and painted are the host's; every other message is an event on a node.
+  const std::optional<NodeId> id = std::visit(
+      [](const auto& m) -> std::optional<NodeId> {
+        if constexpr (requires { m.id; }) return m.id;
+        return std::nullopt;
+      },
+      message);
+  if (!id) return;
   ActiveScope scope(this);
-  const auto it = elements_.find(message.id);
+  const auto it = elements_.find(*id);
   if (it == elements_.end()) {
     // A row that left the window after the page had drawn it: the user clicked what they saw.
-    const auto retired = retired_.find(message.id);
-    if (message.type == PageMessage::Type::click && retired != retired_.end()) retired->second.click();
+    const auto retired = retired_.find(*id);
+    if (std::holds_alternative<page_message::Click>(message) && retired != retired_.end()) retired->second.click();
     return;
   }
   Mounted& node = *it->second;
-  switch (message.type) {
-    case PageMessage::Type::click:
-      if (node.handlers.click) node.handlers.click();
-      break;
-    case PageMessage::Type::input:
-      node.page_value = message.value;
-      value_reported(node);
-      break;
-    case PageMessage::Type::splice:
-      // The page edits the value it last reported or was sent, which is page_value; an edit that
-      // does not fit it cannot come from this page and is dropped.
-      if (apply_utf16_splice(node.page_value, message.start, message.removed, message.value)) {
-        value_reported(node);
-      }
-      break;
-    case PageMessage::Type::paste_chunk:
-    case PageMessage::Type::paste_end:
-      take_paste_piece(node, message);
-      break;
-    case PageMessage::Type::change:
-      node.page_checked = message.checked;
-      if (node.handlers.change) node.handlers.change(message.checked);
-      if (node.rendered_checked && *node.rendered_checked != message.checked && node.owner) {
-        mark_dirty(*node.owner);
-      }
-      break;
-    case PageMessage::Type::scroll:
-      scrolled(node, message.scroll);
-      break;
-    case PageMessage::Type::keydown:
-      key_pressed(node, message);
-      break;
-    case PageMessage::Type::ready:
-    case PageMessage::Type::painted:
-      break;
-  }
+  std::visit(detail::Overloaded{
+                 [](const page_message::Ready&) {},
+                 [](const page_message::Painted&) {},
+                 [&](const page_message::Click&) {
+                   if (node.handlers.click) node.handlers.click();
+                 },
+                 [&](const page_message::Input& input) {
+                   node.page_value = input.value;
+                   value_reported(node);
+                 },
+                 [&](const page_message::Splice& splice) {
+                   // The page edits the value it last reported or was sent, which is page_value; an
+                   // edit that does not fit it cannot come from this page and is dropped.
+                   if (apply_utf16_splice(node.page_value, splice.start, splice.removed, splice.text)) {
+                     value_reported(node);
+                   }
+                 },
+                 [&](const page_message::PasteChunk& chunk) { take_paste_chunk(node, chunk); },
+                 [&](const page_message::PasteEnd&) { end_paste(node); },
+                 [&](const page_message::Change& change) {
+                   node.page_checked = change.checked;
+                   if (node.handlers.change) node.handlers.change(change.checked);
+                   if (node.rendered_checked && *node.rendered_checked != change.checked && node.owner) {
+                     mark_dirty(*node.owner);
+                   }
+                 },
+                 [&](const page_message::Scroll& scroll) { scrolled(node, scroll.report); },
+                 [&](const page_message::KeyDown& key) { key_pressed(node, key); },
+             },
+             message);
 }
 
 // ---- Windowed lists: what the page says of them, and their windows moving
@@ -346,10 +345,10 @@ Mounted* first_list(Mounted& node) {
 }
 }  // namespace
 
-void Runtime::Impl::key_pressed(Mounted& node, const PageMessage& message) {
+void Runtime::Impl::key_pressed(Mounted& node, const page_message::KeyDown& key) {
   if (!node.handlers.key) return;
   Mounted* const list = first_list(node);
-  KeyPress press{message.key, static_cast<std::size_t>(message.page_rows), [this, list](std::size_t row) {
+  KeyPress press{key.key, static_cast<std::size_t>(key.page_rows), [this, list](std::size_t row) {
                    if (list == nullptr || row >= list->row_count) return;
                    // A row outside the window is brought in at the edge it comes from.
                    if (row < list->window.first || row >= list->window.last) {
@@ -376,19 +375,19 @@ void Runtime::Impl::value_reported(Mounted& node) {
   }
 }
 
-void Runtime::Impl::take_paste_piece(Mounted& node, const PageMessage& message) {
-  if (message.type == PageMessage::Type::paste_chunk) {
-    if (message.start == 0) {
-      // A new paste. Reserved up front: growing a text of tens of megabytes by doubling would
-      // copy it, and touch fresh memory, in one long step.
-      node.paste_buffer.clear();
-      node.paste_buffer.reserve(message.total);
-    }
-    node.paste_buffer += message.value;
-    // The next piece is asked for only now, so that pieces never queue up in the main loop.
-    surface_.eval_script(std::string(kPasteMoreScript));
-    return;
+void Runtime::Impl::take_paste_chunk(Mounted& node, const page_message::PasteChunk& chunk) {
+  if (chunk.start == 0) {
+    // A new paste. Reserved up front: growing a text of tens of megabytes by doubling would
+    // copy it, and touch fresh memory, in one long step.
+    node.paste_buffer.clear();
+    node.paste_buffer.reserve(chunk.total);
   }
+  node.paste_buffer += chunk.text;
+  // The next piece is asked for only now, so that pieces never queue up in the main loop.
+  surface_.eval_script(std::string(kPasteMoreScript));
+}
+
+void Runtime::Impl::end_paste(Mounted& node) {
   std::string text = std::move(node.paste_buffer);
   node.paste_buffer = std::string();
   if (node.handlers.large_paste) node.handlers.large_paste(std::move(text));

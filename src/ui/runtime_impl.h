@@ -147,7 +147,8 @@ class Runtime::Impl final : public detail::SignalStore {
   void flush();
   void stop_jobs();
   void value_reported(Mounted& node);
-  void take_paste_piece(Mounted& node, const PageMessage& message);
+  void take_paste_chunk(Mounted& node, const page_message::PasteChunk& chunk);
+  void end_paste(Mounted& node);
 
   // remount.cc
   void resend(Mounted& mounted);
@@ -168,7 +169,7 @@ class Runtime::Impl final : public detail::SignalStore {
   std::unique_ptr<Mounted> build_row(Mounted& list, const WindowedRows& rows, std::size_t row);
   void retire(Mounted& row);
   void scrolled(Mounted& container, const ScrollReport& report);
-  void key_pressed(Mounted& node, const PageMessage& message);
+  void key_pressed(Mounted& node, const page_message::KeyDown& key);
   std::unique_ptr<Mounted> create(Mounted* parent, Node& node);
   void attach(Mounted& mounted, std::optional<NodeId> before);
   void remove(Mounted& mounted);

@@ -83,7 +83,7 @@ bool TestRenderer::click(const TestNode& node) {
   const TestNode* target = &node;
   while (target != nullptr && !target->listens(EventType::click)) target = target->parent();
   if (target == nullptr) return false;
-  deliver({.type = PageMessage::Type::click, .id = target->id()});
+  deliver(page_message::Click{target->id()});
   step();
   return true;
 }
@@ -91,7 +91,7 @@ bool TestRenderer::click(const TestNode& node) {
 void TestRenderer::input(const TestNode& node, std::string value) {
   dom_.user_sets_value(node.id(), value);
   if (node.listens(EventType::input)) {
-    deliver({.type = PageMessage::Type::input, .id = node.id(), .value = std::move(value)});
+    deliver(page_message::Input{node.id(), std::move(value)});
   }
   step();
 }
@@ -106,21 +106,20 @@ void TestRenderer::paste(const TestNode& node, const std::string& text, std::siz
     // Pieces end on character boundaries, as the page's do.
     std::size_t end = std::min(text.size(), at + piece);
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    deliver({.type = PageMessage::Type::paste_chunk,
-             .id = node.id(),
-             .value = text.substr(at, end - at),
-             .start = utf16_length(std::string_view(text).substr(0, at)),
-             .total = length});
+    deliver(page_message::PasteChunk{.id = node.id(),
+                                     .start = utf16_length(std::string_view(text).substr(0, at)),
+                                     .total = length,
+                                     .text = text.substr(at, end - at)});
     at = end;
   }
-  deliver({.type = PageMessage::Type::paste_end, .id = node.id()});
+  deliver(page_message::PasteEnd{node.id()});
   step();
 }
 
 void TestRenderer::change(const TestNode& node, bool checked) {
   dom_.user_sets_checked(node.id(), checked);
   if (node.listens(EventType::change)) {
-    deliver({.type = PageMessage::Type::change, .id = node.id(), .checked = checked});
+    deliver(page_message::Change{node.id(), checked});
   }
   step();
 }
@@ -173,7 +172,7 @@ void TestRenderer::scroll(const TestNode& node, double top, double viewport_heig
     report.fraction = top / top_spacer;
   }
   report.at_end = y > viewport_height && top + viewport_height >= y - 1;
-  deliver({.type = PageMessage::Type::scroll, .id = node.id(), .scroll = std::move(report)});
+  deliver(page_message::Scroll{node.id(), std::move(report)});
   step();
 }
 
@@ -181,7 +180,7 @@ bool TestRenderer::key(const TestNode& node, std::string key, std::size_t page_r
   const TestNode* target = &node;
   while (target != nullptr && !target->listens(EventType::keydown)) target = target->parent();
   if (target == nullptr) return false;
-  deliver({.type = PageMessage::Type::keydown, .id = target->id(), .key = std::move(key), .page_rows = page_rows});
+  deliver(page_message::KeyDown{target->id(), std::move(key), page_rows});
   step();
   return true;
 }

@@ -75,14 +75,11 @@ TEST(EventDispatch, MessagesForUnknownOrRemovedNodesAreIgnored) {
   const NodeId button = r.get("button").id();
   shown.set(false);
   r.step();
-  using Type = PageMessage::Type;
+  namespace m = page_message;
   for (const PageMessage& message :
-       {PageMessage{.type = Type::click, .id = button}, PageMessage{.type = Type::click, .id = 999},
-        PageMessage{.type = Type::input, .id = button, .value = "x"},
-        PageMessage{.type = Type::scroll, .id = button, .scroll = {.top = 5, .viewport_height = 5}},
-        PageMessage{.type = Type::keydown, .id = button, .key = "End"},
-        PageMessage{.type = Type::click, .id = 0}, PageMessage{.type = Type::ready},
-        PageMessage{.type = Type::painted, .seq = 1}}) {
+       {PageMessage(m::Click{button}), PageMessage(m::Click{999}), PageMessage(m::Input{button, "x"}),
+        PageMessage(m::Scroll{button, {.top = 5, .viewport_height = 5}}), PageMessage(m::KeyDown{button, "End"}),
+        PageMessage(m::Click{0}), PageMessage(m::Ready{}), PageMessage(m::Painted{1})}) {
     r.deliver(message);
   }
   EXPECT_FALSE(r.step());
@@ -92,7 +89,7 @@ TEST(EventDispatch, MessagesForUnknownOrRemovedNodesAreIgnored) {
 TEST(EventDispatch, AnEventOnANodeWithoutThatHandlerDoesNothing) {
   TestRenderer r({"page", [] { return el("div").child(el("span").text("plain")); }});
   EXPECT_FALSE(r.click(r.get("span")));
-  r.deliver({.type = PageMessage::Type::click, .id = r.get("span").id()});
+  r.deliver(page_message::Click{r.get("span").id()});
   EXPECT_FALSE(r.step());
 }
 

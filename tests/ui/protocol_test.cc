@@ -62,38 +62,29 @@ struct MessageCase {
 };
 
 TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
-  using Type = PageMessage::Type;
+  namespace m = page_message;
   const MessageCase cases[] = {
-      {R"({"type":"ready"})", PageMessage{.type = Type::ready}},
-      {R"({"type":"click","id":12})", PageMessage{.type = Type::click, .id = 12}},
-      {R"({"type":"input","id":3,"value":"8=FIX|\u2028"})",
-       PageMessage{.type = Type::input, .id = 3, .value = "8=FIX|\xE2\x80\xA8"}},
-      {R"({"type":"change","id":4,"checked":true})",
-       PageMessage{.type = Type::change, .id = 4, .checked = true}},
+      {R"({"type":"ready"})", m::Ready{}},
+      {R"({"type":"click","id":12})", m::Click{12}},
+      {R"({"type":"input","id":3,"value":"8=FIX|\u2028"})", m::Input{3, "8=FIX|\xE2\x80\xA8"}},
+      {R"({"type":"change","id":4,"checked":true})", m::Change{4, true}},
       {R"({"type":"scroll","id":5,"n":4,"top":1400.5,"height":600,"width":480,"first":32,"heights":[29,58.5],)"
        R"("at":"row","row":33,"offset":-3.5,"at_end":false})",
-       PageMessage{.type = Type::scroll,
-                   .id = 5,
-                   .scroll = {.top = 1400.5, .viewport_height = 600, .viewport_width = 480, .first = 32,
-                              .heights = {29, 58.5}, .at = ScrollReport::At::row, .row = 33, .offset = -3.5,
-                              .number = 4}}},
+       m::Scroll{5, {.top = 1400.5, .viewport_height = 600, .viewport_width = 480, .first = 32,
+                     .heights = {29, 58.5}, .at = ScrollReport::At::row, .row = 33, .offset = -3.5, .number = 4}}},
       {R"({"type":"scroll","id":5,"top":9,"height":600,"width":480,"first":0,"heights":[],)"
        R"("at":"bottom_spacer","fraction":0.25,"at_end":true})",
-       PageMessage{.type = Type::scroll,
-                   .id = 5,
-                   .scroll = {.top = 9, .viewport_height = 600, .viewport_width = 480,
-                              .at = ScrollReport::At::bottom_spacer, .fraction = 0.25, .at_end = true}}},
-      {R"({"type":"keydown","id":7,"key":"PageDown","page_rows":21})",
-       PageMessage{.type = Type::keydown, .id = 7, .key = "PageDown", .page_rows = 21}},
-      {R"({"type":"painted","seq":42})", PageMessage{.type = Type::painted, .seq = 42}},
+       m::Scroll{5, {.top = 9, .viewport_height = 600, .viewport_width = 480, .at = ScrollReport::At::bottom_spacer,
+                     .fraction = 0.25, .at_end = true}}},
+      {R"({"type":"keydown","id":7,"key":"PageDown","page_rows":21})", m::KeyDown{7, "PageDown", 21}},
+      {R"({"type":"painted","seq":42})", m::Painted{42}},
       {R"({"type":"splice","id":3,"start":10,"removed":2,"text":"\ud83d\ude00"})",
-       PageMessage{.type = Type::splice, .id = 3, .value = "\xF0\x9F\x98\x80", .start = 10, .removed = 2}},
+       m::Splice{3, 10, 2, "\xF0\x9F\x98\x80"}},
       // A piece of a large paste: no JSON, the text as it is, whatever it holds.
-      {"chunk:3:0:2000000:8=FIX|", PageMessage{.type = Type::paste_chunk, .id = 3, .value = "8=FIX|", .total = 2000000}},
-      {"chunk:3:1048576:2000000:{\"a\":\"\\u0001\"}\n",
-       PageMessage{.type = Type::paste_chunk, .id = 3, .value = "{\"a\":\"\\u0001\"}\n", .start = 1048576, .total = 2000000}},
-      {"chunk:3:0:5:", PageMessage{.type = Type::paste_chunk, .id = 3, .value = "", .total = 5}},
-      {R"({"type":"paste_end","id":3})", PageMessage{.type = Type::paste_end, .id = 3}},
+      {"chunk:3:0:2000000:8=FIX|", m::PasteChunk{3, 0, 2000000, "8=FIX|"}},
+      {"chunk:3:1048576:2000000:{\"a\":\"\\u0001\"}\n", m::PasteChunk{3, 1048576, 2000000, "{\"a\":\"\\u0001\"}\n"}},
+      {"chunk:3:0:5:", m::PasteChunk{3, 0, 5, ""}},
+      {R"({"type":"paste_end","id":3})", m::PasteEnd{3}},
       {R"({"type":"splice","id":3,"start":-1,"removed":0,"text":""})", std::nullopt},
       {R"({"type":"splice","id":3,"start":1,"text":"x"})", std::nullopt},
       {R"({"type":"paste_chunk","id":3,"text":"x"})", std::nullopt},
@@ -102,7 +93,7 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
       {"chunk:-3:0:5:x", std::nullopt},
       {"chunk:3:0:", std::nullopt},
       // Extra members are ignored.
-      {R"({"type":"click","id":1,"extra":[1,2]})", PageMessage{.type = Type::click, .id = 1}},
+      {R"({"type":"click","id":1,"extra":[1,2]})", m::Click{1}},
       // Malformed, unknown or incomplete messages.
       {"", std::nullopt},
       {"not json", std::nullopt},

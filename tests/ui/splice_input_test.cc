@@ -30,11 +30,11 @@ struct Input {
   }
   NodeId id() const { return r.get("textarea").id(); }
   void report(const std::string& value) {
-    r.deliver({.type = PageMessage::Type::input, .id = id(), .value = value});
+    r.deliver(page_message::Input{id(), value});
     r.step();
   }
   void splice(std::size_t start, std::size_t removed, const std::string& text) {
-    r.deliver({.type = PageMessage::Type::splice, .id = id(), .value = text, .start = start, .removed = removed});
+    r.deliver(page_message::Splice{id(), start, removed, text});
     r.step();
   }
 };

@@ -195,7 +195,7 @@ TEST(WindowedList, AClickOnARowThatJustLeftTheWindowSelectsIt) {
   // A step down: rows 112 on are in the window, row 100 has left it.
   list.r.scroll(list.body(), 30 * 118, 300, 30);
   ASSERT_EQ(list.r.dom().node(clicked), nullptr);
-  list.r.deliver({.type = PageMessage::Type::click, .id = clicked});
+  list.r.deliver(page_message::Click{clicked});
   list.r.step();
   EXPECT_EQ(list.selected.get(), std::optional<std::size_t>(100));
 }

@@ -36,16 +36,13 @@ bool HostWindow::settled() const {
 
 void HostWindow::on_page_message(std::string_view json) {
   if (const auto message = parse_page_message(json)) {
-    switch (message->type) {
-      case PageMessage::Type::ready:
-        ++page_loads_;
-        mount();
-        break;
-      case PageMessage::Type::painted:
-        if (message->seq > last_painted_seq_) last_painted_seq_ = message->seq;
-        break;
-      default:
-        if (runtime_ != nullptr) runtime_->deliver(*message);
+    if (std::holds_alternative<page_message::Ready>(*message)) {
+      ++page_loads_;
+      mount();
+    } else if (const auto* painted = std::get_if<page_message::Painted>(&*message)) {
+      if (painted->seq > last_painted_seq_) last_painted_seq_ = painted->seq;
+    } else if (runtime_ != nullptr) {
+      runtime_->deliver(*message);
     }
   }
   if (observer_.message) observer_.message(json);
