@@ -31,8 +31,7 @@ void BackgroundJob::post(std::function<void()> task) const {
 }
 
 void run_in_background(std::function<void(BackgroundJob&)> work) {
-  Runtime::Impl* impl = Runtime::Impl::active();
-  if (impl != nullptr) impl->start_job(std::move(work));
+  Runtime::Impl::active("run_in_background").start_job(std::move(work));
 }
 
 void Runtime::Impl::start_job(std::function<void(BackgroundJob&)> work) {

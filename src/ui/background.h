@@ -32,8 +32,8 @@ class BackgroundJob {
   std::shared_ptr<detail::BackgroundLink> link_;
 };
 
-// Starts `work` on a thread of its own for the Runtime whose handler or render is running (or the
-// newest live one). Without a Runtime nothing runs.
+// Starts `work` on a thread of its own for the Runtime whose handler, render or posted task is
+// running. Called anywhere else it stops the program with a message.
 void run_in_background(std::function<void(BackgroundJob&)> work);
 
 }  // namespace tagwright::ui

@@ -13,7 +13,6 @@ namespace {
 
 // Runtimes are single-threaded; these say which one is at work on this thread.
 thread_local Runtime::Impl* t_active = nullptr;  // during a render or a handler
-thread_local Runtime::Impl* t_newest = nullptr;  // the newest live runtime
 
 // Asks the page for the next piece of a large paste.
 constexpr std::string_view kPasteMoreScript = "tagwright.pasteMore()";
@@ -40,18 +39,18 @@ class ActiveScope {
 // ---- Runtime::Impl: instances, reactive values, frames, events
 
 Runtime::Impl::Impl(Surface& surface, RootComponent root)
-    : surface_(surface), root_(std::move(root)) {
-  t_newest = this;
-}
+    : surface_(surface), root_(std::move(root)) {}
 
 Runtime::Impl::~Impl() {
   stop_jobs();
   if (top_) unmount(*top_);
-  if (t_newest == this) t_newest = nullptr;
   if (t_active == this) t_active = nullptr;
 }
 
-Runtime::Impl* Runtime::Impl::active() { return t_active != nullptr ? t_active : t_newest; }
+Runtime::Impl& Runtime::Impl::active(std::string_view caller) {
+  if (t_active == nullptr) misuse(std::string(caller) + " called outside a component's render or handler");
+  return *t_active;
+}
 
 void Runtime::Impl::mount() {
   if (mounted_) return;
@@ -412,8 +411,8 @@ void Runtime::mount() { impl_->mount(); }
 void Runtime::remount() { impl_->remount(); }
 void Runtime::render_frame() { impl_->render_frame(); }
 void Runtime::deliver(const PageMessage& message) { impl_->deliver(message); }
+void Runtime::run(const std::function<void()>& task) { impl_->run_posted(task); }
 std::size_t Runtime::render_count(std::string_view name) const { return impl_->render_count(name); }
-std::uint64_t Runtime::batches_sent() const { return impl_->batches_sent(); }
 std::size_t Runtime::background_jobs() const { return impl_->background_jobs(); }
 detail::SignalStore& Runtime::store() { return *impl_; }
 
@@ -428,9 +427,6 @@ HookedSlot use_signal_slot(const std::type_info& type,
 }
 }  // namespace detail
 
-void eval_script(std::string script) {
-  Runtime::Impl* impl = Runtime::Impl::active();
-  if (impl != nullptr) impl->surface().eval_script(std::move(script));
-}
+void eval_script(std::string script) { Runtime::Impl::active("eval_script").surface().eval_script(std::move(script)); }
 
 }  // namespace tagwright::ui

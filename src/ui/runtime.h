@@ -11,6 +11,7 @@
 //   runtime.render_frame();          // when the surface calls back after request_frame()
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ class Runtime {
   // makes are shown at the next frame. Messages for nodes that are gone are ignored, as are
   // "ready" and "painted", which are the host's business.
   void deliver(const PageMessage& message);
+  // Runs `task` as a handler of this runtime runs: what it writes is shown at the next frame, and
+  // eval_script and run_in_background inside it go to this runtime's page. For what reaches the
+  // program from elsewhere than the page (a file the desktop asks to open, a test's action).
+  void run(const std::function<void()>& task);
 
   // A reactive value that belongs to no component and lives as long as the runtime.
   template <class T>
@@ -68,9 +73,9 @@ class Runtime {
   std::unique_ptr<Impl> impl_;
 };
 
-// Starts `script` in the page of the Runtime whose handler or render is running (outside those,
-// the most recently created Runtime that still exists) and returns at once. Without a Runtime the
-// script is dropped.
+// Starts `script` in the page of the Runtime whose handler, render or posted task is running and
+// returns at once. Called anywhere else it stops the program with a message: there is no page to
+// run it in.
 void eval_script(std::string script);
 
 }  // namespace tagwright::ui

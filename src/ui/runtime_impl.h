@@ -123,7 +123,9 @@ class Runtime::Impl final : public detail::SignalStore {
       const std::type_info& type, const std::function<std::unique_ptr<detail::SignalSlotBase>()>& make);
 
   // The runtime whose render or handler runs now, else the newest live one.
-  static Impl* active();
+  // The runtime whose render, handler or posted task is running; stops the program, naming
+  // `caller`, when there is none.
+  static Impl& active(std::string_view caller);
 
   // background.cc: jobs on threads of their own; runtime.cc: what they post, run on the UI thread.
   void start_job(std::function<void(BackgroundJob&)> work);

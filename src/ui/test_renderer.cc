@@ -79,6 +79,11 @@ void TestRenderer::post(std::function<void()> task) {
 
 void TestRenderer::deliver(const PageMessage& message) { runtime_.deliver(message); }
 
+void TestRenderer::act(const std::function<void()>& action) {
+  runtime_.run(action);
+  step();
+}
+
 bool TestRenderer::click(const TestNode& node) {
   const TestNode* target = &node;
   while (target != nullptr && !target->listens(EventType::click)) target = target->parent();

@@ -54,6 +54,8 @@ class TestRenderer final : public Surface {
   bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Hands a message to the runtime as the page would, without stepping.
   void deliver(const PageMessage& message);
+  // Runs `action` as a handler of the runtime would run, then steps one frame.
+  void act(const std::function<void()>& action);
 
   // User actions; each delivers its event like the page would and then steps one frame.
   // A click goes to the nearest ancestor-or-self that listens to click; false when none does.

@@ -87,7 +87,7 @@ TEST(LargePaste, GivesExactlyTheRecordsOfParseMessagesWithNothingSelected) {
   const std::string log = large_log();
   ui::TestRenderer r{state_only};
   g_state.selected_index.set(3);
-  load_pasted_log(g_state, log);
+  r.act([&] { load_pasted_log(g_state, log); });
   ASSERT_TRUE(r.settle());
   EXPECT_EQ(g_state.messages.peek(), parser::parse_messages(log));
   EXPECT_EQ(g_state.selected_index.peek(), std::nullopt);
@@ -99,14 +99,18 @@ TEST(LargePaste, AResultThatALaterLoadOvertookIsDropped) {
   const std::string typed = "8=FIX.4.4|35=0|49=A|56=B|10=000|";
   ui::TestRenderer r{state_only};
   g_state.input_text.set(typed);
-  load_pasted_log(g_state, log);
-  process(g_state);  // before the parse is back
+  r.act([&] {
+    load_pasted_log(g_state, log);
+    process(g_state);  // before the parse is back
+  });
   ASSERT_TRUE(r.settle());
   EXPECT_EQ(g_state.messages.peek(), parser::parse_messages(typed));
   EXPECT_EQ(g_state.notice.peek(), "");
 
-  load_pasted_log(g_state, log);
-  load_pasted_log(g_state, log.substr(0, log.size() / 2));  // the later paste wins
+  r.act([&] {
+    load_pasted_log(g_state, log);
+    load_pasted_log(g_state, log.substr(0, log.size() / 2));  // the later paste wins
+  });
   ASSERT_TRUE(r.settle());
   EXPECT_EQ(g_state.messages.peek(), parser::parse_messages(log.substr(0, log.size() / 2)));
 }

@@ -60,13 +60,20 @@ class KeepingSurface final : public Surface {
   std::vector<std::function<void()>> tasks;
 };
 
+// The only element of the roots below: the runtime numbers elements from 1.
+constexpr NodeId kButton = 1;
+
 TEST(Background, WhatIsPostedAfterTheRuntimeIsGoneIsDropped) {
   KeepingSurface surface;
   auto ran = std::make_shared<std::atomic<int>>(0);
   {
-    Runtime runtime(surface, RootComponent("root", [] { return Node(el("div")); }));
+    Runtime runtime(surface, RootComponent("root", [ran] {
+                      return Node(el("button").on_click([ran] {
+                        run_in_background([ran](BackgroundJob& job) { job.post([ran] { ++*ran; }); });
+                      }));
+                    }));
     runtime.mount();
-    run_in_background([ran](BackgroundJob& job) { job.post([ran] { ++*ran; }); });
+    runtime.deliver(page_message::Click{kButton});
     while (surface.posted() < 2) std::this_thread::yield();  // the result, then the job's end
   }
   for (const auto& task : surface.tasks) task();
@@ -78,13 +85,17 @@ TEST(Background, ARuntimeGoingAwayStopsItsJobsAndWaitsForThem) {
   std::atomic<bool> started = false;
   std::atomic<bool> saw_cancel = false;
   {
-    Runtime runtime(surface, RootComponent("root", [] { return Node(el("div")); }));
+    Runtime runtime(surface, RootComponent("root", [&] {
+                      return Node(el("button").on_click([&] {
+                        run_in_background([&](BackgroundJob& job) {
+                          started = true;
+                          while (!job.cancelled()) std::this_thread::yield();
+                          saw_cancel = true;
+                        });
+                      }));
+                    }));
     runtime.mount();
-    run_in_background([&](BackgroundJob& job) {
-      started = true;
-      while (!job.cancelled()) std::this_thread::yield();
-      saw_cancel = true;
-    });
+    runtime.deliver(page_message::Click{kButton});
     while (!started) std::this_thread::yield();
   }
   EXPECT_TRUE(saw_cancel) << "the runtime waited for its job to stop";

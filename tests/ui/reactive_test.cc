@@ -341,6 +341,16 @@ TEST(LocalState, ARowThatIsAComponentKeepsItsState) {
   EXPECT_EQ(r.texts(".counter"), (std::vector<std::string>{"r0:0-", "r1:1+"}));
 }
 
+// Outside a render or a handler there is no page to run a script in, however many runtimes live.
+TEST(EvalScriptDeathTest, OutsideAHandlerStops) {
+  EXPECT_DEATH(
+      {
+        TestRenderer r({"page", [] { return el("div"); }});
+        eval_script("1");
+      },
+      "eval_script called outside a component's render or handler");
+}
+
 TEST(EvalScript, GoesToTheSurfaceOfTheRuntimeRunningTheHandler) {
   TestRenderer other;
   TestRenderer r({"page", [] {
