@@ -23,11 +23,4 @@ std::string_view event_name(EventType type) {
   return {};
 }
 
-std::optional<EventType> event_from_name(std::string_view name) {
-  for (const auto& [event, event_name] : kEventNames) {
-    if (event_name == name) return event;
-  }
-  return std::nullopt;
-}
-
 }  // namespace tagwright::ui

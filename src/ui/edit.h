@@ -21,7 +21,6 @@ enum class EventType { click, input, change, scroll, keydown, paste };
 
 // "click", "input", "change", "scroll", "keydown", "paste".
 std::string_view event_name(EventType type);
-std::optional<EventType> event_from_name(std::string_view name);
 
 namespace edit {
 

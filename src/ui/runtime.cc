@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/overloaded.h"
 #include "ui/runtime_impl.h"
 #include "ui/utf16_splice.h"
 

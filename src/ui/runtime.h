@@ -61,8 +61,6 @@ class Runtime {
 
   // How often components of this type name have rendered (diagnostics and tests).
   std::size_t render_count(std::string_view component_name) const;
-  // The number of batches sent so far.
-  std::uint64_t batches_sent() const;
   // Background jobs started and not yet done (their result not yet handled on the UI thread).
   std::size_t background_jobs() const;
 

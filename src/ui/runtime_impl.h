@@ -109,7 +109,6 @@ class Runtime::Impl final : public detail::SignalStore {
   void render_frame();
   void deliver(const PageMessage& message);
   std::size_t render_count(std::string_view name) const;
-  std::uint64_t batches_sent() const { return seq_; }
   Surface& surface() { return surface_; }
 
   // detail::SignalStore

@@ -353,4 +353,11 @@ void TestDom::user_sets_value(NodeId id, std::string value) {
 
 void TestDom::user_sets_checked(NodeId id, bool checked) { known(id).checked_ = checked; }
 
+std::vector<std::string> texts(const std::vector<const TestNode*>& nodes) {
+  std::vector<std::string> result;
+  result.reserve(nodes.size());
+  for (const TestNode* node : nodes) result.push_back(node->text_content());
+  return result;
+}
+
 }  // namespace tagwright::ui

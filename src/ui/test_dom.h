@@ -112,4 +112,7 @@ class TestDom {
   std::map<NodeId, std::unique_ptr<TestNode>> nodes_;
 };
 
+// The text content of each node, in order.
+std::vector<std::string> texts(const std::vector<const TestNode*>& nodes);
+
 }  // namespace tagwright::ui

@@ -209,9 +209,7 @@ const TestNode& TestRenderer::get_by_text(std::string_view text) const {
 }
 
 std::vector<std::string> TestRenderer::texts(std::string_view selector) const {
-  std::vector<std::string> result;
-  for (const TestNode* node : dom_.query_all(selector)) result.push_back(node->text_content());
-  return result;
+  return ui::texts(dom_.query_all(selector));
 }
 
 void TestRenderer::apply(const EditBatch& batch) {

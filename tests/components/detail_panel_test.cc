@@ -19,14 +19,9 @@ namespace {
 
 using parser::FixMessage;
 using ui::TestNode;
+using ui::texts;
 
 constexpr std::string_view kName = "Tagwright::components::detail::detail_panel";
-
-std::vector<std::string> texts(const std::vector<const TestNode*>& nodes) {
-  std::vector<std::string> out;
-  for (const TestNode* node : nodes) out.push_back(node->text_content());
-  return out;
-}
 
 // The string a JavaScript engine makes of a template literal that holds no substitution: escapes
 // cooked, and a raw CR or CRLF in the source turned into LF, as the language requires. Throws on
@@ -94,7 +89,7 @@ struct Detail {
     message.set(std::move(next));
     r.step();
   }
-  std::vector<std::string> shown_tags() const { return texts(r.query_all(".tbl-body .tbl-row .tag-num")); }
+  std::vector<std::string> shown_tags() const { return r.texts(".tbl-body .tbl-row .tag-num"); }
   const TestNode& checkbox() const { return r.get(".header-actions input"); }
   const TestNode& tab(std::string_view text) const {
     for (const TestNode* button : r.query_all(".view-tabs button")) {
@@ -127,7 +122,7 @@ TEST(DetailPanel, SelectedMessageShowsTabsAndOneRowPerField) {
   const TestNode& panel = d.r.get("div.panel-detail");
   ASSERT_EQ(panel.children().size(), 3u);
   EXPECT_EQ(panel.children()[1]->attr("class"), "view-tabs");
-  EXPECT_EQ(texts(d.r.query_all(".view-tabs button")), (std::vector<std::string>{"Table", "Raw Text"}));
+  EXPECT_EQ(d.r.texts(".view-tabs button"), (std::vector<std::string>{"Table", "Raw Text"}));
   EXPECT_EQ(d.tab("Table").attr("class"), "tab-btn tab-active");
   EXPECT_EQ(d.tab("Raw Text").attr("class"), "tab-btn");
   EXPECT_EQ(d.r.query(".empty-state"), nullptr);
@@ -135,7 +130,7 @@ TEST(DetailPanel, SelectedMessageShowsTabsAndOneRowPerField) {
   const TestNode& wrap = *panel.children()[2];
   EXPECT_EQ(wrap.attr("class"), "table-wrap");
   EXPECT_EQ(wrap.children().at(0)->attr("class"), "tbl-header tbl-detail-row");
-  EXPECT_EQ(texts(d.r.query_all(".tbl-header span")),
+  EXPECT_EQ(d.r.texts(".tbl-header span"),
             (std::vector<std::string>{"Tag", "Tag Description", "Value", "Value Description"}));
   EXPECT_EQ(wrap.children().at(1)->attr("class"), "tbl-body");
 
@@ -423,7 +418,7 @@ TEST(DetailPanel, TheFieldTableIsAGridWhoseClippedCellsCarryTooltips) {
   const auto disguised = rows[2]->children();
   EXPECT_EQ(disguised[2]->attr("title"), "U+202Eexe.liveU+202C");
   EXPECT_EQ(disguised[2]->text_content(), "U+202Eexe.liveU+202C");
-  EXPECT_EQ(texts(d.r.query_all(".tbl-row .format-mark")), (std::vector<std::string>{"U+202E", "U+202C"}));
+  EXPECT_EQ(d.r.texts(".tbl-row .format-mark"), (std::vector<std::string>{"U+202E", "U+202C"}));
   EXPECT_EQ(rows[3]->children()[2]->attr("title"), std::nullopt) << "an empty value";
 
   d.r.click(d.tab("Raw Text"));

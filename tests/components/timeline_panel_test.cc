@@ -19,12 +19,6 @@ using ui::TestNode;
 
 constexpr std::string_view kName = "Tagwright::components::timeline::timeline_panel";
 
-std::vector<std::string> texts(const std::vector<const TestNode*>& nodes) {
-  std::vector<std::string> out;
-  for (const TestNode* node : nodes) out.push_back(node->text_content());
-  return out;
-}
-
 // A message of the given type whose sender names its position, so rows can be told apart.
 FixMessage message_of_type(const std::string& msg_type, std::size_t position) {
   return parser::parse_message("8=FIX.4.2|35=" + msg_type + "|49=S" + std::to_string(position) + "|");
@@ -83,7 +77,7 @@ TEST(TimelinePanel, EmptyListShowsHeadingsAndTheEmptyState) {
   EXPECT_TRUE(wrap.has_class("table-wrap"));
   ASSERT_EQ(wrap.children().size(), 2u);
   EXPECT_EQ(wrap.children()[0]->classes(), (std::vector<std::string>{"tbl-header", "tbl-timeline-row"}));
-  EXPECT_EQ(texts(t.r.query_all(".tbl-header span")),
+  EXPECT_EQ(t.r.texts(".tbl-header span"),
             (std::vector<std::string>{"Time", "Sender", "Target", "Message", "Client order ID", "Detail"}));
   const TestNode& body = *wrap.children()[1];
   EXPECT_EQ(body.classes(), std::vector<std::string>{"tbl-body"});
@@ -435,7 +429,7 @@ TEST(TimelinePanel, ClippedCellsCarryTheirWholeTextAsATooltipWithFormatCharacter
   EXPECT_EQ(full[3]->attr("title"), "NewOrderSingle");
   EXPECT_EQ(full[4]->attr("title"), "U+202Eexe.liveU+202C");
   EXPECT_EQ(full[4]->text_content(), "U+202Eexe.liveU+202C");
-  EXPECT_EQ(texts(t.r.query_all(".tbl-row .format-mark")), (std::vector<std::string>{"U+202E", "U+202C"}));
+  EXPECT_EQ(t.r.texts(".tbl-row .format-mark"), (std::vector<std::string>{"U+202E", "U+202C"}));
   EXPECT_EQ(full[5]->attr("title"), std::nullopt);
   EXPECT_EQ(full[5]->text_content(), "BUY  100  MSFT  a very long free text");
 

@@ -24,6 +24,7 @@
 #include "components/detail/raw_text.h"
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
+#include "awkward_texts.h"
 #include "real_window.h"
 #include "ui/page_script.h"
 #include "ui/ui.h"
@@ -204,28 +205,12 @@ constexpr ui::Component<ui::NoProps> detail_only{"Tagwright::tests::detail_only"
 
 // Copy puts exactly the raw text on the clipboard, byte for byte, whatever the message holds.
 TEST(AppWindow, CopyPutsExactlyTheRawTextOnTheClipboard) {
-  const struct {
-    const char* name;
-    std::string value;
-  } cases[] = {
-      {"backslashes", R"(C:\fix\n\x01\)"},
-      {"backticks", "a`b``c"},
-      {"substitution openers", "${alert(1)} $x $${y}"},
-      {"a CR", "line\rnext"},
-      {"CRLF", "first\r\nsecond\r\nthird"},
-      {"line and paragraph separators", "a\u2028b\u2029c"},
-      {"an emoji", "fill \U0001F600 done"},
-      {"quotes", "\"double\" and 'single'"},
-      {"a closing script tag", "</script><script>alert(1)</script>"},
-      {"a tab", "tab\there"},
-      {"everything at once", "\\`${x}`\r\n\u2028\U0001F4C8 \"q\" '</script>'"},
-  };
   RealWindow window(detail_only, kWindow);
-  for (const auto& c : cases) {
+  for (const auto& c : test_support::awkward_texts()) {
     SCOPED_TRACE(c.name);
-    const parser::FixMessage message = parser::parse_message("8=FIX.4.4|35=D|58=<" + c.value + ">|");
+    const parser::FixMessage message = parser::parse_message("8=FIX.4.4|35=D|58=<" + c.text + ">|");
     const std::string expected = components::detail::raw_text(message);
-    ASSERT_NE(expected.find(c.value), std::string::npos);
+    ASSERT_NE(expected.find(c.text), std::string::npos);
     g_message.set(message);
     window.settle();
     // Raw Text resets the button to "Copy", so each case starts from there.

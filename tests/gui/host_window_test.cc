@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "awkward_texts.h"
 #include "real_window.h"
 #include "ui/page_script.h"
 #include "ui/ui.h"
@@ -95,23 +96,8 @@ TEST(HostWindow, MarkupInATextStaysText) {
 
 // The clipboard receives exactly the text, byte for byte, whatever it holds.
 TEST(HostWindow, AScriptEvaluationPutsExactlyTheTextOnTheClipboard) {
-  const struct {
-    const char* name;
-    std::string text;
-  } cases[] = {
-      {"a backslash", R"(C:\fix\n\x01)"},
-      {"a backtick", "a`b``c"},
-      {"a substitution opener", "${alert(1)} $x $"},
-      {"a CR", "line\rnext"},
-      {"CRLF", "first\r\nsecond\r\n"},
-      {"a line separator", "a\u2028b\u2029c"},
-      {"an emoji", "fill \U0001F600 done"},
-      {"quotes", "\"double\" and 'single'"},
-      {"a closing script tag", "</script><script>alert(1)</script>"},
-      {"everything at once", "NewOrderSingle:\n  Text(58) >> \\`${x}`\r\n\u2028\U0001F4C8 \"q\" '</script>'"},
-  };
   RealWindow window(demo);
-  for (const auto& c : cases) {
+  for (const auto& c : test_support::awkward_texts()) {
     SCOPED_TRACE(c.name);
     g_copy_text = c.text;
     window.click("button.copy");

@@ -54,8 +54,6 @@ class HostWindow final : public Surface {
   // The last batch handed to the page and the last one it reported painted (0: none yet).
   std::uint64_t last_sent_seq() const { return last_sent_seq_; }
   std::uint64_t last_painted_seq() const { return last_painted_seq_; }
-  // True while a frame has been asked for and not yet rendered.
-  bool frame_pending() const { return frame_source_ != 0; }
   // The page has caught up: ready, no frame pending, every batch sent painted.
   bool settled() const;
 
