@@ -105,10 +105,10 @@ class FieldReader {
 };
 
 template <typename Record>
-FixMessage build_message(std::string_view chunk, std::vector<Record>& records) {
+FixMessage build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena) {
   Summary summary = FieldReader<Record>(chunk, records).read();
   FixMessage message;
-  message.fields = FieldList::from_records(std::span<const Record>(records), chunk);
+  message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena);
   std::string_view text = message.fields.text();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
   message.time = view(summary.time);
@@ -127,8 +127,9 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records) {
 }  // namespace
 
 FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {
-  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_message(chunk, wide_);
-  return build_message(chunk, narrow_);
+  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_message(chunk, wide_, arena_);
+  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_message(chunk, narrow_, arena_);
+  return build_message(chunk, compact_, arena_);
 }
 
 }  // namespace tagwright::parser::detail

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "parser/message_builder.h"
+#include "parser/record_collector.h"
 #include "parser/whitespace.h"
 
 namespace tagwright::parser {
@@ -32,7 +32,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // `copy_` behind a reserved "8=FIX".
 class Splitter {
  public:
-  explicit Splitter(std::string_view log) : log_(log) { copy_.assign(BEGIN); }
+  explicit Splitter(std::string_view log) : log_(log), records_(log.size()) { copy_.assign(BEGIN); }
   Splitter(std::string_view log, const std::function<bool(std::size_t)>& progress, std::size_t step)
       : Splitter(log) {
     progress_ = &progress;
@@ -46,7 +46,7 @@ class Splitter {
     std::size_t i = 0;
     while (i < n) {
       if (progress_ != nullptr && i >= next_report_) {
-        if (!(*progress_)(i)) return std::move(messages_);
+        if (!(*progress_)(i)) return records_.take();
         next_report_ = i + step_;
       }
       std::size_t stop = i;
@@ -74,12 +74,12 @@ class Splitter {
       }
     }
     finish_piece(n);
-    if (messages_.empty() && boundaries_ > 0) {
+    if (records_.empty() && boundaries_ > 0) {
       // Only "8=FIX" and whitespace: no delimiter to replace, so the log itself is
       // its normalised text, and it is the one chunk.
-      messages_.push_back(builder_.build(log_));
+      records_.add(log_, n);
     }
-    return std::move(messages_);
+    return records_.take();
   }
 
  private:
@@ -113,13 +113,13 @@ class Splitter {
     if (lead != piece.size()) {
       std::size_t size = piece.size() - lead - trailing_whitespace_size(piece);
       if (!copying_ && lead == 0 && follows_begin_) {
-        messages_.push_back(builder_.build(log_.substr(piece_start_ - BEGIN.size(), BEGIN.size() + size)));
+        records_.add(log_.substr(piece_start_ - BEGIN.size(), BEGIN.size() + size), end);
       } else {
         start_copying(end);
         // Put "8=FIX" right in front of the trimmed piece, over whitespace that is
         // dropped anyway.
         copy_.replace(lead, BEGIN.size(), BEGIN);
-        messages_.push_back(builder_.build(std::string_view(copy_).substr(lead, BEGIN.size() + size)));
+        records_.add(std::string_view(copy_).substr(lead, BEGIN.size() + size), end);
       }
     }
     copy_.resize(BEGIN.size());
@@ -135,8 +135,7 @@ class Splitter {
   bool copying_ = false;        // the piece so far is in copy_
   std::string copy_;
   std::size_t boundaries_ = 0;
-  detail::MessageBuilder builder_;
-  std::vector<FixMessage> messages_;
+  detail::RecordCollector records_;
 };
 
 }  // namespace
