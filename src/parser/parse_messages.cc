@@ -1,6 +1,11 @@
 #include "parser/parse_messages.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -15,11 +20,27 @@ constexpr std::string_view BEGIN = "8=FIX";
 // Bytes at which the scan must stop and look: the SOH byte, the first bytes of "\x01"
 // and "^A", and the "F" of "8=FIX" (rarer in a log than the "8"). Everything else is
 // plain content.
+constexpr char STOP_CHARS[] = {'\x01', '\\', '^', 'F'};
 constexpr auto STOP_BYTES = [] {
   std::array<bool, 256> stop{};
-  stop[0x01] = stop['\\'] = stop['^'] = stop['F'] = true;
+  for (char c : STOP_CHARS) stop[static_cast<unsigned char>(c)] = true;
   return stop;
 }();
+
+// The first stop byte at or after `i`, or `n`. Sixteen bytes at a time where the
+// processor has SSE2: runs of plain content are most of a log.
+std::size_t next_stop_byte(const char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i hits = _mm_setzero_si128();
+    for (char c : STOP_CHARS) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+    if (int mask = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (i < n && !STOP_BYTES[static_cast<unsigned char>(s[i])]) ++i;
+  return i;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -49,8 +70,7 @@ class Splitter {
         if (!(*progress_)(i)) return records_.take();
         next_report_ = i + step_;
       }
-      std::size_t stop = i;
-      while (stop < n && !STOP_BYTES[static_cast<unsigned char>(s[stop])]) ++stop;
+      std::size_t stop = next_stop_byte(s, i, n);
       if (copying_) copy_.append(s + i, stop - i);
       if (stop == n) break;
       i = stop;

@@ -15,7 +15,7 @@ constexpr std::size_t ARENA_BYTES_PER_LOG_BYTE = 2;
 
 // The vector's size is extrapolated from the log only once this much of it is read,
 // so that an odd first message does not set it.
-constexpr std::size_t SAMPLE_BYTES = std::size_t{1} << 20;
+constexpr std::size_t SAMPLE_BYTES = std::size_t{64} << 10;
 
 }  // namespace
 
