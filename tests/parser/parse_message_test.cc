@@ -170,15 +170,14 @@ TEST(ParseMessage, HandlesHugeValuesAndCountsOfFields) {
 }
 
 // Records of a text under 64 KiB hold 16-bit offsets. Around that limit every field must
-// still read back exactly, including those that start beyond 64 KiB, as the wide records
-// (64-bit offsets) read them.
+// still read back exactly, including the last one, which starts two bytes before the end
+// (beyond 64 KiB in the longer chunks), as the wide records (64-bit offsets) read them.
 TEST(ParseMessage, ReadsFieldsOnEitherSideOfTheCompactRecordLimit) {
   const std::string head = "8=FIX.4.4|58=";
-  const std::string tail = "|55=MSFT|10=000|";
-  for (std::size_t size : {std::size_t{65'534}, std::size_t{65'535}, std::size_t{65'536}, std::size_t{65'537},
-                           std::size_t{70'000}}) {
+  const std::string tail = "|55=MSFT|=x";
+  for (std::size_t size : {65'534, 65'535, 65'536, 65'537, 65'538, 65'539, 70'000}) {
     SCOPED_TRACE(size);
-    std::string value(size - head.size() - tail.size(), 'x');
+    std::string value(size - head.size() - tail.size(), 'v');
     std::string chunk = head + value + tail;
     ASSERT_EQ(chunk.size(), size);
     FixMessage m = parse_message(chunk);
@@ -186,8 +185,8 @@ TEST(ParseMessage, ReadsFieldsOnEitherSideOfTheCompactRecordLimit) {
     EXPECT_EQ(m.fields[1].value, value);
     EXPECT_EQ(m.fields[2].tag, "55");
     EXPECT_EQ(m.fields[2].value, "MSFT");
-    EXPECT_EQ(m.fields[3].tag, "10");
-    EXPECT_EQ(m.fields[3].value, "000");
+    EXPECT_EQ(m.fields[3].tag, "");
+    EXPECT_EQ(m.fields[3].value, "x");
     EXPECT_EQ(m.symbol, "MSFT");
     EXPECT_EQ(m.fields.text(), chunk);
     EXPECT_TRUE(m == detail::MessageBuilder().build(chunk, detail::RecordWidth::wide));
