@@ -13,9 +13,10 @@ namespace tagwright::parser::detail {
 
 inline constexpr std::size_t HUGE_PAGE_SIZE = std::size_t{2} << 20;
 
-// `bytes` (> 0) of fresh zeroed memory, rounded up to whole pages; from HUGE_PAGE_SIZE
-// up, rounded to and aligned on huge pages and advised for them. Throws std::bad_alloc
-// when the system refuses. Give back with unmap_region and the size `mapped_size` says.
+// `bytes` (> 0) of fresh zeroed memory, mapped_size(bytes) of it usable: whole pages,
+// or from HUGE_PAGE_SIZE up whole huge pages, aligned on one and advised for them.
+// Throws std::bad_alloc when the system refuses. Give back with unmap_region, with
+// `bytes` or the mapped size.
 void* map_region(std::size_t bytes);
 std::size_t mapped_size(std::size_t bytes);
 void unmap_region(void* data, std::size_t bytes) noexcept;
