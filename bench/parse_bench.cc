@@ -4,8 +4,9 @@
 // every "8=FIX"; the speed of parse_messages producing complete records, cold (in a
 // fresh process, so every page it writes is new to it) and warm (again in the same
 // process, after freeing the records of a first parse); each one's ratio to the scan,
-// its CPU time and the minor page faults the parse took; and the resident memory the
-// records take per input byte.
+// its CPU time (and how much of it the kernel took, mostly to supply fresh pages) and the
+// minor page faults the parse took; and the resident memory the records take per input
+// byte.
 //
 // Wall times are the best of a few runs; on a busy machine the CPU times say more.
 //
@@ -196,6 +197,7 @@ class LogWriter {
 struct Cost {
   double wall = 0;             // seconds
   double cpu = 0;              // user + system seconds
+  double system = 0;           // of which in the kernel: mostly supplying fresh pages
   long minor_faults = 0;       // pages the kernel had to supply
   std::size_t resident = 0;    // bytes of resident memory the run left behind
   std::size_t messages = 0;
@@ -226,6 +228,7 @@ Cost measure(F f) {
   cost.wall = std::chrono::duration<double>(end - start).count();
   cost.cpu = seconds(after_usage.ru_utime) - seconds(before_usage.ru_utime) + seconds(after_usage.ru_stime) -
              seconds(before_usage.ru_stime);
+  cost.system = seconds(after_usage.ru_stime) - seconds(before_usage.ru_stime);
   cost.minor_faults = after_usage.ru_minflt - before_usage.ru_minflt;
   cost.resident = resident_bytes() - before_resident;
   if constexpr (std::is_same_v<decltype(result), std::vector<FixMessage>>) {
@@ -286,8 +289,8 @@ std::size_t reference_scan(std::string_view log) {
 }
 
 void print_row(const char* name, const Cost& cost, const Cost& scan, double mb) {
-  std::printf("%-22s %8.1f %8.3f %8.3f %8.3f %12ld\n", name, mb / cost.wall, scan.wall / cost.wall, cost.cpu,
-              scan.cpu / cost.cpu, cost.minor_faults);
+  std::printf("%-22s %8.1f %8.3f %8.3f %8.3f %8.3f %12ld\n", name, mb / cost.wall, scan.wall / cost.wall, cost.cpu,
+              cost.system, scan.cpu / cost.cpu, cost.minor_faults);
 }
 
 }  // namespace
@@ -334,11 +337,12 @@ int main(int argc, char** argv) {
 
   std::printf("log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", mb,
               cold.messages, cold.fields, found);
-  std::printf("%-22s %8s %8s %8s %8s %12s\n", "", "MB/s", "x scan", "CPU s", "x scan", "minor faults");
+  std::printf("%-22s %8s %8s %8s %8s %8s %12s\n", "", "MB/s", "x scan", "CPU s", "kernel", "x scan", "minor faults");
   print_row("reference scan", scan, scan, mb);
   print_row("parse_messages cold", cold, scan, mb);
   print_row("parse_messages warm", warm, scan, mb);
-  std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x (\"x scan\": by wall time, then by CPU time)\n");
+  std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x (\"x scan\": by wall time, then by CPU time;\n"
+              "\"kernel\": the part of the CPU time spent in the kernel)\n");
   std::printf("resident bytes per input byte after a cold parse: %.2f (goal <= 3)\n",
               static_cast<double>(cold.resident) / static_cast<double>(log.size()));
   return 0;
