@@ -1,23 +1,34 @@
 // Parser throughput and memory on a generated ~100 MB FIX 4.4 log.
 //
 // Prints, from one run: the speed of a reference scan that only finds every "|" and
-// every "8=FIX", the speed of parse_messages producing complete records, their ratio,
-// and the resident memory the records take per input byte.
+// every "8=FIX"; the speed of parse_messages producing complete records, cold (in a
+// fresh process, so every page it writes is new to it) and warm (again in the same
+// process, after freeing the records of a first parse); each one's ratio to the scan,
+// its CPU time (and how much of it the kernel took, mostly to supply fresh pages) and the
+// minor page faults the parse took; and the resident memory the records take per input
+// byte.
+//
+// Wall times are the best of a few runs; on a busy machine the CPU times say more.
 //
 //   parse_bench [--size MB] [--write FILE]
 //
 // --write also saves the log to FILE (for timing tagwright-decode on it).
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "parser/parse_messages.h"
@@ -182,11 +193,84 @@ class LogWriter {
   std::uint64_t clock_ms_ = 36000000;
 };
 
+// What one timed run cost.
+struct Cost {
+  double wall = 0;             // seconds
+  double cpu = 0;              // user + system seconds
+  double system = 0;           // of which in the kernel: mostly supplying fresh pages
+  long minor_faults = 0;       // pages the kernel had to supply
+  std::size_t resident = 0;    // bytes of resident memory the run left behind
+  std::size_t messages = 0;
+  std::size_t fields = 0;
+};
+
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t size = 0, resident = 0;
   statm >> size >> resident;
   return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+// Times `f`, which returns what it made so that freeing that is not counted.
+template <typename F>
+Cost measure(F f) {
+  rusage before_usage{};
+  getrusage(RUSAGE_SELF, &before_usage);
+  std::size_t before_resident = resident_bytes();
+  auto start = std::chrono::steady_clock::now();
+  auto result = f();
+  auto end = std::chrono::steady_clock::now();
+  rusage after_usage{};
+  getrusage(RUSAGE_SELF, &after_usage);
+  Cost cost;
+  cost.wall = std::chrono::duration<double>(end - start).count();
+  cost.cpu = seconds(after_usage.ru_utime) - seconds(before_usage.ru_utime) + seconds(after_usage.ru_stime) -
+             seconds(before_usage.ru_stime);
+  cost.system = seconds(after_usage.ru_stime) - seconds(before_usage.ru_stime);
+  cost.minor_faults = after_usage.ru_minflt - before_usage.ru_minflt;
+  cost.resident = resident_bytes() - before_resident;
+  if constexpr (std::is_same_v<decltype(result), std::vector<FixMessage>>) {
+    cost.messages = result.size();
+    for (const auto& m : result) cost.fields += m.fields.size();
+  }
+  return cost;
+}
+
+// Runs `f` in a forked child, which starts with nothing of its own on the heap, and
+// returns the Cost the child measured.
+template <typename F>
+Cost in_fresh_process(F f) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) std::abort();
+  pid_t child = fork();
+  if (child < 0) std::abort();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    Cost cost = f();
+    ssize_t written = write(pipe_ends[1], &cost, sizeof cost);
+    _exit(written == static_cast<ssize_t>(sizeof cost) ? 0 : 1);
+  }
+  close(pipe_ends[1]);
+  Cost cost;
+  ssize_t got = read(pipe_ends[0], &cost, sizeof cost);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof cost) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return cost;
+}
+
+// The run with the best wall time among `runs`.
+template <typename F>
+Cost best_of(int runs, F f) {
+  Cost best;
+  for (int i = 0; i < runs; ++i) {
+    Cost cost = f();
+    if (i == 0 || cost.wall < best.wall) best = cost;
+  }
+  return best;
 }
 
 // What a parser cannot avoid: finding every delimiter and every message start.
@@ -204,14 +288,9 @@ std::size_t reference_scan(std::string_view log) {
   return found;
 }
 
-template <typename F>
-double best_seconds(int runs, F f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    std::chrono::duration<double> took = f();
-    best = std::min(best, took.count());
-  }
-  return best;
+void print_row(const char* name, const Cost& cost, const Cost& scan, double mb) {
+  std::printf("%-22s %8.1f %8.3f %8.3f %8.3f %8.3f %12ld\n", name, mb / cost.wall, scan.wall / cost.wall, cost.cpu,
+              cost.system, scan.cpu / cost.cpu, cost.minor_faults);
 }
 
 }  // namespace
@@ -238,37 +317,33 @@ int main(int argc, char** argv) {
   const std::string log = writer.take();
   if (write_to) std::ofstream(write_to, std::ios::binary).write(log.data(), static_cast<std::streamsize>(log.size()));
   const double mb = static_cast<double>(log.size()) / 1e6;
+  // Whatever the generator freed goes back to the system, so that the children below
+  // find no free memory on their heap to reuse.
+  malloc_trim(0);
 
   std::size_t found = 0;
-  double scan = best_seconds(5, [&] {
-    auto start = std::chrono::steady_clock::now();
-    found = reference_scan(log);
-    return std::chrono::steady_clock::now() - start;
+  Cost scan = best_of(5, [&] { return measure([&] { return found = reference_scan(log); }); });
+
+  // Cold: each run in a process of its own, whose parse gets every page fresh from the kernel.
+  Cost cold = best_of(3, [&] { return in_fresh_process([&] { return measure([&] { return parse_messages(log); }); }); });
+
+  // Warm: a first parse, freed, leaves its memory to the next (as far as the allocator keeps it).
+  Cost warm = in_fresh_process([&] {
+    return best_of(3, [&] {
+      { std::vector<FixMessage> first = parse_messages(log); }
+      return measure([&] { return parse_messages(log); });
+    });
   });
 
-  // Memory first, on a fresh heap: what the records of one parse keep resident.
-  std::size_t before = resident_bytes();
-  std::vector<FixMessage> messages = parse_messages(log);
-  std::size_t after = resident_bytes();
-  std::size_t fields = 0;
-  for (const auto& m : messages) fields += m.fields.size();
-  double per_byte = static_cast<double>(after - before) / static_cast<double>(log.size());
-  std::size_t count = messages.size();
-  messages = {};
-
-  // Freeing the records is not part of parsing: each run frees the previous result first.
-  double parse = best_seconds(3, [&] {
-    messages = {};
-    auto start = std::chrono::steady_clock::now();
-    messages = parse_messages(log);
-    return std::chrono::steady_clock::now() - start;
-  });
-
-  std::printf("log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", mb, count,
-              fields, found);
-  std::printf("reference scan:  %8.1f MB/s\n", mb / scan);
-  std::printf("parse_messages:  %8.1f MB/s\n", mb / parse);
-  std::printf("ratio:           %8.3f (goal >= 0.33)\n", scan / parse);
-  std::printf("resident bytes per input byte after parsing: %.2f (goal <= 4)\n", per_byte);
+  std::printf("log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", mb,
+              cold.messages, cold.fields, found);
+  std::printf("%-22s %8s %8s %8s %8s %8s %12s\n", "", "MB/s", "x scan", "CPU s", "kernel", "x scan", "minor faults");
+  print_row("reference scan", scan, scan, mb);
+  print_row("parse_messages cold", cold, scan, mb);
+  print_row("parse_messages warm", warm, scan, mb);
+  std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x (\"x scan\": by wall time, then by CPU time;\n"
+              "\"kernel\": the part of the CPU time spent in the kernel)\n");
+  std::printf("resident bytes per input byte after a cold parse: %.2f (goal <= 3)\n",
+              static_cast<double>(cold.resident) / static_cast<double>(log.size()));
   return 0;
 }

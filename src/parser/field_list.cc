@@ -2,51 +2,68 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace tagwright::parser {
 
-namespace detail {
-void BlockDeleter::operator()(std::byte* block) const { ::operator delete(block); }
-}  // namespace detail
-
 template <typename Record>
-FieldList FieldList::build(std::span<const Record> records, std::string_view text) {
+FieldList FieldList::from_records(std::span<const Record> records, std::string_view text,
+                                  detail::RecordArena* arena) {
   FieldList list;
   list.size_ = records.size();
   list.text_size_ = text.size();
-  list.wide_ = std::is_same_v<Record, detail::WideFieldRecord>;
+  list.width_ = std::is_same_v<Record, detail::CompactFieldRecord>  ? Width::compact
+                : std::is_same_v<Record, detail::NarrowFieldRecord> ? Width::narrow
+                                                                    : Width::wide;
   std::size_t record_bytes = records.size_bytes();
   if (record_bytes + text.size() == 0) return list;
-  // One allocation for records and text. ::operator new returns storage aligned for
-  // any record; the records start the block, so they stay aligned.
-  list.block_.reset(static_cast<std::byte*>(::operator new(record_bytes + text.size())));
-  if (record_bytes != 0) std::memcpy(list.block_.get(), records.data(), record_bytes);
-  if (!text.empty()) std::memcpy(list.block_.get() + record_bytes, text.data(), text.size());
+  // One block for records and text. Both the arena and ::operator new return storage
+  // aligned for any record; the records start the block, so they stay aligned.
+  if (arena != nullptr) {
+    list.block_ = arena->allocate(record_bytes + text.size());
+    list.arena_ = detail::ArenaRef(arena);
+  } else {
+    list.block_ = static_cast<std::byte*>(::operator new(record_bytes + text.size()));
+  }
+  if (record_bytes != 0) std::memcpy(list.block_, records.data(), record_bytes);
+  if (!text.empty()) std::memcpy(list.block_ + record_bytes, text.data(), text.size());
   return list;
 }
 
-FieldList FieldList::from_records(std::span<const detail::NarrowFieldRecord> records, std::string_view text) {
-  return build(records, text);
-}
-
-FieldList FieldList::from_records(std::span<const detail::WideFieldRecord> records, std::string_view text) {
-  return build(records, text);
-}
+template FieldList FieldList::from_records(std::span<const detail::CompactFieldRecord>, std::string_view,
+                                           detail::RecordArena*);
+template FieldList FieldList::from_records(std::span<const detail::NarrowFieldRecord>, std::string_view,
+                                           detail::RecordArena*);
+template FieldList FieldList::from_records(std::span<const detail::WideFieldRecord>, std::string_view,
+                                           detail::RecordArena*);
 
 std::size_t FieldList::record_bytes() const {
-  return size_ * (wide_ ? sizeof(detail::WideFieldRecord) : sizeof(detail::NarrowFieldRecord));
+  switch (width_) {
+    case Width::compact: return size_ * sizeof(detail::CompactFieldRecord);
+    case Width::narrow: return size_ * sizeof(detail::NarrowFieldRecord);
+    case Width::wide: break;
+  }
+  return size_ * sizeof(detail::WideFieldRecord);
 }
 
 const char* FieldList::text_data() const {
-  return block_ ? reinterpret_cast<const char*>(block_.get() + record_bytes()) : nullptr;
+  return block_ ? reinterpret_cast<const char*>(block_ + record_bytes()) : nullptr;
 }
 
-FieldList::FieldList(const FieldList& other) : size_(other.size_), text_size_(other.text_size_), wide_(other.wide_) {
-  std::size_t bytes = other.record_bytes() + other.text_size_;
+void FieldList::free_block() noexcept {
+  if (!arena_) ::operator delete(block_);
+  block_ = nullptr;
+  arena_ = detail::ArenaRef();
+}
+
+FieldList::~FieldList() { free_block(); }
+
+FieldList::FieldList(const FieldList& other) : size_(other.size_), text_size_(other.text_size_), width_(other.width_) {
+  std::size_t bytes = other.block_bytes();
   if (other.block_ && bytes != 0) {
-    block_.reset(static_cast<std::byte*>(::operator new(bytes)));
-    std::memcpy(block_.get(), other.block_.get(), bytes);
+    block_ = static_cast<std::byte*>(::operator new(bytes));
+    std::memcpy(block_, other.block_, bytes);
   }
 }
 
@@ -56,16 +73,26 @@ FieldList& FieldList::operator=(const FieldList& other) {
 }
 
 FieldList::FieldList(FieldList&& other) noexcept
-    : block_(std::move(other.block_)),
+    : block_(std::exchange(other.block_, nullptr)),
+      arena_(std::move(other.arena_)),
       size_(std::exchange(other.size_, 0)),
-      text_size_(std::exchange(other.text_size_, 0)),
-      wide_(std::exchange(other.wide_, false)) {}
+      text_size_(other.text_size_),
+      width_(other.width_) {
+  other.text_size_ = 0;
+  other.width_ = Width::compact;
+}
 
 FieldList& FieldList::operator=(FieldList&& other) noexcept {
-  block_ = std::move(other.block_);
-  size_ = std::exchange(other.size_, 0);
-  text_size_ = std::exchange(other.text_size_, 0);
-  wide_ = std::exchange(other.wide_, false);
+  if (this != &other) {
+    free_block();
+    block_ = std::exchange(other.block_, nullptr);
+    arena_ = std::move(other.arena_);
+    size_ = std::exchange(other.size_, 0);
+    text_size_ = other.text_size_;
+    width_ = other.width_;
+    other.text_size_ = 0;
+    other.width_ = Width::compact;
+  }
   return *this;
 }
 
@@ -85,16 +112,20 @@ FixField field_from(const Record& record, const char* text) {
 }  // namespace
 
 FixField FieldList::operator[](std::size_t index) const {
-  return wide_ ? field_from(records<detail::WideFieldRecord>()[index], text_data())
-               : field_from(records<detail::NarrowFieldRecord>()[index], text_data());
+  switch (width_) {
+    case Width::compact: return field_from(records<detail::CompactFieldRecord>()[index], text_data());
+    case Width::narrow: return field_from(records<detail::NarrowFieldRecord>()[index], text_data());
+    case Width::wide: break;
+  }
+  return field_from(records<detail::WideFieldRecord>()[index], text_data());
 }
 
 bool operator==(const FieldList& a, const FieldList& b) {
   if (a.size_ != b.size_) return false;
-  // Narrow records have no padding: identical blocks mean identical fields. This is
-  // the common case of a message compared with its own copy.
-  if (!a.wide_ && !b.wide_ && a.text_size_ == b.text_size_ &&
-      (a.size_ == 0 || std::memcmp(a.block_.get(), b.block_.get(), a.record_bytes() + a.text_size_) == 0)) {
+  // Compact and narrow records have no padding: identical blocks mean identical fields.
+  // This is the common case of a message compared with its own copy.
+  if (a.width_ == b.width_ && a.width_ != FieldList::Width::wide && a.text_size_ == b.text_size_ &&
+      (a.size_ == 0 || std::memcmp(a.block_, b.block_, a.block_bytes()) == 0)) {
     return true;
   }
   for (std::size_t i = 0; i < a.size_; ++i) {

@@ -2,29 +2,34 @@
 
 // The ordered fields of one parsed message, stored compactly.
 //
-// A FieldList owns one block of memory holding a copy of the message's text and, in
+// A FieldList has one block of memory holding a copy of the message's text and, in
 // front of it, one small record per field: where its tag and value lie in that text
-// and the dictionary ids of its tag name and value description (16 bytes a field).
-// Reading a field builds a FixField of views from its record. Copies are deep: the
-// copy has its own block.
+// and the dictionary ids of its tag name and value description (10 bytes a field in
+// a text of up to 64 KiB). Reading a field builds a FixField of views from its record.
+//
+// The block is the list's own, or lies in a RecordArena the list holds a share of
+// (the records of one parse_messages call); either way it never moves, so views of
+// the text stay valid while the list lives, also when the list is moved. Copies are
+// deep: the copy has its own block.
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <span>
 #include <string_view>
 
 #include "dictionary/text_ids.h"
 #include "parser/fix_field.h"
+#include "parser/record_arena.h"
 
 namespace tagwright::parser {
 
 namespace detail {
 
-// A field's place in the message text and its dictionary ids. The narrow record serves
-// every text up to 4 GiB - 1; a longer text uses the wide one, so no offset ever wraps.
+// A field's place in the message text and its dictionary ids. The compact record serves
+// every text up to 64 KiB - 1, the narrow one every text up to 4 GiB - 1, the wide one
+// any longer text, so no offset ever wraps.
 template <typename Offset>
 struct FieldRecord {
   Offset tag_start;
@@ -33,15 +38,15 @@ struct FieldRecord {
   dictionary::TextId tag_name;
   dictionary::TextId value_description;
 };
+using CompactFieldRecord = FieldRecord<std::uint16_t>;
 using NarrowFieldRecord = FieldRecord<std::uint32_t>;
 using WideFieldRecord = FieldRecord<std::uint64_t>;
+static_assert(sizeof(CompactFieldRecord) == 10);
 static_assert(sizeof(NarrowFieldRecord) == 16);
+static_assert(alignof(WideFieldRecord) <= RecordArena::ALIGNMENT);
 
+inline constexpr std::size_t COMPACT_TEXT_LIMIT = UINT16_MAX;
 inline constexpr std::size_t NARROW_TEXT_LIMIT = UINT32_MAX;
-
-struct BlockDeleter {
-  void operator()(std::byte* block) const;
-};
 
 }  // namespace detail
 
@@ -90,7 +95,7 @@ class FieldList {
   FieldList& operator=(const FieldList& other);
   FieldList(FieldList&& other) noexcept;
   FieldList& operator=(FieldList&& other) noexcept;
-  ~FieldList() = default;
+  ~FieldList();
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -107,23 +112,28 @@ class FieldList {
   // Same number of fields, each pair equal (tag, value, tag name, value description).
   friend bool operator==(const FieldList& a, const FieldList& b);
 
-  // Builds a list over its own copy of `text` from records whose offsets are relative
-  // to `text`. For the parser; records must lie inside `text`.
-  static FieldList from_records(std::span<const detail::NarrowFieldRecord> records, std::string_view text);
-  static FieldList from_records(std::span<const detail::WideFieldRecord> records, std::string_view text);
+  // Builds a list over a copy of `text` from records whose offsets are relative to
+  // `text`, in a block of its own or, given an arena, in the arena. For the parser;
+  // records must lie inside `text`.
+  template <typename Record>
+  static FieldList from_records(std::span<const Record> records, std::string_view text,
+                                detail::RecordArena* arena = nullptr);
 
  private:
-  template <typename Record>
-  static FieldList build(std::span<const Record> records, std::string_view text);
-  template <typename Record>
-  const Record* records() const { return reinterpret_cast<const Record*>(block_.get()); }
-  std::size_t record_bytes() const;
-  const char* text_data() const;
+  enum class Width : std::uint8_t { compact, narrow, wide };
 
-  std::unique_ptr<std::byte, detail::BlockDeleter> block_;
+  template <typename Record>
+  const Record* records() const { return reinterpret_cast<const Record*>(block_); }
+  std::size_t record_bytes() const;
+  std::size_t block_bytes() const { return record_bytes() + text_size_; }
+  const char* text_data() const;
+  void free_block() noexcept;
+
+  std::byte* block_ = nullptr;
+  detail::ArenaRef arena_;  // holds block_ when set; otherwise block_ is this list's own
   std::size_t size_ = 0;
-  std::size_t text_size_ = 0;
-  bool wide_ = false;
+  std::size_t text_size_ : 62 = 0;
+  Width width_ : 2 = Width::compact;
 };
 
 }  // namespace tagwright::parser

@@ -36,7 +36,7 @@ FixMessage& FixMessage::operator=(const FixMessage& other) {
   return *this;
 }
 
-// The text lives on the heap and moves with `fields`, so the views stay valid; the
+// The text stays where it is and moves with `fields`, so the views stay valid; the
 // source is cleared so that it never views text it no longer owns.
 FixMessage::FixMessage(FixMessage&& other) noexcept : fields(std::move(other.fields)) {
   for (auto member : VIEW_MEMBERS) this->*member = std::exchange(other.*member, {});

@@ -10,11 +10,12 @@ namespace tagwright::parser {
 // a few tags (the last occurrence of a tag wins). A member whose tag does not occur is
 // empty.
 //
-// A plain value. The message owns its text (inside `fields`); the summary members
-// view that text, except `label` and `side`, which view dictionary constants. Copying
-// makes a complete, independent copy whose views point into the copy's own text;
-// moving leaves the source empty. Equality compares all members by content, in
-// declaration order.
+// A plain value. The message's text lives inside `fields` (for the records of one
+// parse_messages call, in memory they share and keep alive together); the summary
+// members view that text, except `label` and `side`, which view dictionary constants.
+// Copying makes a complete, independent copy whose views point into the copy's own
+// text; moving keeps every view valid and leaves the source empty. Equality compares
+// all members by content, in declaration order.
 //
 // Should you assign a member yourself, give it a view that outlives the message (a
 // constant): copies only re-point views that lie inside the message's own text.

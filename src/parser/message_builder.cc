@@ -1,5 +1,10 @@
 #include "parser/message_builder.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstring>
 
 #include "dictionary/text_ids.h"
@@ -21,17 +26,40 @@ struct Summary {
   std::string_view label, side;
 };
 
-bool may_have_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
+// A piece of a chunk: from where it starts to `end` (the next "|", or the chunk's end),
+// with its first "=" at `eq`, or `eq` == `end` when it has none.
+struct Piece {
+  std::size_t eq;
+  std::size_t end;
+};
 
-// The piece without whitespace at its ends. Most pieces start and end with a printable
-// ASCII character and need no look at all.
-std::string_view trim_piece(std::string_view piece) {
-  if (piece.empty()) return piece;
-  if (!may_have_whitespace(static_cast<unsigned char>(piece.front())) &&
-      !may_have_whitespace(static_cast<unsigned char>(piece.back()))) {
-    return piece;
+// The piece starting at `pos`. Most fields are a few bytes long: one sixteen-byte look
+// finds both the "=" and the "|" where the processor has SSE2.
+Piece piece_at(const char* s, std::size_t pos, std::size_t n) {
+#if defined(__SSE2__)
+  if (pos + 16 <= n) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+    auto bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'))));
+    if (bars != 0) {
+      unsigned before_bar = (bars & (0u - bars)) - 1;
+      auto eqs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')))) & before_bar;
+      std::size_t end = pos + static_cast<std::size_t>(std::countr_zero(bars));
+      return {eqs != 0 ? pos + static_cast<std::size_t>(std::countr_zero(eqs)) : end, end};
+    }
   }
-  return trim_whitespace(piece);
+#endif
+  std::size_t eq = pos;
+  while (eq < n && s[eq] != '=' && s[eq] != '|') ++eq;
+  if (eq == n || s[eq] == '|') return {eq, eq};
+  const void* bar = std::memchr(s + eq, '|', n - eq);
+  return {eq, bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - s) : n};
+}
+
+// Whether a piece that starts or ends with byte `c` may have whitespace to trim there.
+// Most start and end with a printable ASCII character and need no further look.
+bool may_have_whitespace(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte <= 0x20 || byte >= 0x80;
 }
 
 template <typename Record>
@@ -42,13 +70,14 @@ class FieldReader {
   }
 
   Summary read() {
-    std::size_t pos = 0;
+    const char* s = chunk_.data();
     const std::size_t n = chunk_.size();
+    std::size_t pos = 0;
     while (true) {
-      const void* bar = pos < n ? std::memchr(chunk_.data() + pos, '|', n - pos) : nullptr;
-      std::size_t end = bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - chunk_.data()) : n;
-      read_piece(chunk_.substr(pos, end - pos));
-      if (!bar) break;
+      // Trimming cannot move the piece's first "=", which is not whitespace.
+      auto [eq, end] = piece_at(s, pos, n);
+      if (eq != end) read_field(chunk_.substr(pos, eq - pos), chunk_.substr(eq + 1, end - eq - 1));
+      if (end == n) break;
       pos = end + 1;
     }
     return summary_;
@@ -59,14 +88,12 @@ class FieldReader {
     return {static_cast<std::size_t>(part.data() - chunk_.data()), part.size()};
   }
 
-  void read_piece(std::string_view piece) {
-    piece = trim_piece(piece);
-    if (piece.empty()) return;
-    const void* eq = std::memchr(piece.data(), '=', piece.size());
-    if (!eq) return;
-    std::size_t tag_size = static_cast<std::size_t>(static_cast<const char*>(eq) - piece.data());
-    std::string_view tag = piece.substr(0, tag_size);
-    std::string_view value = piece.substr(tag_size + 1);
+  // The piece `before` "=" `after`, trimmed at its two ends.
+  void read_field(std::string_view before, std::string_view after) {
+    std::string_view tag = before;
+    if (!tag.empty() && may_have_whitespace(tag.front())) tag.remove_prefix(leading_whitespace_size(tag));
+    std::string_view value = after;
+    if (!value.empty() && may_have_whitespace(value.back())) value.remove_suffix(trailing_whitespace_size(value));
 
     int key = dictionary::tag_key_number(tag);
     dictionary::TextId description = dictionary::value_description_id(key, value);
@@ -105,10 +132,10 @@ class FieldReader {
 };
 
 template <typename Record>
-FixMessage build_message(std::string_view chunk, std::vector<Record>& records) {
+FixMessage build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena) {
   Summary summary = FieldReader<Record>(chunk, records).read();
   FixMessage message;
-  message.fields = FieldList::from_records(std::span<const Record>(records), chunk);
+  message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena);
   std::string_view text = message.fields.text();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
   message.time = view(summary.time);
@@ -127,8 +154,9 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records) {
 }  // namespace
 
 FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {
-  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_message(chunk, wide_);
-  return build_message(chunk, narrow_);
+  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_message(chunk, wide_, arena_);
+  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_message(chunk, narrow_, arena_);
+  return build_message(chunk, compact_, arena_);
 }
 
 }  // namespace tagwright::parser::detail

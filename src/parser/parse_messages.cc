@@ -1,10 +1,15 @@
 #include "parser/parse_messages.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
-#include "parser/message_builder.h"
+#include "parser/record_collector.h"
 #include "parser/whitespace.h"
 
 namespace tagwright::parser {
@@ -15,11 +20,27 @@ constexpr std::string_view BEGIN = "8=FIX";
 // Bytes at which the scan must stop and look: the SOH byte, the first bytes of "\x01"
 // and "^A", and the "F" of "8=FIX" (rarer in a log than the "8"). Everything else is
 // plain content.
+constexpr char STOP_CHARS[] = {'\x01', '\\', '^', 'F'};
 constexpr auto STOP_BYTES = [] {
   std::array<bool, 256> stop{};
-  stop[0x01] = stop['\\'] = stop['^'] = stop['F'] = true;
+  for (char c : STOP_CHARS) stop[static_cast<unsigned char>(c)] = true;
   return stop;
 }();
+
+// The first stop byte at or after `i`, or `n`. Sixteen bytes at a time where the
+// processor has SSE2: runs of plain content are most of a log.
+std::size_t next_stop_byte(const char* s, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i hits = _mm_setzero_si128();
+    for (char c : STOP_CHARS) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+    if (int mask = _mm_movemask_epi8(hits)) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (i < n && !STOP_BYTES[static_cast<unsigned char>(s[i])]) ++i;
+  return i;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -32,7 +53,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // `copy_` behind a reserved "8=FIX".
 class Splitter {
  public:
-  explicit Splitter(std::string_view log) : log_(log) { copy_.assign(BEGIN); }
+  explicit Splitter(std::string_view log) : log_(log), records_(log.size()) { copy_.assign(BEGIN); }
   Splitter(std::string_view log, const std::function<bool(std::size_t)>& progress, std::size_t step)
       : Splitter(log) {
     progress_ = &progress;
@@ -46,11 +67,10 @@ class Splitter {
     std::size_t i = 0;
     while (i < n) {
       if (progress_ != nullptr && i >= next_report_) {
-        if (!(*progress_)(i)) return std::move(messages_);
+        if (!(*progress_)(i)) return records_.take();
         next_report_ = i + step_;
       }
-      std::size_t stop = i;
-      while (stop < n && !STOP_BYTES[static_cast<unsigned char>(s[stop])]) ++stop;
+      std::size_t stop = next_stop_byte(s, i, n);
       if (copying_) copy_.append(s + i, stop - i);
       if (stop == n) break;
       i = stop;
@@ -74,12 +94,12 @@ class Splitter {
       }
     }
     finish_piece(n);
-    if (messages_.empty() && boundaries_ > 0) {
+    if (records_.empty() && boundaries_ > 0) {
       // Only "8=FIX" and whitespace: no delimiter to replace, so the log itself is
       // its normalised text, and it is the one chunk.
-      messages_.push_back(builder_.build(log_));
+      records_.add(log_, n);
     }
-    return std::move(messages_);
+    return records_.take();
   }
 
  private:
@@ -113,13 +133,13 @@ class Splitter {
     if (lead != piece.size()) {
       std::size_t size = piece.size() - lead - trailing_whitespace_size(piece);
       if (!copying_ && lead == 0 && follows_begin_) {
-        messages_.push_back(builder_.build(log_.substr(piece_start_ - BEGIN.size(), BEGIN.size() + size)));
+        records_.add(log_.substr(piece_start_ - BEGIN.size(), BEGIN.size() + size), end);
       } else {
         start_copying(end);
         // Put "8=FIX" right in front of the trimmed piece, over whitespace that is
         // dropped anyway.
         copy_.replace(lead, BEGIN.size(), BEGIN);
-        messages_.push_back(builder_.build(std::string_view(copy_).substr(lead, BEGIN.size() + size)));
+        records_.add(std::string_view(copy_).substr(lead, BEGIN.size() + size), end);
       }
     }
     copy_.resize(BEGIN.size());
@@ -135,8 +155,7 @@ class Splitter {
   bool copying_ = false;        // the piece so far is in copy_
   std::string copy_;
   std::size_t boundaries_ = 0;
-  detail::MessageBuilder builder_;
-  std::vector<FixMessage> messages_;
+  detail::RecordCollector records_;
 };
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace tagwright::parser {
 //
 // One message per chunk, in order. Any input is accepted, in one linear pass; a blank
 // one gives no messages.
+//
+// The messages' texts and field records share a few large regions of memory, freed
+// when the last message that uses them goes: a message moved out of the result stays
+// valid on its own, and a copy has memory of its own.
 std::vector<FixMessage> parse_messages(std::string_view log);
 
 // The same, for a long log parsed where someone waits: `progress` is told how many bytes of the

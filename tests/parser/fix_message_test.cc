@@ -119,17 +119,20 @@ TEST(FixMessage, EqualityComparesEveryMemberByContent) {
   EXPECT_FALSE(FixMessage() == reference);
 }
 
-TEST(FixMessage, WideRecordsGiveTheSameMessage) {
+TEST(FixMessage, EveryRecordWidthGivesTheSameMessage) {
   detail::MessageBuilder builder;
-  FixMessage narrow = builder.build(CHUNK);
-  FixMessage wide = builder.build(CHUNK, detail::RecordWidth::wide);
-  EXPECT_TRUE(wide == narrow);
-  EXPECT_EQ(snapshot(wide), snapshot(narrow));
-  FixMessage wide_copy = wide;
-  EXPECT_TRUE(wide_copy == narrow);
-  EXPECT_EQ(snapshot(wide_copy), snapshot(narrow));
-  FixMessage other = builder.build("8=FIX.4.2|35=0|", detail::RecordWidth::wide);
-  EXPECT_FALSE(other == narrow);
+  FixMessage compact = builder.build(CHUNK);  // a short chunk takes the compact records
+  for (auto width : {detail::RecordWidth::narrow, detail::RecordWidth::wide}) {
+    SCOPED_TRACE(static_cast<int>(width));
+    FixMessage other_width = builder.build(CHUNK, width);
+    EXPECT_TRUE(other_width == compact);
+    EXPECT_EQ(snapshot(other_width), snapshot(compact));
+    FixMessage copy = other_width;
+    EXPECT_TRUE(copy == compact);
+    EXPECT_EQ(snapshot(copy), snapshot(compact));
+    FixMessage other = builder.build("8=FIX.4.2|35=0|", width);
+    EXPECT_FALSE(other == compact);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "parser/message_builder.h"
+
 namespace tagwright::parser {
 namespace {
 
@@ -165,6 +167,30 @@ TEST(ParseMessage, HandlesHugeValuesAndCountsOfFields) {
   ASSERT_EQ(dense.fields.size(), 100'001u);
   EXPECT_EQ(dense.fields[100'000].value, "99999");
   EXPECT_EQ(dense.fields[100'000].tag_name, "NoPartyIDs");
+}
+
+// Records of a text under 64 KiB hold 16-bit offsets. Around that limit every field must
+// still read back exactly, including the last one, which starts two bytes before the end
+// (beyond 64 KiB in the longer chunks), as the wide records (64-bit offsets) read them.
+TEST(ParseMessage, ReadsFieldsOnEitherSideOfTheCompactRecordLimit) {
+  const std::string head = "8=FIX.4.4|58=";
+  const std::string tail = "|55=MSFT|=x";
+  for (std::size_t size : {65'534, 65'535, 65'536, 65'537, 65'538, 65'539, 70'000}) {
+    SCOPED_TRACE(size);
+    std::string value(size - head.size() - tail.size(), 'v');
+    std::string chunk = head + value + tail;
+    ASSERT_EQ(chunk.size(), size);
+    FixMessage m = parse_message(chunk);
+    ASSERT_EQ(m.fields.size(), 4u);
+    EXPECT_EQ(m.fields[1].value, value);
+    EXPECT_EQ(m.fields[2].tag, "55");
+    EXPECT_EQ(m.fields[2].value, "MSFT");
+    EXPECT_EQ(m.fields[3].tag, "");
+    EXPECT_EQ(m.fields[3].value, "x");
+    EXPECT_EQ(m.symbol, "MSFT");
+    EXPECT_EQ(m.fields.text(), chunk);
+    EXPECT_TRUE(m == detail::MessageBuilder().build(chunk, detail::RecordWidth::wide));
+  }
 }
 
 }  // namespace

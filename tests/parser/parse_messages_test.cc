@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "parser/parse_message.h"
@@ -137,6 +141,85 @@ TEST(ParseMessages, StaysLinearAndWholeOnLargeInputs) {
   EXPECT_EQ(one[0].fields[1].tag, std::string(1'000'000, '1') + "8");
   EXPECT_EQ(one[0].fields[1].value, "FIX");
   EXPECT_EQ(one[0].msg_type, "0");
+}
+
+// Everything a record says, as owned strings, to compare once the record's parse is gone.
+std::vector<std::string> snapshot(const FixMessage& m) {
+  std::vector<std::string> s;
+  for (const FixField& f : m.fields) {
+    for (std::string_view part : {f.tag, f.value, f.tag_name, f.value_description}) s.emplace_back(part);
+  }
+  for (std::string_view part : {m.time, m.sender, m.target, m.msg_type, m.label, m.client_order_id, m.side,
+                                m.order_qty, m.symbol, m.text}) {
+    s.emplace_back(part);
+  }
+  return s;
+}
+
+bool inside(std::string_view view, std::string_view text) {
+  std::less_equal<const char*> le;
+  return !view.empty() && le(text.data(), view.data()) && le(view.data() + view.size(), text.data() + text.size());
+}
+
+// The records of one parse share their memory; each still lives on its own: one moved out
+// of the result keeps its texts after the rest is gone, and a copy owns a text of its own.
+TEST(ParseMessages, ARecordMovedOrCopiedOutOfTheResultOutlivesIt) {
+  const std::string log =
+      "8=FIX.4.4|35=D|49=BUYER|56=SELLER|11=A1|55=MSFT|54=1|38=100|\n"
+      "8=FIX.4.4|35=8|49=SELLER|56=BUYER|11=A1|150=2|58=done|\n"
+      "8=FIX.4.4|35=0|\n";
+  auto result = std::make_unique<std::vector<FixMessage>>(parse_messages(log));
+  ASSERT_EQ(result->size(), 3u);
+  const std::vector<std::string> first = snapshot((*result)[0]);
+  const std::vector<std::string> second = snapshot((*result)[1]);
+
+  FixMessage moved = std::move((*result)[1]);
+  FixMessage copied = (*result)[0];
+  const std::string_view shared_text = (*result)[0].fields.text();
+  for (const FixField& f : copied.fields) EXPECT_FALSE(inside(f.value, shared_text));
+  EXPECT_FALSE(inside(copied.symbol, shared_text));
+
+  result.reset();
+  EXPECT_EQ(snapshot(moved), second);
+  EXPECT_EQ(snapshot(copied), first);
+  EXPECT_EQ(moved.label, "ER FILL");
+  EXPECT_EQ(copied.symbol, "MSFT");
+  FixMessage copy_of_moved = moved;
+  moved = FixMessage();
+  EXPECT_EQ(snapshot(copy_of_moved), second);
+}
+
+// Records that take far more memory than the log (many tiny fields), a record larger than
+// all the log's others together, and message sizes that change along the log (so that the
+// count the first part of the log predicts is wrong both ways): the same records as one
+// parse_message per chunk.
+TEST(ParseMessages, GivesTheSameRecordsWhereverTheLogMisleadsTheSizing) {
+  auto repeat = [](const std::string& piece, std::size_t times) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i) s += piece;
+    return s;
+  };
+  const std::string tiny = "8=FIX" + repeat("|1=", 40);  // 10-byte records for 3-byte fields
+  const std::string huge = "8=FIX" + repeat("|1=", 200'000);  // one record over 64 KiB
+  const std::string small = "8=FIX.4.4|35=0|";
+  const std::string large = "8=FIX.4.4|35=8|58=" + std::string(2'000, 'x') + "|";
+
+  std::vector<Case> cases;
+  auto add = [&](const std::string& name, const std::vector<std::string>& chunks) {
+    std::string log;
+    for (const auto& chunk : chunks) log += chunk + "\n";
+    cases.push_back({name, log, chunks});
+  };
+  add("tiny fields", std::vector<std::string>(5'000, tiny));
+  std::vector<std::string> one_huge = {small, huge, small};
+  add("one huge record", one_huge);
+  std::vector<std::string> small_then_large(20'000, small);
+  small_then_large.insert(small_then_large.end(), 500, large);
+  add("small messages, then large ones", small_then_large);
+  std::vector<std::string> large_then_small(100, large);
+  large_then_small.insert(large_then_small.end(), 20'000, small);
+  add("large messages, then small ones", large_then_small);
+  expect_chunks(cases);
 }
 
 }  // namespace

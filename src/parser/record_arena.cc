@@ -1,0 +1,41 @@
+#include "parser/record_arena.h"
+
+#include <algorithm>
+
+#include "parser/huge_pages.h"
+
+namespace tagwright::parser::detail {
+namespace {
+
+// A parse of a few messages (the sample, a pasted line) takes one small region.
+constexpr std::size_t MINIMUM_REGION = std::size_t{64} << 10;
+
+}  // namespace
+
+RecordArena::RecordArena(std::size_t expected_bytes) : next_region_size_(std::max(expected_bytes, MINIMUM_REGION)) {}
+
+RecordArena::~RecordArena() {
+  for (const Region& region : regions_) unmap_region(region.data, region.size);
+}
+
+std::byte* RecordArena::allocate(std::size_t bytes) {
+  bytes = (bytes + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+  if (static_cast<std::size_t>(end_ - next_) < bytes) add_region(bytes);
+  std::byte* block = next_;
+  next_ += bytes;
+  return block;
+}
+
+// The rest of the current region is left unused: it is at most one block, and pages
+// never touched cost nothing.
+void RecordArena::add_region(std::size_t at_least) {
+  std::size_t size = mapped_size(std::max(next_region_size_, at_least));
+  regions_.reserve(regions_.size() + 1);
+  auto* data = static_cast<std::byte*>(map_region(size));
+  regions_.push_back({data, size});
+  next_ = data;
+  end_ = data + size;
+  next_region_size_ = size * 2;
+}
+
+}  // namespace tagwright::parser::detail

@@ -1,0 +1,77 @@
+#pragma once
+
+// Memory for the records of one parse_messages call.
+//
+// Every record of a long log needs a block for its field records and text; taken one
+// by one from the allocator they come from fresh 4 KiB pages all over the heap. The
+// arena hands them out from a few large regions instead, one after the other, each
+// region advised for huge pages (see huge_pages.h), and frees them all at once.
+//
+// Shared ownership: the arena lives as long as any ArenaRef to it, so that a record
+// moved out of the parse's result keeps its text however long it is kept. Counting is
+// atomic: records of one parse may end their lives on different threads.
+
+#include <atomic>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace tagwright::parser::detail {
+
+class RecordArena {
+ public:
+  // The first region is `expected_bytes` (at least a small minimum); later ones double.
+  explicit RecordArena(std::size_t expected_bytes);
+  RecordArena(const RecordArena&) = delete;
+  RecordArena& operator=(const RecordArena&) = delete;
+  ~RecordArena();
+
+  // `bytes` of uninitialised memory aligned to ALIGNMENT, valid while the arena lives.
+  static constexpr std::size_t ALIGNMENT = 8;
+  std::byte* allocate(std::size_t bytes);
+
+ private:
+  friend class ArenaRef;
+
+  struct Region {
+    std::byte* data;
+    std::size_t size;
+  };
+  void add_region(std::size_t at_least);
+
+  std::vector<Region> regions_;
+  std::byte* next_ = nullptr;
+  std::byte* end_ = nullptr;
+  std::size_t next_region_size_;
+  std::atomic<std::size_t> references_{0};
+};
+
+// One share of an arena, or none. Copying takes another share; the last share to go
+// frees the arena.
+class ArenaRef {
+ public:
+  ArenaRef() = default;
+  explicit ArenaRef(RecordArena* arena) noexcept : arena_(arena) { retain(); }
+  ArenaRef(const ArenaRef& other) noexcept : ArenaRef(other.arena_) {}
+  ArenaRef(ArenaRef&& other) noexcept : arena_(std::exchange(other.arena_, nullptr)) {}
+  ArenaRef& operator=(ArenaRef other) noexcept {
+    std::swap(arena_, other.arena_);
+    return *this;
+  }
+  ~ArenaRef() { release(); }
+
+  RecordArena* get() const { return arena_; }
+  explicit operator bool() const { return arena_ != nullptr; }
+
+ private:
+  void retain() noexcept {
+    if (arena_) arena_->references_.fetch_add(1, std::memory_order_relaxed);
+  }
+  void release() noexcept {
+    if (arena_ && arena_->references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete arena_;
+  }
+
+  RecordArena* arena_ = nullptr;
+};
+
+}  // namespace tagwright::parser::detail
