@@ -13,6 +13,7 @@
 // OrderID), never the parsed records.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,8 +35,9 @@ struct LogIndexOptions {
   // Called, on an indexing thread or in refresh(), whenever rows were added, a last row changed,
   // progress was made or indexing ended. Should return quickly (post to the UI thread).
   std::function<void(const Growth&)> on_change;
-  // Threads that build the first index (1 or more).
+  // Threads that build the first index (1 or more), and the least share of the log worth one.
   unsigned threads = 2;
+  std::uint64_t min_part_bytes = 8 << 20;
   // A last message still being written (no delimiter after its CheckSum yet) becomes a row once
   // the files have not changed for this long.
   std::chrono::milliseconds still_time{1000};
