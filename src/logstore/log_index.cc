@@ -21,8 +21,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Bytes read at a time by an indexing thread.
-constexpr std::size_t READ_BLOCK = 4 << 20;
 // Entries per block of the store: blocks never move once written, so rows are added without
 // copying the ones before, and no doubling leaves unused room behind.
 constexpr std::size_t BLOCK_ENTRIES = 4096;
@@ -191,13 +189,14 @@ std::vector<std::uint64_t> LogIndex::State::split_points(std::uint64_t size) con
 // follower instead of closing it.
 void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_cut, bool last, EntryBlocks& out,
                                  bool publish, std::uint64_t& cuts_found) {
+  const std::size_t read_block = std::max<std::size_t>(1, options.read_block);
   auto on_piece = [&](const Piece& piece) {
     if (std::optional<Entry> e = describe(piece)) out.push(*e);
   };
   auto scanner = std::make_unique<PieceScanner>(from, at_cut, on_piece);
   std::uint64_t at = from;
   while (at < to && !cancel.load(std::memory_order_relaxed)) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(READ_BLOCK, to - at));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, to - at));
     std::size_t got = 0;
     {
       std::shared_lock lock(files_mutex);
@@ -310,6 +309,7 @@ void LogIndex::State::update_tail() {
 // Reads what was appended since the last look into the follower.
 void LogIndex::State::follow() {
   const std::uint64_t size = files.size();
+  const std::size_t read_block = std::max<std::size_t>(1, options.read_block);
   EntryBlocks closed;
   PieceScanner::OnPiece keep = [&](const Piece& piece) {
     if (std::optional<Entry> e = describe(piece)) closed.push(*e);
@@ -319,7 +319,7 @@ void LogIndex::State::follow() {
   scanner->set_on_piece(keep);
   std::uint64_t at = scanner->end();
   while (at < size) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(READ_BLOCK, size - at));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, size - at));
     std::string bytes = read(at, want);
     if (bytes.empty()) break;
     scanner->append(bytes);

@@ -38,6 +38,8 @@ struct LogIndexOptions {
   // Threads that build the first index (1 or more), and the least share of the log worth one.
   unsigned threads = 2;
   std::uint64_t min_part_bytes = 8 << 20;
+  // Bytes read at a time.
+  std::size_t read_block = 4 << 20;
   // A last message still being written (no delimiter after its CheckSum yet) becomes a row once
   // the files have not changed for this long.
   std::chrono::milliseconds still_time{1000};

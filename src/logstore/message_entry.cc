@@ -141,6 +141,12 @@ std::string chunk_text(std::string_view raw, std::uint16_t flags) {
   return chunk;
 }
 
+std::optional<std::string> piece_chunk(const Piece& piece) {
+  const std::string_view trimmed = parser::trim_whitespace(piece.bytes);
+  if (trimmed.empty()) return std::nullopt;
+  return chunk_text(trimmed, piece.has_delimiters ? 0 : Entry::IN_PLACE);
+}
+
 std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag) {
   const auto spot = static_cast<std::size_t>(tag);
   if (entry.flags & Entry::NO_SPOTS || entry.spot_size[spot] == Entry::LONG_SIZE_MARK) return std::nullopt;

@@ -53,12 +53,14 @@ void PieceScanner::walk(std::size_t to) {
   PieceWalk cuts{*this};
   const std::size_t from = static_cast<std::size_t>(scanned_ - buffer_start_);
   if (to > from) {
-    parser::walk_cuts(buffer_, from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
-    scanned_ = buffer_start_ + to;
+    // The walk may end past `to`, inside the delimiter or "8=FIX" that it decided on last.
+    scanned_ = buffer_start_ +
+               parser::walk_cuts(buffer_, from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
   }
-  // Only the open piece is kept: no later decision looks further back than its start.
+  // Only the open piece is kept: no later decision looks further back than its start. Moving it
+  // to the front once it is less than half of what is held costs each byte O(1) over time.
   const auto keep_from = static_cast<std::size_t>(piece_start_ - buffer_start_);
-  if (keep_from > (1u << 16) && keep_from * 2 > buffer_.size()) {
+  if (keep_from <= buffer_.size() && keep_from * 2 > buffer_.size()) {
     buffer_.erase(0, keep_from);
     buffer_start_ = piece_start_;
   }
