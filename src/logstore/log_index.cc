@@ -29,6 +29,8 @@ constexpr std::size_t BLOCK_ENTRIES = 4096;
 constexpr std::size_t CACHED_ROWS = 256;
 // How far after a planned split point a cut is looked for.
 constexpr std::size_t SPLIT_SEARCH = 1 << 20;
+// The first block a part reads; later ones double up to LogIndexOptions::read_block.
+constexpr std::size_t FIRST_READ_BLOCK = 128 << 10;
 // How often the first pass tells the reader where it stands.
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(50);
 
@@ -195,8 +197,11 @@ void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_c
   };
   auto scanner = std::make_unique<PieceScanner>(from, at_cut, on_piece);
   std::uint64_t at = from;
+  // Small blocks first, so that the first rows are readable at once; then larger ones.
+  std::size_t block = std::min<std::size_t>(read_block, FIRST_READ_BLOCK);
   while (at < to && !cancel.load(std::memory_order_relaxed)) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, to - at));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block, to - at));
+    block = std::min(block * 2, read_block);
     std::size_t got = 0;
     {
       std::shared_lock lock(files_mutex);
@@ -458,7 +463,8 @@ OrderIds LogIndex::order_ids(std::size_t i) const {
       return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
     }
     std::string_view found;
-    for (const parser::FixField& field : message(i)->fields) {
+    const std::shared_ptr<const parser::FixMessage> record = message(i);
+    for (const parser::FixField& field : record->fields) {
       if (field.tag == from_record_tag) found = field.value;
     }
     return std::string(found);

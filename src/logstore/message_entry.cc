@@ -10,6 +10,13 @@ namespace {
 
 bool may_be_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
 
+// Bytes that may start a field delimiter: "|", SOH, and the first bytes of "^A" and "\x01".
+constexpr auto FIELD_STOPS = [] {
+  std::array<bool, 256> stop{};
+  stop['|'] = stop[0x01] = stop['^'] = stop['\\'] = true;
+  return stop;
+}();
+
 // The index of a tag the entry keeps, or -1.
 int indexed_tag(std::string_view tag) {
   if (tag == "35") return static_cast<int>(IndexedTag::msg_type);
@@ -49,22 +56,22 @@ class FieldSpotter {
  private:
   // The next delimiter ("|" or one to be read as "|") at or after `pos`: where it starts and ends.
   void find_any_delimiter(std::size_t pos, std::size_t& end, std::size_t& next) const {
-    for (std::size_t i = pos; i < text_.size(); ++i) {
-      const char c = text_[i];
-      if (c == '|') {
+    const char* s = text_.data();
+    const std::size_t n = text_.size();
+    for (std::size_t i = pos; i < n; ++i) {
+      if (!FIELD_STOPS[static_cast<unsigned char>(s[i])]) continue;
+      if (s[i] == '|') {
         end = i;
         next = i + 1;
         return;
       }
-      if (c == '\x01' || c == '^' || c == '\\') {
-        if (std::size_t size = parser::delimiter_size_at(text_, i)) {
-          end = i;
-          next = i + size;
-          return;
-        }
+      if (std::size_t size = parser::delimiter_size_at(text_, i)) {
+        end = i;
+        next = i + size;
+        return;
       }
     }
-    end = next = text_.size();
+    end = next = n;
   }
 
   void read_field(std::size_t begin, std::size_t end, bool last) {
@@ -74,9 +81,10 @@ class FieldSpotter {
         may_be_whitespace(static_cast<unsigned char>(piece.back()))) {
       piece = parser::trim_whitespace(piece);
     }
-    const std::size_t eq = piece.find('=');
-    if (eq == std::string_view::npos || eq > 3) return;
-    const std::string_view tag = piece.substr(0, eq);
+    // Every tag the entry looks for has two digits: the piece starts with them and "=".
+    if (piece.size() < 3 || piece[2] != '=') return;
+    const std::string_view tag = piece.substr(0, 2);
+    const std::size_t eq = 2;
     if (tag == "10") {
       if (!last) entry_.flags |= Entry::CHECKSUM_ENDED;
       return;

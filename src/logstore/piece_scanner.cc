@@ -17,7 +17,7 @@ struct PieceWalk {
   void cut(std::size_t at) const {
     PieceScanner& s = scanner;
     const auto begin = static_cast<std::size_t>(s.piece_start_ - s.buffer_start_);
-    s.on_piece_(Piece{s.piece_start_, std::string_view(s.buffer_).substr(begin, at - begin), s.follows_begin_,
+    s.on_piece_(Piece{s.piece_start_, s.buffer_.view().substr(begin, at - begin), s.follows_begin_,
                       s.has_delimiters_});
     ++s.cuts_;
     s.piece_start_ = s.buffer_start_ + at + parser::MESSAGE_BEGIN.size();
@@ -38,14 +38,12 @@ PieceScanner::PieceScanner(std::uint64_t start, bool at_cut, OnPiece on_piece)
 void PieceScanner::append(std::string_view bytes) { buffer_.append(bytes); }
 
 char* PieceScanner::reserve(std::size_t size) {
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + size);
   reserved_ = size;
-  return buffer_.data() + old;
+  return buffer_.grow(size);
 }
 
 void PieceScanner::commit(std::size_t filled) {
-  buffer_.resize(buffer_.size() - reserved_ + filled);
+  buffer_.shrink_to(buffer_.size() - reserved_ + filled);
   reserved_ = 0;
 }
 
@@ -55,13 +53,13 @@ void PieceScanner::walk(std::size_t to) {
   if (to > from) {
     // The walk may end past `to`, inside the delimiter or "8=FIX" that it decided on last.
     scanned_ = buffer_start_ +
-               parser::walk_cuts(buffer_, from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
+               parser::walk_cuts(buffer_.view(), from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
   }
   // Only the open piece is kept: no later decision looks further back than its start. Moving it
   // to the front once it is less than half of what is held costs each byte O(1) over time.
   const auto keep_from = static_cast<std::size_t>(piece_start_ - buffer_start_);
   if (keep_from <= buffer_.size() && keep_from * 2 > buffer_.size()) {
-    buffer_.erase(0, keep_from);
+    buffer_.erase_front(keep_from);
     buffer_start_ = piece_start_;
   }
 }
@@ -73,7 +71,7 @@ void PieceScanner::scan() {
 void PieceScanner::finish() {
   walk(buffer_.size());
   const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
-  on_piece_(Piece{piece_start_, std::string_view(buffer_).substr(begin), follows_begin_, has_delimiters_});
+  on_piece_(Piece{piece_start_, buffer_.view().substr(begin), follows_begin_, has_delimiters_});
 }
 
 std::uint64_t PieceScanner::finish_copy(const OnPiece& on_piece) const {

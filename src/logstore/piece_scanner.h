@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "logstore/byte_buffer.h"
 #include <string_view>
 #include <utility>
 
@@ -66,7 +68,7 @@ class PieceScanner {
   void walk(std::size_t to);
 
   OnPiece on_piece_;
-  std::string buffer_;              // the log's bytes from buffer_start_ on
+  ByteBuffer buffer_;               // the log's bytes from buffer_start_ on
   std::uint64_t buffer_start_ = 0;
   std::uint64_t scanned_ = 0;       // the walk has looked at the bytes before this
   std::uint64_t piece_start_ = 0;
