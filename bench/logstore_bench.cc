@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -40,6 +41,14 @@ using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time of the whole process (all threads), in seconds: on a machine shared with other work
+// it tells what a run cost where the wall clock also counts the waiting.
+double cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
@@ -81,6 +90,7 @@ std::size_t reference_scan(const std::string& path, std::size_t block) {
 struct Indexed {
   std::shared_ptr<LogIndex> index;
   double seconds = 0;
+  double cpu = 0;
   double first_rows_seconds = 0;
   std::size_t resident = 0;  // bytes the index added
 };
@@ -89,6 +99,7 @@ Indexed build_index(const std::string& path, unsigned threads) {
   const std::size_t before = resident_bytes();
   std::atomic<double> first_rows{-1};
   const auto start = Clock::now();
+  const double cpu_start = cpu_seconds();
   LogIndexOptions options;
   options.threads = threads;
   options.on_change = [&](const Growth& growth) {
@@ -100,6 +111,7 @@ Indexed build_index(const std::string& path, unsigned threads) {
   result.index->start();
   result.index->wait();
   result.seconds = seconds_since(start);
+  result.cpu = cpu_seconds() - cpu_start;
   result.first_rows_seconds = first_rows.load();
   result.resident = resident_bytes() - before;
   return result;
@@ -152,8 +164,10 @@ int main(int argc, char** argv) {
 
   reference_scan(path, 4 << 20);  // the file into the page cache, as for every run after it
   auto start = Clock::now();
+  const double cpu_start = cpu_seconds();
   const std::size_t found = reference_scan(path, 4 << 20);
   const double reference = seconds_since(start);
+  const double reference_cpu = cpu_seconds() - cpu_start;
 
   Indexed one = build_index(path, 1);
   const std::size_t rows = one.index->size();
@@ -174,11 +188,11 @@ int main(int argc, char** argv) {
   const double per_read = seconds_since(start) / READS;
 
   std::printf("log: %.1f MB, %zu messages (%zu delimiters and starts found by the reference scan)\n", mb, rows, found);
-  std::printf("reference scan:        %8.1f MB/s\n", mb / reference);
-  std::printf("index, one thread:     %8.1f MB/s  ratio %.2f (goal >= 0.5)\n", mb / one.seconds,
-              reference / one.seconds);
-  std::printf("index, two threads:    %8.1f MB/s  ratio %.2f (goal >= 0.9)\n", mb / two.seconds,
-              reference / two.seconds);
+  std::printf("reference scan:        %8.1f MB/s  (CPU: %.1f MB/s)\n", mb / reference, mb / reference_cpu);
+  std::printf("index, one thread:     %8.1f MB/s  ratio %.2f (goal >= 0.5)  (CPU: %.1f MB/s, ratio %.2f)\n",
+              mb / one.seconds, reference / one.seconds, mb / one.cpu, reference_cpu / one.cpu);
+  std::printf("index, two threads:    %8.1f MB/s  ratio %.2f (goal >= 0.9)  (CPU: %.1f MB/s of CPU time)\n",
+              mb / two.seconds, reference / two.seconds, mb / two.cpu);
   std::printf("first rows readable:   %8.1f ms after start\n", two.first_rows_seconds * 1e3);
   std::printf("resident bytes per input byte kept by the index: %.3f (goal <= 0.25)\n",
               static_cast<double>(two.resident) / (mb * 1e6));

@@ -28,7 +28,7 @@ class ByteBuffer {
   std::size_t size() const { return size_; }
 
   void append(std::string_view bytes) {
-    std::memcpy(grow(bytes.size()), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(grow(bytes.size()), bytes.data(), bytes.size());
   }
   // Adds `size` bytes of unset content at the end; returns where they start.
   char* grow(std::size_t size) {

@@ -220,6 +220,7 @@ void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_c
   if (cancel.load()) return;  // the open piece is not known to end where the reading stopped
   if (last) {
     scanner->set_on_piece([](const Piece&) {});
+    scanner->shrink();
     cuts_found += scanner->cuts();
     // Later bytes reach the follower, which hands its pieces over here.
     follower = std::move(scanner);

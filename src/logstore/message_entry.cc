@@ -1,5 +1,6 @@
 #include "logstore/message_entry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "parser/log_cuts.h"
@@ -10,12 +11,7 @@ namespace {
 
 bool may_be_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
 
-// Bytes that may start a field delimiter: "|", SOH, and the first bytes of "^A" and "\x01".
-constexpr auto FIELD_STOPS = [] {
-  std::array<bool, 256> stop{};
-  stop['|'] = stop[0x01] = stop['^'] = stop['\\'] = true;
-  return stop;
-}();
+
 
 // The index of a tag the entry keeps, or -1.
 int indexed_tag(std::string_view tag) {
@@ -31,20 +27,17 @@ int indexed_tag(std::string_view tag) {
 // piece continues the "8=FIX" in front of the text, so it is never one of the indexed tags.
 class FieldSpotter {
  public:
-  FieldSpotter(std::string_view text, Entry& entry) : text_(text), entry_(entry) {}
+  // `delimiters` are those of the piece (none lies in the whitespace trimmed off its ends);
+  // `text_start` is where the text lies in the log.
+  FieldSpotter(std::string_view text, Entry& entry, std::span<const Delimiter> delimiters, std::uint64_t text_start)
+      : text_(text), entry_(entry), delimiters_(delimiters), text_start_(text_start) {}
 
-  void run(bool has_delimiters) {
+  void run() {
     std::size_t pos = 0;
     bool first = true;
     while (true) {
       std::size_t end = 0, next = 0;
-      if (has_delimiters) {
-        find_any_delimiter(pos, end, next);
-      } else {
-        const void* bar = std::memchr(text_.data() + pos, '|', text_.size() - pos);
-        end = bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - text_.data()) : text_.size();
-        next = end + 1;
-      }
+      find_delimiter(pos, end, next);
       const bool last = end == text_.size();
       if (!first) read_field(pos, end, last);
       first = false;
@@ -55,23 +48,24 @@ class FieldSpotter {
 
  private:
   // The next delimiter ("|" or one to be read as "|") at or after `pos`: where it starts and ends.
-  void find_any_delimiter(std::size_t pos, std::size_t& end, std::size_t& next) const {
-    const char* s = text_.data();
-    const std::size_t n = text_.size();
-    for (std::size_t i = pos; i < n; ++i) {
-      if (!FIELD_STOPS[static_cast<unsigned char>(s[i])]) continue;
-      if (s[i] == '|') {
-        end = i;
-        next = i + 1;
-        return;
-      }
-      if (std::size_t size = parser::delimiter_size_at(text_, i)) {
-        end = i;
-        next = i + size;
-        return;
+  // The walk that cut the piece found the others; a "|" is searched for here.
+  void find_delimiter(std::size_t pos, std::size_t& end, std::size_t& next) {
+    if (bar_ < pos || bar_ == NOT_SEARCHED) {
+      const void* bar = std::memchr(text_.data() + pos, '|', text_.size() - pos);
+      bar_ = bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - text_.data()) : text_.size();
+    }
+    end = next = bar_;
+    if (bar_ < text_.size()) next = bar_ + 1;
+    if (next_delimiter_ < delimiters_.size()) {
+      const Delimiter& d = delimiters_[next_delimiter_];
+      const auto at = static_cast<std::size_t>(d.at - text_start_);
+      if (at < end) {
+        end = std::min(at, text_.size());
+        next = at + static_cast<std::size_t>(d.size);
+        ++next_delimiter_;
+        if (end == text_.size()) next = end;
       }
     }
-    end = next = n;
   }
 
   void read_field(std::size_t begin, std::size_t end, bool last) {
@@ -97,8 +91,14 @@ class FieldSpotter {
         value.size() >= Entry::LONG_SIZE_MARK ? Entry::LONG_SIZE_MARK : static_cast<std::uint16_t>(value.size());
   }
 
+  static constexpr std::size_t NOT_SEARCHED = SIZE_MAX;
+
   std::string_view text_;
   Entry& entry_;
+  std::span<const Delimiter> delimiters_;
+  std::uint64_t text_start_;
+  std::size_t next_delimiter_ = 0;
+  std::size_t bar_ = NOT_SEARCHED;  // the next "|" at or after the last search, or the end
 };
 
 }  // namespace
@@ -119,7 +119,7 @@ std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size
   } else {
     entry.size = static_cast<std::uint32_t>(size);
   }
-  FieldSpotter(text, entry).run(piece.has_delimiters);
+  FieldSpotter(text, entry, piece.delimiters, piece.start + lead).run();
   return entry;
 }
 

@@ -13,16 +13,20 @@ struct PieceWalk {
 
   bool keep_going(std::size_t) const { return true; }
   void content(std::size_t, std::size_t) const {}
-  void delimiter(std::size_t, std::size_t) const { scanner.has_delimiters_ = true; }
+  void delimiter(std::size_t at, std::size_t size) const {
+    scanner.has_delimiters_ = true;
+    scanner.delimiters_.push_back({scanner.buffer_start_ + at, size});
+  }
   void cut(std::size_t at) const {
     PieceScanner& s = scanner;
     const auto begin = static_cast<std::size_t>(s.piece_start_ - s.buffer_start_);
     s.on_piece_(Piece{s.piece_start_, s.buffer_.view().substr(begin, at - begin), s.follows_begin_,
-                      s.has_delimiters_});
+                      s.has_delimiters_, s.delimiters_});
     ++s.cuts_;
     s.piece_start_ = s.buffer_start_ + at + parser::MESSAGE_BEGIN.size();
     s.follows_begin_ = true;
     s.has_delimiters_ = false;
+    s.delimiters_.clear();
   }
 };
 
@@ -71,7 +75,15 @@ void PieceScanner::scan() {
 void PieceScanner::finish() {
   walk(buffer_.size());
   const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
-  on_piece_(Piece{piece_start_, buffer_.view().substr(begin), follows_begin_, has_delimiters_});
+  on_piece_(Piece{piece_start_, buffer_.view().substr(begin), follows_begin_, has_delimiters_, delimiters_});
+}
+
+void PieceScanner::shrink() {
+  ByteBuffer kept;
+  const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
+  kept.append(buffer_.view().substr(begin));
+  buffer_ = std::move(kept);
+  buffer_start_ += begin;
 }
 
 std::uint64_t PieceScanner::finish_copy(const OnPiece& on_piece) const {
