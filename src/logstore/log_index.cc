@@ -243,15 +243,22 @@ void LogIndex::State::run_first_pass() {
   std::vector<EntryBlocks> found(parts);
   std::vector<std::uint64_t> cuts_found(parts, 0);
   std::vector<std::thread> helpers;
+  std::vector<std::atomic<bool>> ended(parts);
   for (std::size_t k = 1; k < parts; ++k) {
     const std::uint64_t end = k + 1 < parts ? points[k + 1] : size;
-    helpers.emplace_back([this, &found, &cuts_found, &points, k, end, parts] {
+    helpers.emplace_back([this, &found, &cuts_found, &points, &ended, k, end, parts] {
       index_part(points[k], end, true, k + 1 == parts, found[k], false, cuts_found[k]);
+      ended[k] = true;
     });
   }
   index_part(0, parts > 1 ? points[1] : size, false, parts == 1, found[0], true, cuts_found[0]);
   commit(std::move(found[0]));
   for (std::size_t k = 1; k < parts; ++k) {
+    // Its rows wait for the parts before it; meanwhile the reader still hears of the progress.
+    while (!ended[k].load()) {
+      std::this_thread::sleep_for(PROGRESS_INTERVAL);
+      notify(false);
+    }
     helpers[k - 1].join();
     // After a cancel a part may have stopped early: the parts after it would leave a gap.
     if (!cancel.load()) commit(std::move(found[k]));
@@ -278,8 +285,8 @@ void LogIndex::State::run_first_pass() {
     growth.indexing = false;
   }
   bytes_done = size;
-  pass_ended = true;
   notify(true);
+  pass_ended = true;
 }
 
 // The rows past the settled ones: what the log's open end would give if it ended now, shown
