@@ -25,7 +25,7 @@ using SteadyClock = std::chrono::steady_clock;
 // copying the ones before, and no doubling leaves unused room behind.
 constexpr std::size_t BLOCK_ENTRIES = 4096;
 // How many parsed rows are kept for readers that come back to them (the selected row, the rows
-// on screen).
+// on screen); when full, the lowest row is dropped.
 constexpr std::size_t CACHED_ROWS = 256;
 // How far after a planned split point a cut is looked for.
 constexpr std::size_t SPLIT_SEARCH = 1 << 20;
@@ -41,14 +41,12 @@ struct EntryBlocks {
     std::size_t count = 0;
   };
   std::vector<Block> blocks;
-  std::size_t rows = 0;
 
   void push(const Entry& entry) {
     if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES) {
       blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0});
     }
     blocks.back().entries[blocks.back().count++] = entry;
-    ++rows;
   }
 };
 
@@ -81,7 +79,6 @@ struct LogIndex::State {
   std::atomic<bool> cancel{false};
   std::atomic<std::uint64_t> bytes_done{0};
   std::unique_ptr<PieceScanner> follower;  // the last part's scanner, its last piece still open
-  std::vector<Entry> pending;              // pieces the follower closed, not yet committed
   std::uint64_t cuts = 0;                  // cuts found in the whole log (for a log of only "8=FIX")
   SteadyClock::time_point last_change{};
   SteadyClock::time_point last_report{};
