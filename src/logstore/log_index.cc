@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -210,8 +211,9 @@ void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_c
     bytes_done.fetch_add(got, std::memory_order_relaxed);
     scanner->scan();
     if (publish && out.blocks.size() > 1) {
+      const bool first_rows = growth.settled_rows == 0;  // only this thread adds rows now
       commit_full_blocks(out);
-      notify(false);
+      notify(first_rows);  // the first rows are told at once, later ones at most every interval
     }
   }
   if (cancel.load()) return;  // the open piece is not known to end where the reading stopped
@@ -240,20 +242,26 @@ void LogIndex::State::run_first_pass() {
   std::vector<EntryBlocks> found(parts);
   std::vector<std::uint64_t> cuts_found(parts, 0);
   std::vector<std::thread> helpers;
-  std::vector<std::atomic<bool>> ended(parts);
+  std::vector<bool> ended(parts, false);
+  std::mutex ended_mutex;
+  std::condition_variable part_ended;
   for (std::size_t k = 1; k < parts; ++k) {
     const std::uint64_t end = k + 1 < parts ? points[k + 1] : size;
-    helpers.emplace_back([this, &found, &cuts_found, &points, &ended, k, end, parts] {
+    helpers.emplace_back([&, k, end] {
       index_part(points[k], end, true, k + 1 == parts, found[k], false, cuts_found[k]);
+      std::lock_guard lock(ended_mutex);
       ended[k] = true;
+      part_ended.notify_all();
     });
   }
   index_part(0, parts > 1 ? points[1] : size, false, parts == 1, found[0], true, cuts_found[0]);
   commit(std::move(found[0]));
   for (std::size_t k = 1; k < parts; ++k) {
     // Its rows wait for the parts before it; meanwhile the reader still hears of the progress.
-    while (!ended[k].load()) {
-      std::this_thread::sleep_for(PROGRESS_INTERVAL);
+    while (true) {
+      std::unique_lock lock(ended_mutex);
+      if (part_ended.wait_for(lock, PROGRESS_INTERVAL, [&] { return bool(ended[k]); })) break;
+      lock.unlock();
       notify(false);
     }
     helpers[k - 1].join();
