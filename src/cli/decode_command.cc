@@ -155,22 +155,21 @@ class Decoder {
   // The log may go on: prints what it would end with if complete (a delimiter after its
   // CheckSum) or when `still`, unless printed already.
   void print_tail(bool still) {
-    std::vector<logstore::Piece> pieces;
-    std::vector<std::string> bytes;
-    std::vector<std::uint64_t> starts;
-    std::vector<bool> complete;
+    struct Last {
+      std::uint64_t start;
+      bool complete;
+      std::string chunk;
+    };
+    std::vector<Last> last;
     scanner_->finish_copy([&](const logstore::Piece& piece) {
-      std::optional<logstore::Entry> entry = logstore::describe_piece(piece);
-      if (!entry) return;
-      starts.push_back(piece.start);
-      complete.push_back(entry->flags & logstore::Entry::CHECKSUM_ENDED);
-      bytes.push_back(*logstore::piece_chunk(piece));
+      if (std::optional<logstore::Entry> entry = logstore::describe_piece(piece)) {
+        last.push_back({piece.start, (entry->flags & logstore::Entry::CHECKSUM_ENDED) != 0,
+                        *logstore::piece_chunk(piece)});
+      }
     });
-    std::size_t shown = starts.size();
-    if (shown != 0 && !still && !complete.back()) --shown;
-    for (std::size_t i = 0; i < shown; ++i) {
-      if (!tail_printed_.insert(starts[i]).second) continue;
-      print(parser::parse_message(bytes[i]));
+    if (!last.empty() && !still && !last.back().complete) last.pop_back();
+    for (const Last& message : last) {
+      if (tail_printed_.insert(message.start).second) print(parser::parse_message(message.chunk));
     }
   }
 
