@@ -1,0 +1,150 @@
+#include "logstore/log_index.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "awkward_logs.h"
+#include "engine_log.h"
+#include "rows_check.h"
+#include "parser/parse_messages.h"
+
+namespace tagwright::logstore {
+namespace {
+
+using namespace std::string_literals;
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/logstore-test-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string file(const std::string& name, const std::string& content) const {
+    std::string path = path_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::shared_ptr<LogIndex> indexed(const std::vector<std::string>& files, unsigned threads,
+                                  std::size_t read_block = 4 << 20) {
+  LogIndexOptions options;
+  options.read_block = read_block;
+  options.threads = threads;
+  options.min_part_bytes = 1;
+  options.still_time = std::chrono::milliseconds(0);
+  auto opened = LogIndex::open(files, options);
+  auto index = std::get<std::shared_ptr<LogIndex>>(opened);
+  index->start();
+  index->wait();
+  return index;
+}
+
+TEST(LogIndex, ReadsEveryAwkwardLogAsParseMessagesDoes) {
+  TempDir dir;
+  for (const std::string& log : test_support::awkward_logs()) {
+    SCOPED_TRACE(testing::PrintToString(log.substr(0, 80)));
+    const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
+    for (unsigned threads : {1u, 2u}) {
+      for (std::size_t read_block : {std::size_t{1}, std::size_t{7}, std::size_t{4} << 20}) {
+        auto index = indexed({dir.file("whole.log", log)}, threads, read_block);
+        EXPECT_EQ(test_support::first_difference(*index, expected), "")
+            << threads << " threads, blocks of " << read_block;
+      }
+    }
+  }
+}
+
+TEST(LogIndex, ReadsFilesJoinedAnywhereAsOneLog) {
+  TempDir dir;
+  for (const std::string& log : test_support::awkward_logs()) {
+    if (log.size() > 200) continue;
+    SCOPED_TRACE(testing::PrintToString(log));
+    const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
+    for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+      const std::size_t second = cut + (log.size() - cut) / 2;
+      auto index = indexed({dir.file("a", log.substr(0, cut)), dir.file("b", log.substr(cut, second - cut)),
+                            dir.file("c", log.substr(second))},
+                           2);
+      ASSERT_EQ(test_support::first_difference(*index, expected), "") << "files cut at " << cut << " and " << second;
+    }
+  }
+}
+
+TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
+  TempDir dir;
+  for (char delimiter : {'|', '\x01'}) {
+    const std::string log = test_support::engine_log({.bytes = 3'000'000, .delimiter = delimiter, .line_prefix = true});
+    const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
+    // Three files, the middle one starting inside a message, read by two threads.
+    auto index = indexed({dir.file("1", log.substr(0, 1'000'001)), dir.file("2", log.substr(1'000'001, 999'999)),
+                          dir.file("3", log.substr(2'000'000))},
+                         2, 65536);
+    EXPECT_EQ(index->size(), expected.size());
+    EXPECT_EQ(test_support::first_difference(*index, expected), "");
+  }
+}
+
+TEST(LogIndex, NamesTheFileThatCannotBeOpenedAndWhy) {
+  TempDir dir;
+  const std::string good = dir.file("good.log", "8=FIX|35=0|");
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  for (const Case& c : {Case{dir.path() + "/missing.log", "No such file or directory"}, Case{dir.path(), "Is a directory"}}) {
+    auto opened = LogIndex::open({good, c.file});
+    ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+    EXPECT_EQ(std::get<OpenError>(opened).file, c.file);
+    EXPECT_EQ(std::get<OpenError>(opened).reason, c.reason);
+  }
+}
+
+TEST(LogIndex, ShowsItsFirstRowsAndProgressWhileIndexingAndStopsWhenCancelled) {
+  TempDir dir;
+  const std::string log = test_support::engine_log({.bytes = 20'000'000});
+  std::atomic<std::size_t> first_rows_seen{0};
+  std::atomic<int> reports{0};
+  std::shared_ptr<LogIndex> index;
+  LogIndexOptions options;
+  options.on_change = [&](const Growth& growth) {
+    ++reports;
+    if (growth.indexing && growth.rows > 0 && first_rows_seen == 0) first_rows_seen = growth.rows;
+  };
+  auto opened = LogIndex::open({dir.file("big.log", log)}, options);
+  index = std::get<std::shared_ptr<LogIndex>>(opened);
+  index->start();
+  index->wait();
+  const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
+  EXPECT_GT(first_rows_seen.load(), 0u);
+  EXPECT_LT(first_rows_seen.load(), expected.size());
+  EXPECT_GE(reports.load(), 3);
+  const Growth done = index->growth();
+  EXPECT_FALSE(done.indexing);
+  EXPECT_EQ(done.rows, expected.size());
+  EXPECT_EQ(done.bytes_indexed, log.size());
+
+  // Cancelled at once: it stops early, and what it shows is the log's first messages.
+  auto again = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({dir.path() + "/big.log"}));
+  again->start();
+  again->cancel();
+  again->wait();
+  const std::size_t shown = again->size();
+  EXPECT_LT(shown, expected.size());
+  for (std::size_t i = 0; i < shown; i += 997) EXPECT_TRUE(*again->message(i) == expected[i]) << i;
+}
+
+}  // namespace
+}  // namespace tagwright::logstore
