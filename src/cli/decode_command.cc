@@ -5,12 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/json_line.h"
 #include "components/detail/raw_text.h"
 #include "parser/parse_messages.h"
+#include "query/record_source.h"
+#include "query/search.h"
 #include "version.h"
 
 namespace tagwright::cli {
@@ -19,7 +22,7 @@ namespace {
 constexpr std::string_view PROGRAM = "tagwright-decode";
 
 constexpr std::string_view HELP =
-    "Usage: tagwright-decode [--json] [FILE...]\n"
+    "Usage: tagwright-decode [--json] [--filter QUERY] [FILE...]\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
     "values explained, messages separated by an empty line.\n"
@@ -27,10 +30,16 @@ constexpr std::string_view HELP =
     "Fields may be separated by SOH, \"|\", \"\\x01\" or \"^A\".\n"
     "\n"
     "  --json     print one JSON object per message (JSON Lines) instead\n"
+    "  --filter QUERY\n"
+    "             print only the messages QUERY finds: terms separated by blanks, all\n"
+    "             must hold (quotes keep a blank inside a term): TAG=VALUE (35=D),\n"
+    "             a word found anywhere in the message (any case), order:ID (every\n"
+    "             message of that order's life, through its cancels and replaces)\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 2 when an option is unknown or a file cannot be read\n"
+    "Exit status: 0 on success, 2 when an option is unknown, a query malformed or a file\n"
+    "cannot be read\n"
     "(nothing is printed then), 1 when the output cannot be written.\n";
 
 // Once output is this large it goes out, so memory stays bounded by the log.
@@ -85,19 +94,44 @@ bool read_input(std::string_view name, std::string& log) {
   return false;
 }
 
+// Leaves only the messages `filter` finds, in order.
+void keep_matches(std::vector<parser::FixMessage>& messages, const query::Query& filter) {
+  const std::vector<std::size_t> found = query::find_matches(filter, query::RecordSource(messages));
+  std::size_t kept = 0;
+  for (std::size_t i : found) {
+    if (i != kept) messages[kept] = std::move(messages[i]);
+    ++kept;
+  }
+  messages.erase(messages.begin() + static_cast<std::ptrdiff_t>(kept), messages.end());
+}
+
 }  // namespace
 
 int run_decode(std::span<const std::string_view> arguments) {
   bool json = false;
   bool options_done = false;
+  std::optional<query::Query> filter;
   std::vector<std::string_view> files;
-  for (std::string_view arg : arguments) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view arg = arguments[at];
     if (options_done || arg == "-" || !arg.starts_with("-")) {
       files.push_back(arg);
     } else if (arg == "--") {
       options_done = true;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--filter" || arg.starts_with("--filter=")) {
+      if (arg == "--filter" && at + 1 == arguments.size()) {
+        report("option '--filter' needs a query\nTry 'tagwright-decode --help'.");
+        return 2;
+      }
+      const std::string_view text = arg == "--filter" ? arguments[++at] : arg.substr(std::string_view("--filter=").size());
+      query::ParsedQuery parsed = query::parse_query(text);
+      if (!parsed.ok()) {
+        report("--filter: " + parsed.error);
+        return 2;
+      }
+      filter = std::move(parsed.query);
     } else if (arg == "--help") {
       return write_all(STDOUT_FILENO, HELP) ? 0 : 1;
     } else if (arg == "--version") {
@@ -119,6 +153,7 @@ int run_decode(std::span<const std::string_view> arguments) {
 
   std::vector<parser::FixMessage> messages = parser::parse_messages(log);
   std::string().swap(log);
+  if (filter) keep_matches(messages, *filter);
 
   std::string out;
   bool written = true;
