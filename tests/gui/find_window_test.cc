@@ -108,7 +108,9 @@ TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
 TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {
   const std::string log = test_support::engine_log({.bytes = 400'000});
   const std::vector<parser::FixMessage> messages = parser::parse_messages(log);
-  const std::string last_id(messages.back().client_order_id);
+  // The ClOrdID of the last message that has one; its last match is that message.
+  std::string last_id;
+  for (auto m = messages.rbegin(); m != messages.rend() && last_id.empty(); ++m) last_id = m->client_order_id;
   ASSERT_FALSE(last_id.empty());
 
   RealWindow window(app::App, kWindow);
