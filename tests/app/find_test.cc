@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "app/sample_messages.h"
+#include "engine_log.h"
 #include "ui/test_renderer.h"
 
 namespace tagwright::app {
@@ -226,6 +227,27 @@ TEST(Find, ANewListIsSearchedAgainAndOldMatchesAreDropped) {
   ASSERT_TRUE(a.r.settle());
   EXPECT_EQ(a.status(), "No matches");
   EXPECT_EQ(a.r.get(".panel-timeline .empty-state").text_content(), "No messages parsed yet.");
+}
+
+TEST(Find, AListReplacedWhileItIsSearchedShowsOnlyTheNewListsMatches) {
+  Application a;
+  const std::string log = test_support::engine_log({.bytes = 3'000'000});
+  a.r.input(a.r.get("textarea.fix-input"), log);
+  a.r.click(a.r.get_by_text("Process"));
+  a.ctrl_f();
+  for (const char* replace_with : {"Clear", "Sample data"}) {
+    SCOPED_TRACE(replace_with);
+    // The search starts off the UI thread; the list goes while it reads.
+    a.r.input(a.r.get(".find-input"), "order:ALGO-20261215-000007-VWAP-SLICE rejected");
+    a.r.click(a.r.get_by_text(replace_with));
+    ASSERT_TRUE(a.r.settle());
+    EXPECT_EQ(a.status(), "No matches");
+    a.r.input(a.r.get("textarea.fix-input"), log);
+    a.r.click(a.r.get_by_text("Process"));
+    ASSERT_TRUE(a.r.settle());
+  }
+  a.find("35=D 54=2 rejected");
+  EXPECT_NE(a.status(), "No matches");
 }
 
 TEST(FindStatus, SaysWhereTheSelectionStandsAmongTheMatches) {
