@@ -154,16 +154,19 @@ int main(int argc, char** argv) {
   // Bytes: a word over a large log, message by message, against one memmem over the whole.
   const std::string log = test_support::engine_log({.bytes = megabytes * 1'000'000});
   const BytesSource bytes(log);
-  const char* word = "no such word";
-  const Timing word_time = time_search(word, bytes, found);
-  const Timing scan = best_of_three([&] {
-    const void* volatile hit = memmem(log.data(), log.size(), word, std::strlen(word));
-    (void)hit;
-  });
-  const double gb = static_cast<double>(log.size()) / 1e9;
   std::printf("%.0f MB log, %zu messages\n", static_cast<double>(log.size()) / 1e6, bytes.size());
-  std::printf("  word \"%s\": wall %.1f ms, cpu %.1f ms (%.0f ms per GB; goal 1 s per GB: %s); memmem cpu %.1f ms\n",
-              word, word_time.wall, word_time.cpu, word_time.cpu / gb, word_time.cpu / gb <= 1000.0 ? "met" : "MISSED",
-              scan.cpu);
+  for (const char* word : {"\"no such word\"", "collar", "1352157882577"}) {
+    const Timing word_time = time_search(word, bytes, found);
+    std::string plain(word);
+    std::erase(plain, '"');
+    const Timing scan = best_of_three([&] {
+      const void* volatile hit = memmem(log.data(), log.size(), plain.data(), plain.size());
+      (void)hit;
+    });
+    const double gb = static_cast<double>(log.size()) / 1e9;
+    std::printf("  word %s: wall %.1f ms, cpu %.1f ms (%.0f ms per GB; goal 1 s per GB: %s); memmem cpu %.1f ms\n",
+                word, word_time.wall, word_time.cpu, word_time.cpu / gb,
+                word_time.cpu / gb <= 1000.0 ? "met" : "MISSED", scan.cpu);
+  }
   return 0;
 }

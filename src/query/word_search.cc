@@ -1,5 +1,9 @@
 #include "query/word_search.h"
 
+#include <string.h>
+
+#include <algorithm>
+
 namespace tagwright::query {
 
 namespace {
@@ -11,6 +15,7 @@ unsigned char lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast
 WordSearch::WordSearch(std::string_view word) {
   word_.reserve(word.size());
   for (char c : word) word_.push_back(static_cast<char>(lower(static_cast<unsigned char>(c))));
+  has_letters_ = std::any_of(word_.begin(), word_.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   for (std::size_t& skip : skip_) skip = word_.empty() ? 1 : word_.size();
   for (std::size_t k = 0; k + 1 < word_.size(); ++k) skip_[static_cast<unsigned char>(word_[k])] = word_.size() - 1 - k;
 }
@@ -19,6 +24,8 @@ bool WordSearch::found_in(std::string_view text) const {
   const std::size_t n = word_.size();
   if (n == 0) return true;
   if (text.size() < n) return false;
+  // Without letters case does not matter: the C library's search is many times faster.
+  if (!has_letters_) return memmem(text.data(), text.size(), word_.data(), n) != nullptr;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const auto* word = reinterpret_cast<const unsigned char*>(word_.data());
   const unsigned char last = word[n - 1];

@@ -15,6 +15,7 @@ class WordSearch {
 
  private:
   std::string word_;  // lower case
+  bool has_letters_ = false;
   std::size_t skip_[256];
 };
 

@@ -34,6 +34,11 @@ TEST(WordSearch, FindsTheWordWithAsciiLettersInAnyCase) {
       {"\xC3\xA9", "caf\xC3\xA9", true},
       // "[" and "{" are 0x20 apart like letters, but are not letters.
       {"[", "{", false},
+      // Words without letters: digits, IDs, separators.
+      {"1352157882577", "11=1352157882577|", true},
+      {"1352157882577", "11=135215788257|", false},
+      {"=1|", "54=1|55=X", true},
+      {"42", "4|2", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word + " in " + c.text);
