@@ -1,10 +1,12 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
+#include "app/find.h"
 #include "app/log_input.h"
 #include "app/paste_notice.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
+#include "components/find_bar/find_bar.h"
 #include "components/timeline/timeline_panel.h"
 
 namespace tagwright::app {
@@ -16,26 +18,49 @@ ui::Node render_app(const ui::NoProps&) {
   // Reading the list and the selection here subscribes App to both; the panels render again only
   // when their props change. The text input and the notice read their own values, so typing and
   // a paste's progress render only them.
-  std::optional<parser::FixMessage> message = selected_message(state.messages.get(), state.selected_index.get());
+  const std::optional<std::size_t> selected = state.selected_index.get();
+  std::optional<parser::FixMessage> message = selected_message(state.messages.get(), selected);
+  const FindState& find = state.find.get();
 
   return ui::fragment(
       el("style").text(std::string(STYLESHEET)),
-      el("div").cls("root").children(
+      el("div").cls("root").on_key(find.open ? std::vector<std::string>{"Ctrl+F", "Escape"} : std::vector<std::string>{"Ctrl+F"},
+                                   [state](const ui::KeyPress& key) {
+                                     if (key.key == "Escape") {
+                                       close_find(state);
+                                     } else {
+                                       open_find(state);
+                                     }
+                                   }).children(
           el("div").cls("toolbar").children(
               el("button").cls("btn btn-process").on_click([state] { process(state); }).text("Process"),
               el("button").cls("btn btn-clear").on_click([state] { clear(state); }).text("Clear"),
               el("button").cls("btn btn-sample").on_click([state] { load_sample_data(state); }).text("Sample data")),
           log_input({.state = state}),
           paste_notice({.notice = state.notice}),
+          ui::when(find.open, components::find_bar::find_bar({
+                                  .query = find.query,
+                                  .status = find_status(find, selected),
+                                  .error = find.error,
+                                  .only_matches = find.only_matches,
+                                  .focus_request = find.focus_request,
+                                  .set_query = [state](const std::string& text) { set_find_query(state, text); },
+                                  .step = [state](bool forward) { step_match(state, forward); },
+                                  .set_only_matches = [state](bool on) { set_only_matches(state, on); },
+                                  .close = [state] { close_find(state); },
+                              })),
           el("div").cls("panels").children(
               components::timeline::timeline_panel({
                   .messages = state.messages,
                   .selected_index = state.selected_index,
                   .skip_heartbeats = state.skip_heartbeats,
+                  .only_rows = state.only_rows,
+                  .reveal_selection = state.reveal_selection,
               }),
               components::detail::detail_panel({
                   .message = std::move(message),
                   .skip_common_fields = state.skip_common_fields,
+                  .show_order_life = [state](const std::string& id) { show_order_life(state, id); },
               }))));
 }
 

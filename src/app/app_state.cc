@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/find.h"
 #include "app/release_memory.h"
 #include "app/sample_messages.h"
 #include "parser/parse_messages.h"
@@ -17,6 +18,10 @@ AppState use_app_state() {
   state.skip_common_fields = ui::use_signal(false);
   state.notice = ui::use_signal(std::string());
   state.load_generation = ui::use_signal(std::uint64_t{0});
+  state.find = ui::use_signal(FindState{});
+  state.only_rows = ui::use_signal(Positions());
+  state.reveal_selection = ui::use_signal(std::uint64_t{0});
+  state.list_guard = ui::use_signal(std::make_shared<ListGuard>());
   return state;
 }
 
@@ -46,12 +51,15 @@ void show_messages(const AppState& state, std::vector<parser::FixMessage> messag
   begin_load(state);
   if (!state.notice.peek().empty()) state.notice.set(std::string());
   std::vector<parser::FixMessage> old;
+  // A search reading the old list stops first.
+  state.list_guard.peek()->replace_list();
   state.messages.update([&](std::vector<parser::FixMessage>& shown) {
     old.swap(shown);
     shown = std::move(messages);
   });
   state.selected_index.set(std::nullopt);
   release_messages(std::move(old));
+  search_new_list(state);
 }
 
 std::uint64_t begin_load(const AppState& state) {

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/find_state.h"
+#include "app/list_guard.h"
 #include "parser/fix_message.h"
 #include "ui/signal.h"
 
@@ -27,6 +30,14 @@ struct AppState {
   // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
   // result only while no later load replaced it. Read with peek(): nothing renders from it.
   ui::Signal<std::uint64_t> load_generation;
+  // The find bar; closed until Ctrl+F.
+  ui::Signal<FindState> find;
+  // The only messages the timeline shows ("Only matches"); null: every message.
+  ui::Signal<Positions> only_rows;
+  // Counts the requests to bring the selected row into view (a step to a match).
+  ui::Signal<std::uint64_t> reveal_selection;
+  // Keeps a search from reading a list being replaced. The same guard for the life of the window.
+  ui::Signal<std::shared_ptr<ListGuard>> list_guard;
 
   friend bool operator==(const AppState&, const AppState&) = default;
 };

@@ -471,6 +471,70 @@ body {
   color: #f8f8f2;
   font-size: 12px;
 }
+
+/* The find bar, above the panels while it is open */
+.find-bar {
+  display: flex;
+  align-items: center;
+  gap: 8px;
+  margin: -4px 0 12px;
+  padding: 6px 8px;
+  border: 1px solid #44475a;
+  border-radius: 6px;
+  background: #21222c;
+}
+
+.find-input {
+  flex: 0 1 420px;
+  padding: 5px 8px;
+  border: 1px solid #44475a;
+  border-radius: 4px;
+  background: #282a36;
+  color: #f8f8f2;
+  font-family: ui-monospace, SFMono-Regular, Menlo, Consolas, monospace;
+  font-size: 12px;
+}
+
+.find-input:focus {
+  outline: none;
+  border-color: #bd93f9;
+}
+
+.find-status {
+  min-width: 120px;
+  color: #6272a4;
+  font-size: 12px;
+}
+
+.find-error {
+  color: #ff5555;
+}
+
+.find-step, .find-close {
+  padding: 4px 10px;
+  background: #44475a;
+  color: #f8f8f2;
+}
+
+.find-step:hover, .find-close:hover {
+  background: #6272a4;
+}
+
+/* The ClOrdID row's way to the order's whole life */
+.order-life-btn {
+  margin-left: 6px;
+  padding: 1px 6px;
+  border: 1px solid #bd93f9;
+  border-radius: 4px;
+  background: transparent;
+  color: #bd93f9;
+  font-size: 11px;
+  cursor: pointer;
+}
+
+.order-life-btn:hover {
+  background: #44475a;
+}
 )css";
 
 }  // namespace tagwright::app

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <span>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,8 @@
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
 #include "parser/parse_message.h"
+#include "query/record_source.h"
+#include "query/search.h"
 #include "version.h"
 
 namespace tagwright::cli {
@@ -29,8 +33,8 @@ namespace {
 constexpr std::string_view PROGRAM = "tagwright-decode";
 
 constexpr std::string_view HELP =
-    "Usage: tagwright-decode [--json] [FILE...]\n"
-    "   or: tagwright-decode [--json] --follow FILE...\n"
+    "Usage: tagwright-decode [--json] [--filter QUERY] [FILE...]\n"
+    "   or: tagwright-decode [--json] [--filter QUERY] --follow FILE...\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
     "values explained, messages separated by an empty line. Messages are printed as\n"
@@ -39,13 +43,20 @@ constexpr std::string_view HELP =
     "Fields may be separated by SOH, \"|\", \"\\x01\" or \"^A\".\n"
     "\n"
     "  --json     print one JSON object per message (JSON Lines) instead\n"
+    "  --filter QUERY\n"
+    "             print only the messages QUERY finds: terms separated by blanks, all\n"
+    "             must hold (quotes keep a blank inside a term): TAG=VALUE (35=D),\n"
+    "             a word found anywhere in the message (any case), order:ID (every\n"
+    "             message of that order's life, through its cancels and replaces;\n"
+    "             the whole log is read before the first of them is printed)\n"
     "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"
     "             does; a truncated or replaced file is read again from its start\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 2 when an option is unknown or a file cannot be read\n"
-    "(nothing is printed then), 1 when the output cannot be written or memory runs out.\n";
+    "Exit status: 0 on success, 2 when an option is unknown, a query malformed or a file\n"
+    "cannot be read (nothing is printed then), 1 when the output cannot be written or memory\n"
+    "runs out.\n";
 
 // Output goes out once it is this large, and after every block read.
 constexpr std::size_t FLUSH_SIZE = 1 << 20;
@@ -79,12 +90,46 @@ struct WriteFailed {
   int error;
 };
 
-// Writes the messages, raw text or JSON Lines, as they come.
+// Writes the messages, raw text or JSON Lines, as they come; with a filter only those it finds.
+// A filter with order: terms needs the whole log to tie orders together, so the messages are
+// held until the log ends.
 class Printer {
  public:
-  explicit Printer(bool json) : json_(json) {}
+  Printer(bool json, const query::Query* filter) : json_(json), filter_(filter) {}
 
   void print(const parser::FixMessage& message) {
+    if (filter_ == nullptr) {
+      write(message);
+    } else if (filter_->has_order_terms()) {
+      held_.push_back(message);
+    } else if (!query::find_matches(*filter_, query::RecordSource(std::span(&message, 1))).empty()) {
+      write(message);
+    }
+  }
+
+  // Puts everything out, raw text with the newline that ends its last message, for a pause in
+  // which no message may come (following a file). A message that does come then only needs one
+  // more newline to be set off by an empty line.
+  void pause() {
+    end_with_newline();
+    flush();
+  }
+
+  void finish() {
+    if (filter_ != nullptr && filter_->has_order_terms()) {
+      for (std::size_t i : query::find_matches(*filter_, query::RecordSource(held_))) write(held_[i]);
+      held_.clear();
+    }
+    pause();
+  }
+
+  void flush() {
+    if (!out_.empty() && !write_all(STDOUT_FILENO, out_)) throw WriteFailed{errno};
+    out_.clear();
+  }
+
+ private:
+  void write(const parser::FixMessage& message) {
     if (json_) {
       append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
     } else {
@@ -96,22 +141,6 @@ class Printer {
     if (out_.size() >= FLUSH_SIZE) flush();
   }
 
-  // Puts everything out, raw text with the newline that ends its last message, for a pause in
-  // which no message may come (following a file). A message that does come then only needs one
-  // more newline to be set off by an empty line.
-  void pause() {
-    end_with_newline();
-    flush();
-  }
-
-  void finish() { pause(); }
-
-  void flush() {
-    if (!out_.empty() && !write_all(STDOUT_FILENO, out_)) throw WriteFailed{errno};
-    out_.clear();
-  }
-
- private:
   void end_with_newline() {
     if (json_ || printed_ == 0 || newline_ended_) return;
     out_.push_back('\n');
@@ -119,6 +148,8 @@ class Printer {
   }
 
   bool json_;
+  const query::Query* filter_;
+  std::vector<parser::FixMessage> held_;
   std::string out_;
   std::uint64_t printed_ = 0;
   bool newline_ended_ = false;  // raw text: the last message's closing newline is out
@@ -284,8 +315,10 @@ int decode(std::span<const std::string_view> arguments) {
   bool json = false;
   bool follow_files = false;
   bool options_done = false;
+  std::optional<query::Query> filter;
   std::vector<std::string_view> files;
-  for (std::string_view arg : arguments) {
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view arg = arguments[at];
     if (options_done || arg == "-" || !arg.starts_with("-")) {
       files.push_back(arg);
     } else if (arg == "--") {
@@ -294,6 +327,18 @@ int decode(std::span<const std::string_view> arguments) {
       json = true;
     } else if (arg == "--follow") {
       follow_files = true;
+    } else if (arg == "--filter" || arg.starts_with("--filter=")) {
+      if (arg == "--filter" && at + 1 == arguments.size()) {
+        report("option '--filter' needs a query\nTry 'tagwright-decode --help'.");
+        return 2;
+      }
+      const std::string_view text = arg == "--filter" ? arguments[++at] : arg.substr(std::string_view("--filter=").size());
+      query::ParsedQuery parsed = query::parse_query(text);
+      if (!parsed.ok()) {
+        report("--filter: " + parsed.error);
+        return 2;
+      }
+      filter = std::move(parsed.query);
     } else if (arg == "--help") {
       return write_all(STDOUT_FILENO, HELP) ? 0 : 1;
     } else if (arg == "--version") {
@@ -315,6 +360,10 @@ int decode(std::span<const std::string_view> arguments) {
       report("--follow needs a FILE\nTry 'tagwright-decode --help'.");
       return 2;
     }
+    if (filter && filter->has_order_terms()) {
+      report("--follow cannot find an order's life: it is known only once the log ends");
+      return 2;
+    }
   }
   if (files.empty()) files.push_back("-");
 
@@ -323,7 +372,7 @@ int decode(std::span<const std::string_view> arguments) {
   std::vector<Input> inputs;
   if (!open_inputs(files, inputs)) return 2;
 
-  Printer printer(json);
+  Printer printer(json, filter ? &*filter : nullptr);
   Decoder decoder(printer);
   if (follow_files) {
     for (const Input& input : inputs) ::close(input.fd);

@@ -90,12 +90,19 @@ struct Listen {
   // paste: the page takes over only pastes longer than this many UTF-16 code units; shorter
   // ones go into the element as usual.
   std::size_t min_length = 0;
+  // keydown: the keys the page hands over (KeyPress::key names them).
+  std::vector<std::string> keys{};
   friend bool operator==(const Listen&, const Listen&) = default;
 };
 struct Unlisten {
   NodeId id;
   EventType event;
   friend bool operator==(const Unlisten&, const Unlisten&) = default;
+};
+// Once the batch is in, put the keyboard focus into the element (and select a text input's text).
+struct Focus {
+  NodeId id;
+  friend bool operator==(const Focus&, const Focus&) = default;
 };
 // The rows of a list in `container` start at row `first`: the page counts rows from there when
 // it measures them and says which one is in view.
@@ -125,7 +132,7 @@ struct ScrollToRow {
 using Edit = std::variant<edit::CreateElement, edit::CreateText, edit::SetAttr, edit::RemoveAttr,
                           edit::SetText, edit::SetValue, edit::SetChecked, edit::SetHeight,
                           edit::Insert, edit::Remove, edit::Listen, edit::Unlisten,
-                          edit::ListRows, edit::ScrollToRow>;
+                          edit::ListRows, edit::ScrollToRow, edit::Focus>;
 
 // One frame's edits, applied in order. `seq` counts the batches of a Runtime up from 1.
 struct EditBatch {

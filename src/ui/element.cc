@@ -116,12 +116,32 @@ Element&& Element::on_change(std::function<void(bool)> handler) && {
 }
 
 Element& Element::on_key(std::function<void(const KeyPress&)> handler) & {
-  handlers_.key = std::move(handler);
-  return *this;
+  return on_key(navigation_keys(), std::move(handler));
 }
 Element&& Element::on_key(std::function<void(const KeyPress&)> handler) && {
   return std::move(on_key(std::move(handler)));
 }
+Element& Element::on_key(std::vector<std::string> keys, std::function<void(const KeyPress&)> handler) & {
+  handlers_.key = std::move(handler);
+  handlers_.keys = std::move(keys);
+  return *this;
+}
+Element&& Element::on_key(std::vector<std::string> keys, std::function<void(const KeyPress&)> handler) && {
+  return std::move(on_key(std::move(keys), std::move(handler)));
+}
+
+Element& Element::focus(std::uint64_t request) & {
+  focus_request_ = request;
+  return *this;
+}
+Element&& Element::focus(std::uint64_t request) && { return std::move(focus(request)); }
+
+Element& Element::show_row(std::uint64_t request, std::size_t row) & {
+  show_row_request_ = request;
+  row_to_show_ = row;
+  return *this;
+}
+Element&& Element::show_row(std::uint64_t request, std::size_t row) && { return std::move(show_row(request, row)); }
 
 Element& Element::on_large_paste(std::size_t min_length, std::function<void(std::string)> handler) & {
   handlers_.large_paste = std::move(handler);

@@ -9,6 +9,7 @@
 //       el("input").attr("type", "checkbox").checked(flag).on_change([=](bool on) { ... }))
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,9 +29,17 @@ namespace detail {
 struct ElementParts;  // the runtime's way to take a rendered element apart
 }
 
-// A navigation key pressed while an element (or something inside it) had the focus.
+// The keys on_key(handler) takes: moving through a list.
+inline const std::vector<std::string>& navigation_keys() {
+  static const std::vector<std::string> keys = {"ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home", "End"};
+  return keys;
+}
+
+// A key pressed while an element (or something inside it) had the focus.
 struct KeyPress {
-  // "ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home" or "End".
+  // The key as the element named it: the key's name ("ArrowDown", "Enter", "Escape", a letter in
+  // upper case) after the modifiers held, in the order Ctrl+, Alt+, Shift+, Meta+: "Ctrl+F",
+  // "Shift+Enter".
   std::string key;
   // How many rows of the list inside the element fit in its viewport (1 when it holds none).
   std::size_t page_rows = 1;
@@ -47,8 +56,9 @@ struct Handlers {
   std::function<void(const std::string&)> input;
   // The checkbox's checked state.
   std::function<void(bool)> change;
-  // Navigation keys; the page keeps them from scrolling on their own.
+  // The keys in `keys`; the page keeps them from doing what they would do on their own.
   std::function<void(const KeyPress&)> key;
+  std::vector<std::string> keys;
   // A paste longer than `large_paste_length` UTF-16 code units, which the page did not put into
   // the element: the whole pasted text (lone surrogates as U+FFFD).
   std::function<void(std::string)> large_paste;
@@ -113,8 +123,22 @@ class Element {
   Element&& on_input(std::function<void(const std::string&)> handler) &&;
   Element& on_change(std::function<void(bool)> handler) &;
   Element&& on_change(std::function<void(bool)> handler) &&;
+  // The navigation keys (navigation_keys()).
   Element& on_key(std::function<void(const KeyPress&)> handler) &;
   Element&& on_key(std::function<void(const KeyPress&)> handler) &&;
+  // The keys named in `keys` (see KeyPress::key). A key goes to the nearest element, from the
+  // focused one up, that takes it; with the focus on no element, to a top-level element that
+  // takes it.
+  Element& on_key(std::vector<std::string> keys, std::function<void(const KeyPress&)> handler) &;
+  Element&& on_key(std::vector<std::string> keys, std::function<void(const KeyPress&)> handler) &&;
+  // Puts the keyboard focus into the element, selecting a text input's text, when it comes into
+  // the page with a `request` other than 0 and again whenever `request` changes.
+  Element& focus(std::uint64_t request) &;
+  Element&& focus(std::uint64_t request) &&;
+  // Scrolls row `row` of the list inside this element into view, moving as little as needed,
+  // when `request` (other than 0) differs from the one the element was last rendered with.
+  Element& show_row(std::uint64_t request, std::size_t row) &;
+  Element&& show_row(std::uint64_t request, std::size_t row) &&;
   // A text input that hands over pastes longer than `min_length` UTF-16 code units instead of
   // holding them: the element keeps its value, and `handler` gets the pasted text. Shorter pastes
   // go into the element as usual (and reach on_input).
@@ -141,6 +165,9 @@ class Element {
   const std::string* attribute(std::string_view name) const;
   const std::optional<std::string>& controlled_value() const { return value_; }
   const std::optional<bool>& controlled_checked() const { return checked_; }
+  std::uint64_t focus_request() const { return focus_request_; }
+  std::uint64_t show_row_request() const { return show_row_request_; }
+  std::size_t row_to_show() const { return row_to_show_; }
   const Handlers& handlers() const { return handlers_; }
   Handlers& handlers() { return handlers_; }
   const std::vector<Node>& child_nodes() const { return children_; }
@@ -158,6 +185,9 @@ class Element {
   std::optional<std::string> value_;
   std::optional<bool> checked_;
   std::optional<double> spacer_height_;
+  std::uint64_t focus_request_ = 0;
+  std::uint64_t show_row_request_ = 0;
+  std::size_t row_to_show_ = 0;
   Handlers handlers_;
   std::vector<Node> children_;
 };

@@ -35,6 +35,10 @@
   const known = new WeakMap();
   // Per paste listener, the length from which it takes pastes over.
   const pasteLimits = new WeakMap();
+  // Per key listener, the keys it takes ("ArrowDown", "Ctrl+F", "Shift+Enter").
+  const keySets = new WeakMap();
+  // Elements to focus once the batch being applied is in.
+  const focusing = [];
 
   const listens = (node, event) => {
     const events = listened.get(node);
@@ -180,9 +184,10 @@
     }
   };
 
-  const setListening = (node, id, event, on, minLength) => {
+  const setListening = (node, id, event, on, detail) => {
     if (!EVENTS.has(event)) return;
-    if (event === "paste") pasteLimits.set(node, Number(minLength) || 0);
+    if (event === "paste") pasteLimits.set(node, Number(detail) || 0);
+    if (event === "keydown") keySets.set(node, new Set(Array.isArray(detail) ? detail.map(String) : []));
     let events = listened.get(node);
     if (events === undefined) {
       events = new Set();
@@ -240,8 +245,8 @@
       node.remove();
       forget(node);
     },
-    listen(id, event, minLength) {
-      setListening(nodes.get(id), id, event, true, minLength);
+    listen(id, event, detail) {
+      setListening(nodes.get(id), id, event, true, detail);
     },
     unlisten(id, event) {
       setListening(nodes.get(id), id, event, false);
@@ -252,6 +257,17 @@
     scroll_to_row(id, row, offset, place, report) {
       asked.set(id, { row, offset, place, report: report ?? 0 });
     },
+    focus(id) {
+      focusing.push(nodes.get(id));
+    },
+  };
+
+  const focusAsked = () => {
+    for (const node of focusing.splice(0)) {
+      if (node === undefined || !node.isConnected) continue;
+      node.focus();
+      if (typeof node.select === "function") node.select();
+    }
   };
 
   const apply = (jsonText) => {
@@ -268,6 +284,7 @@
       }
     }
     restoreViews(held);
+    focusAsked();
     reportChangedScrollers();
     // The animation frame callback runs before the frame is painted; the task queued from it
     // runs after, which is what "painted" promises.
@@ -382,9 +399,26 @@
 
   window.addEventListener("resize", reportChangedScrollers);
 
-  // Navigation keys go to the nearest node that listens to them, and do not scroll on their own:
-  // the program moves the selection and brings it into view.
-  const NAVIGATION_KEYS = new Set(["ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home", "End"]);
+  // A key goes to the nearest node, from the focused one up, that takes it, and does nothing on
+  // its own (navigation keys do not scroll: the program moves the selection and brings it into
+  // view). With the focus on no element, it goes to a top-level element that takes it.
+  // The key's name: the modifiers held, then the key, a letter in upper case: "Ctrl+F".
+  const keyName = (e) => {
+    const key = e.key.length === 1 ? e.key.toUpperCase() : e.key;
+    return (e.ctrlKey ? "Ctrl+" : "") + (e.altKey ? "Alt+" : "") + (e.shiftKey ? "Shift+" : "") +
+           (e.metaKey ? "Meta+" : "") + key;
+  };
+  const takes = (node, key) => listens(node, "keydown") && (keySets.get(node)?.has(key) ?? false);
+  const keyTaker = (target, key) => {
+    for (let n = target; n !== null; n = n.parentNode) {
+      if (takes(n, key)) return n;
+    }
+    if (target !== document.body && target !== document.documentElement && target !== document) return null;
+    for (let n = document.body.firstElementChild; n !== null; n = n.nextElementSibling) {
+      if (takes(n, key)) return n;
+    }
+    return null;
+  };
   // How many rows of the list inside `node` fit in its viewport.
   const pageRows = (node) => {
     for (const [id] of lists) {
@@ -398,11 +432,12 @@
     return 1;
   };
   document.addEventListener("keydown", (e) => {
-    if (!NAVIGATION_KEYS.has(e.key) || e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
-    const node = nearestListening(e.target, "keydown");
+    if (e.isComposing) return;
+    const key = keyName(e);
+    const node = keyTaker(e.target, key);
     if (node === null) return;
     e.preventDefault();
-    post({ type: "keydown", id: ids.get(node), key: e.key, page_rows: pageRows(node) });
+    post({ type: "keydown", id: ids.get(node), key, page_rows: pageRows(node) });
   }, true);
 
   Object.defineProperty(window, "tagwright", {

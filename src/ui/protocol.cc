@@ -18,10 +18,14 @@ using detail::Overloaded;
 
 constexpr std::string_view kChunkPrefix = "chunk:";
 
-// ["listen", id, event]; a paste listener also carries the length from which it takes over.
+// ["listen", id, event]; a paste listener also carries the length from which it takes over, a
+// key listener the keys it takes.
 json listen_to_json(const edit::Listen& e) {
   if (e.event == EventType::paste) {
     return json::array({"listen", e.id, std::string(event_name(e.event)), e.min_length});
+  }
+  if (e.event == EventType::keydown) {
+    return json::array({"listen", e.id, std::string(event_name(e.event)), e.keys});
   }
   return json::array({"listen", e.id, std::string(event_name(e.event))});
 }
@@ -53,6 +57,7 @@ json op_to_json(const Edit& edit) {
             return json::array({"scroll_to_row", e.container, e.row, e.offset,
                                 e.place == edit::ScrollToRow::Place::top ? "top" : "nearest", e.answers_report});
           },
+          [](const edit::Focus& e) { return json::array({"focus", e.id}); },
       },
       edit);
 }

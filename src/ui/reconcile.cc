@@ -176,12 +176,13 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   }
   const bool paste_limit_changed =
       handlers.large_paste && handlers.large_paste_length != mounted.handlers.large_paste_length;
+  const bool keys_changed = handlers.key && handlers.keys != mounted.handlers.keys;
   if (handlers.large_paste) wanted.push_back(EventType::paste);
   for (EventType event : wanted) {
     if (std::find(mounted.listening.begin(), mounted.listening.end(), event) ==
             mounted.listening.end() ||
-        (event == EventType::paste && paste_limit_changed)) {
-      emit(edit::Listen{id, event, event == EventType::paste ? handlers.large_paste_length : 0});
+        (event == EventType::paste && paste_limit_changed) || (event == EventType::keydown && keys_changed)) {
+      emit(listen_edit(id, event, handlers));
     }
   }
   for (EventType event : mounted.listening) {
@@ -192,7 +193,17 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   mounted.listening = std::move(wanted);
   mounted.handlers = std::move(element.handlers());
 
+  // Asked once per request: the element keeps its request while it is rendered again for
+  // anything else.
+  if (element.focus_request() != 0 && element.focus_request() != mounted.focus_request) emit(edit::Focus{id});
+  mounted.focus_request = element.focus_request();
+
   reconcile_children(mounted, element.child_nodes());
+
+  if (element.show_row_request() != 0 && element.show_row_request() != mounted.show_row_request) {
+    show_row(first_list(mounted), element.row_to_show());
+  }
+  mounted.show_row_request = element.show_row_request();
 }
 
 std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const ListWindow& window) {

@@ -66,7 +66,7 @@ void Runtime::Impl::resend_element(Mounted& mounted) {
     mounted.page_checked = false;
   }
   if (mounted.spacer_height) emit(edit::SetHeight{id, *mounted.spacer_height});
-  for (EventType event : mounted.listening) emit(edit::Listen{id, event});
+  for (EventType event : mounted.listening) emit(listen_edit(id, event, mounted.handlers));
   for (const auto& child : mounted.children) resend(*child);
   emit(edit::Insert{dom_parent(mounted), id, std::nullopt});
 }

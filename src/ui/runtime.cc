@@ -335,7 +335,6 @@ void Runtime::Impl::rewindow(Mounted& list) {
   rendering_ = outer;
 }
 
-namespace {
 Mounted* first_list(Mounted& node) {
   if (node.kind == Mounted::Kind::rows) return &node;
   for (const auto& child : node.children) {
@@ -343,25 +342,25 @@ Mounted* first_list(Mounted& node) {
   }
   return nullptr;
 }
-}  // namespace
+
+void Runtime::Impl::show_row(Mounted* list, std::size_t row) {
+  if (list == nullptr || row >= list->row_count) return;
+  // A row outside the window is brought in at the edge it comes from.
+  if (row < list->window.first || row >= list->window.last) {
+    list->view.anchor = ListView::Anchor::row;
+    list->view.row = row;
+    list->view.offset = row < list->window.first ? 0.0 : list->view.viewport_height - list->heights.height(row);
+  }
+  list->pending_scroll = edit::ScrollToRow{0, row, 0.0, edit::ScrollToRow::Place::nearest};
+  moved_lists_.insert(list);
+  request_frame();
+}
 
 void Runtime::Impl::key_pressed(Mounted& node, const page_message::KeyDown& key) {
   if (!node.handlers.key) return;
   Mounted* const list = first_list(node);
-  KeyPress press{key.key, static_cast<std::size_t>(key.page_rows), [this, list](std::size_t row) {
-                   if (list == nullptr || row >= list->row_count) return;
-                   // A row outside the window is brought in at the edge it comes from.
-                   if (row < list->window.first || row >= list->window.last) {
-                     list->view.anchor = ListView::Anchor::row;
-                     list->view.row = row;
-                     list->view.offset = row < list->window.first
-                                             ? 0.0
-                                             : list->view.viewport_height - list->heights.height(row);
-                   }
-                   list->pending_scroll = edit::ScrollToRow{0, row, 0.0, edit::ScrollToRow::Place::nearest};
-                   moved_lists_.insert(list);
-                   request_frame();
-                 }};
+  KeyPress press{key.key, static_cast<std::size_t>(key.page_rows),
+                 [this, list](std::size_t row) { show_row(list, row); }};
   node.handlers.key(press);
 }
 

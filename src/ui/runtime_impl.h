@@ -97,7 +97,22 @@ struct Mounted {
   ListView view;
   double viewport_width = 0.0;
   std::optional<edit::ScrollToRow> pending_scroll;
+  // element: the last focus and row-showing requests rendered
+  std::uint64_t focus_request = 0;
+  std::uint64_t show_row_request = 0;
 };
+
+// What the page is told when an element starts listening to `event`: for paste the length from
+// which it takes pastes over, for keydown the keys it takes.
+inline edit::Listen listen_edit(NodeId id, EventType event, const Handlers& handlers) {
+  edit::Listen listen{id, event};
+  if (event == EventType::paste) listen.min_length = handlers.large_paste_length;
+  if (event == EventType::keydown) listen.keys = handlers.keys;
+  return listen;
+}
+
+// The first list in a subtree (the node itself included), or null.
+Mounted* first_list(Mounted& node);
 
 class Runtime::Impl final : public detail::SignalStore {
  public:
@@ -171,6 +186,8 @@ class Runtime::Impl final : public detail::SignalStore {
   void retire(Mounted& row);
   void scrolled(Mounted& container, const ScrollReport& report);
   void key_pressed(Mounted& node, const page_message::KeyDown& key);
+  // Scrolls `row` of `list` (none: nothing) into view with the next batch.
+  void show_row(Mounted* list, std::size_t row);
   std::unique_ptr<Mounted> create(Mounted* parent, Node& node);
   void attach(Mounted& mounted, std::optional<NodeId> before);
   void remove(Mounted& mounted);

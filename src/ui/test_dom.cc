@@ -170,6 +170,10 @@ bool TestNode::has_class(std::string_view name) const {
   return std::find(all.begin(), all.end(), name) != all.end();
 }
 
+bool TestNode::takes_key(std::string_view key) const {
+  return listens(EventType::keydown) && std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
 bool TestNode::listens(EventType event) const {
   return std::find(listening_.begin(), listening_.end(), event) != listening_.end();
 }
@@ -313,12 +317,14 @@ void TestDom::apply(const EditBatch& batch) {
               TestNode& node = element(e.id);
               if (!node.listens(e.event)) node.listening_.push_back(e.event);
               if (e.event == EventType::paste) node.large_paste_length_ = e.min_length;
+              if (e.event == EventType::keydown) node.keys_ = e.keys;
             },
             [&](const edit::Unlisten& e) {
               std::erase(element(e.id).listening_, e.event);
             },
             [&](const edit::ListRows& e) { element(e.container).list_first_ = e.first; },
             [&](const edit::ScrollToRow& e) { element(e.container).scroll_request_ = e; },
+            [&](const edit::Focus& e) { focused_ = element(e.id).id(); },
         },
         op);
   }
@@ -344,6 +350,16 @@ std::vector<const TestNode*> TestDom::find_by_text(std::string_view text) const 
     if (!node.is_text() && node.text_content() == text) result.push_back(&node);
   });
   return result;
+}
+
+const TestNode* TestDom::focused() const {
+  if (!focused_) return nullptr;
+  const TestNode* node = this->node(*focused_);
+  // Attached: its chain of parents reaches the body.
+  for (const TestNode* up = node; up != nullptr; up = up->parent()) {
+    if (up == &body()) return node;
+  }
+  return nullptr;
 }
 
 void TestDom::user_sets_value(NodeId id, std::string value) {

@@ -41,6 +41,8 @@ class TestNode {
   // style.height of a spacer, when set.
   std::optional<double> height() const { return height_; }
   bool listens(EventType event) const;
+  // Whether the element listens to keydown and takes `key` ("ArrowDown", "Ctrl+F").
+  bool takes_key(std::string_view key) const;
   // A list's scroll container: the row its first rendered row stands for, and the scroll the
   // program asked of it with the last batch.
   std::optional<std::uint64_t> list_first() const { return list_first_; }
@@ -71,6 +73,7 @@ class TestNode {
   bool checked_ = false;
   std::optional<double> height_;
   std::vector<EventType> listening_;
+  std::vector<std::string> keys_;
   std::optional<std::uint64_t> list_first_;
   std::optional<edit::ScrollToRow> scroll_request_;
   std::size_t large_paste_length_ = 0;
@@ -90,6 +93,8 @@ class TestDom {
   const TestNode* node(NodeId id) const;
   // Nodes the page knows, the body included.
   std::size_t known_nodes() const { return nodes_.size(); }
+  // The element a batch last put the focus into, while it is in the page; else null.
+  const TestNode* focused() const;
 
   // Elements under the body that match a selector, in document order. Selectors are compound
   // parts separated by spaces (descendant): a tag, .class, [attr] and [attr=value] (the value
@@ -110,6 +115,7 @@ class TestDom {
   void forget(TestNode& node);
 
   std::map<NodeId, std::unique_ptr<TestNode>> nodes_;
+  std::optional<NodeId> focused_;
 };
 
 // The text content of each node, in order.

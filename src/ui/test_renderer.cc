@@ -183,7 +183,15 @@ void TestRenderer::scroll(const TestNode& node, double top, double viewport_heig
 
 bool TestRenderer::key(const TestNode& node, std::string key, std::size_t page_rows) {
   const TestNode* target = &node;
-  while (target != nullptr && !target->listens(EventType::keydown)) target = target->parent();
+  while (target != nullptr && !target->takes_key(key)) target = target->parent();
+  if (target == nullptr && &node == &body()) {
+    for (const TestNode* top : body().children()) {
+      if (top->takes_key(key)) {
+        target = top;
+        break;
+      }
+    }
+  }
   if (target == nullptr) return false;
   deliver(page_message::KeyDown{target->id(), std::move(key), page_rows});
   step();

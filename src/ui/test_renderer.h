@@ -74,8 +74,9 @@ class TestRenderer final : public Surface {
   void scroll(const TestNode& node, double top, double viewport_height, double row_height);
   void scroll(const TestNode& node, double top, double viewport_height,
               const std::function<double(const TestNode& row)>& row_height);
-  // A navigation key ("ArrowDown", "End", ...) pressed on the nearest ancestor-or-self that
-  // listens to keys, with `page_rows` rows to a page; then one frame. False when none listens.
+  // A key ("ArrowDown", "Ctrl+F", ...) pressed with the focus on `node`: it goes to the nearest
+  // ancestor-or-self that takes it (from the body: a top-level element that takes it), with
+  // `page_rows` rows to a page; then one frame. False when none takes it.
   bool key(const TestNode& node, std::string key, std::size_t page_rows = 1);
   // The page is lost and loaded afresh: the DOM starts empty and the runtime remounts into it.
   void reload();

@@ -166,6 +166,15 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".format-mark", 6},
       {".table-wrap:focus-visible", 2},
       {".paste-notice", 7},
+      {".find-bar", 8},
+      {".find-input", 8},
+      {".find-input:focus", 2},
+      {".find-status", 3},
+      {".find-error", 1},
+      {".find-step, .find-close", 3},
+      {".find-step:hover, .find-close:hover", 1},
+      {".order-life-btn", 8},
+      {".order-life-btn:hover", 1},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -193,11 +194,60 @@ TEST_F(DecodeCommand, AnUnreadableFileIsNamedWithItsReasonAndNothingIsPrinted) {
   }
 }
 
+TEST_F(DecodeCommand, FilterPrintsOnlyTheMatchingMessagesInTheSameForms) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::string both = LOGON + "\n" + ORDER + "\n" + LOGON;
+  const std::vector<Case> cases = {
+      {"a field", {"--filter", "35=D"}, ORDER_TEXT + "\n"},
+      {"a field, written with =", {"--filter=35=A"}, LOGON_TEXT + "\n\n" + LOGON_TEXT + "\n"},
+      {"a word in any case, and a field", {"--filter", "msft 54=1"}, ORDER_TEXT + "\n"},
+      {"an order's life", {"--filter", "order:ORD1"}, ORDER_TEXT + "\n"},
+      {"nothing found", {"--filter", "55=IBM"}, ""},
+      {"an empty query keeps all", {"--filter", ""}, LOGON_TEXT + "\n\n" + ORDER_TEXT + "\n\n" + LOGON_TEXT + "\n"},
+      {"with --json, after the file", {"-", "--json", "--filter", "\"9999=x\""},
+       "{\"fields\":[{\"tag\":\"8\",\"value\":\"FIX.4.1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = decode(c.args, both);
+    if (c.expected.starts_with("{")) {
+      EXPECT_EQ(r.out.rfind(c.expected, 0), 0u) << r.out;
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+      EXPECT_NE(r.out.find("\"msg_type\":\"D\""), std::string::npos);
+    } else {
+      EXPECT_EQ(r.out, c.expected);
+    }
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(DecodeCommand, AMalformedFilterIsAnErrorThatSaysWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--filter", "11=\"ORD 1", order_}, "tagwright-decode: --filter: Missing closing quote after: ORD 1\n"},
+      {{order_, "--filter", "Symbol=MSFT"}, "tagwright-decode: --filter: Tag is not a number: Symbol=MSFT\n"},
+      {{"--filter=order:"}, "tagwright-decode: --filter: Missing order ID after \"order:\"\n"},
+      {{order_, "--filter"}, "tagwright-decode: option '--filter' needs a query\nTry 'tagwright-decode --help'.\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    SCOPED_TRACE(args.back());
+    Result r = decode(args, ORDER);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
 TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
   Result help = decode({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: tagwright-decode [--json] [FILE...]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Usage: tagwright-decode [--json] [--filter QUERY] [FILE...]\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--json"), std::string::npos);
+  EXPECT_NE(help.out.find("order:ID"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   Result version = decode({"--version", order_});

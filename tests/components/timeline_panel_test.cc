@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -436,6 +438,83 @@ TEST(TimelinePanel, ClippedCellsCarryTheirWholeTextAsATooltipWithFormatCharacter
   const auto bare = t.rows()[1]->children();
   EXPECT_EQ(bare[1]->attr("title"), std::nullopt);
   EXPECT_EQ(bare[4]->attr("title"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tagwright::components::timeline
+
+namespace tagwright::components::timeline {
+namespace {
+
+// The timeline with the two values a find bar adds: the only rows to show, and requests to bring
+// the selection into view.
+struct FoundTimeline {
+  ui::TestRenderer r;
+  ui::Signal<std::vector<FixMessage>> messages = r.signal(std::vector<FixMessage>());
+  ui::Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
+  ui::Signal<bool> skip = r.signal(false);
+  ui::Signal<std::shared_ptr<const std::vector<std::size_t>>> only =
+      r.signal(std::shared_ptr<const std::vector<std::size_t>>());
+  ui::Signal<std::uint64_t> reveal = r.signal(std::uint64_t{0});
+
+  explicit FoundTimeline(std::vector<FixMessage> initial) {
+    messages.set(std::move(initial));
+    r.mount({"test::root", [m = messages, s = selected, k = skip, o = only, v = reveal] {
+               return timeline_panel(
+                   {.messages = m, .selected_index = s, .skip_heartbeats = k, .only_rows = o, .reveal_selection = v});
+             }});
+  }
+  std::vector<std::string> row_senders() const {
+    std::vector<std::string> senders;
+    for (const TestNode* row : r.query_all(".tbl-body .tbl-row")) senders.push_back(row->children().at(1)->text_content());
+    return senders;
+  }
+  void show_only(std::vector<std::size_t> positions) {
+    only.set(std::make_shared<const std::vector<std::size_t>>(std::move(positions)));
+    r.step();
+  }
+};
+
+TEST(TimelinePanel, OnlyRowsShowsThoseMessagesWithTheHeartbeatFilterOnTop) {
+  FoundTimeline t(messages_of_types({"A", "D", "0", "8", "0", "D"}));
+  t.show_only({0, 2, 3, 5});
+  EXPECT_EQ(t.row_senders(), (std::vector<std::string>{"S0", "S2", "S3", "S5"}));
+  t.skip.set(true);
+  t.r.step();
+  EXPECT_EQ(t.row_senders(), (std::vector<std::string>{"S3", "S5"}));
+  // Keys move among the rows shown.
+  t.selected.set(3);
+  t.r.step();
+  ASSERT_TRUE(t.r.key(t.r.get(".table-wrap"), "ArrowDown"));
+  EXPECT_EQ(t.selected.peek(), std::optional<std::size_t>(5));
+  t.show_only({});
+  EXPECT_EQ(t.r.get(".empty-state").text_content(), "No messages parsed yet.");
+  t.only.set(nullptr);
+  t.skip.set(false);
+  t.r.step();
+  EXPECT_EQ(t.row_senders().size(), 6u);
+}
+
+TEST(TimelinePanel, ARevealRequestScrollsToTheSelectedRowWhereItIsShown) {
+  std::vector<std::string> types(2000, "8");
+  FoundTimeline t(messages_of_types(types));
+  t.show_only({10, 500, 1500, 1999});
+  t.selected.set(1500);
+  t.reveal.set(1);
+  t.r.step();
+  const auto& scroll = t.r.get(".tbl-body").scroll_request();
+  ASSERT_TRUE(scroll.has_value());
+  // Message 1500 is the third row shown.
+  EXPECT_EQ(scroll->row, 2u);
+  // Without the filter it is row 1500; a selection not shown asks for no scroll.
+  t.only.set(nullptr);
+  t.reveal.set(2);
+  t.r.step();
+  EXPECT_EQ(t.r.get(".tbl-body").scroll_request()->row, 1500u);
+  t.show_only({10});
+  t.reveal.set(3);
+  t.r.step();
+  EXPECT_EQ(t.r.get(".tbl-body").scroll_request()->row, 1500u);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(PageRuntime, NavigationKeysReachTheNodeThatListensAndDoNotScroll) {
   RawPage page;
   json ops = windowed_list_ops();
   ops.push_back({"set_attr", 3, "tabindex", "0"});
-  ops.push_back({"listen", 3, "keydown"});
+  ops.push_back({"listen", 3, "keydown", {"ArrowUp", "ArrowDown", "PageUp", "PageDown", "Home", "End"}});
   page.apply(ops);
   page.driver().click(".list .row");
   const double top = list_top(page);

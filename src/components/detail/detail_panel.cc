@@ -1,5 +1,6 @@
 #include "components/detail/detail_panel.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +31,29 @@ Node column_headings() {
       column_header("Value Description"));
 }
 
+using ShowOrderLife = std::function<void(const std::string&)>;
+
+// The button of a ClOrdID row that finds every message of the order's life.
+Node order_life_button(std::string_view client_order_id, const ShowOrderLife& show_order_life) {
+  return el("button")
+      .cls("order-life-btn")
+      .attr("title", "Find every message of this order, through its cancels and replaces")
+      .on_click([show_order_life, id = std::string(client_order_id)] { show_order_life(id); })
+      .text("Order's life");
+}
+
 // `row` is the field's position among the shown fields.
-Node field_row(const FixField& field, std::size_t row) {
+Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show_order_life) {
+  ui::Element description = wrapping_cell(field.value_description);
+  if (show_order_life && field.tag == "11" && !field.value.empty()) {
+    description.child(order_life_button(field.value, show_order_life));
+  }
   return el("div")
       .cls("tbl-row tbl-detail-row")
       .attr("role", "row")
       .attr("aria-rowindex", std::to_string(row + 2))
       .children(clipped_cell(field.tag).cls("tag-num"), badge_cell(tag_badge_class(field.tag), field.tag_name),
-                clipped_cell(field.value), wrapping_cell(field.value_description));
+                clipped_cell(field.value), std::move(description));
 }
 
 // The message and the positions of the fields the table shows, shared by the rows, which are
@@ -45,12 +61,15 @@ Node field_row(const FixField& field, std::size_t row) {
 struct ShownTable {
   FixMessage message;
   std::vector<std::size_t> fields;
+  ShowOrderLife show_order_life;
 };
 
-Node field_table(const FixMessage& message, bool skip_common_fields) {
+Node field_table(const FixMessage& message, bool skip_common_fields, const ShowOrderLife& show_order_life) {
   auto table = std::make_shared<const ShownTable>(
-      ShownTable{message, shown_fields(message.fields, skip_common_fields)});
-  auto build_row = [table](std::size_t row) { return field_row(table->message.fields[table->fields[row]], row); };
+      ShownTable{message, shown_fields(message.fields, skip_common_fields), show_order_life});
+  auto build_row = [table](std::size_t row) {
+    return field_row(table->message.fields[table->fields[row]], row, table->show_order_life);
+  };
   return el("div")
       .cls("table-wrap")
       .attr("role", "grid")
@@ -109,7 +128,7 @@ Node render_detail_panel(const DetailPanelProps& props) {
 
   Node table_view = ui::nothing();
   if (!raw && message != nullptr) {
-    table_view = field_table(*message, skip_common_fields);
+    table_view = field_table(*message, skip_common_fields, props.show_order_life);
   } else if (!raw) {
     table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "parser/fix_message.h"
 #include "ui/ui.h"
@@ -13,8 +15,14 @@ namespace tagwright::components::detail {
 struct DetailPanelProps {
   std::optional<parser::FixMessage> message;
   ui::Signal<bool> skip_common_fields;
+  // When given, the ClOrdID row offers the order's whole life: a button that calls this with the
+  // ClOrdID. The same function for the life of the panel: props compare only whether there is one.
+  std::function<void(const std::string& client_order_id)> show_order_life{};
 
-  friend bool operator==(const DetailPanelProps&, const DetailPanelProps&) = default;
+  friend bool operator==(const DetailPanelProps& a, const DetailPanelProps& b) {
+    return a.message == b.message && a.skip_common_fields == b.skip_common_fields &&
+           static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life);
+  }
 };
 
 // The right-hand panel: the selected message as a table of its fields (tag, tag name badge,

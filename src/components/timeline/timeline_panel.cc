@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <string>
 
 #include "components/common/grid_cell.h"
@@ -71,12 +72,27 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   // they hold what they need by value: the handles and the shown positions. The positions are
   // kept until the list or the filter changes: a click on a row of millions renders the panel
   // again and must not walk the whole list for it.
-  const auto rows = ui::use_memo(std::pair(props.messages.version(), skip_heartbeats), [&] {
+  const std::shared_ptr<const std::vector<std::size_t>> only =
+      props.only_rows ? props.only_rows->get() : nullptr;
+  const auto rows = ui::use_memo(std::tuple(props.messages.version(), skip_heartbeats, only), [&] {
+    if (only) {
+      std::vector<std::size_t> positions;
+      positions.reserve(only->size());
+      for (std::size_t i : *only) {
+        if (i < messages.size() && !(skip_heartbeats && is_skipped_msg_type(messages[i].msg_type))) {
+          positions.push_back(i);
+        }
+      }
+      return std::make_shared<const ShownRows>(ShownRows{positions.size(), true, std::move(positions)});
+    }
     if (!skip_heartbeats) return std::make_shared<const ShownRows>(ShownRows{messages.size(), false, {}});
     std::vector<std::size_t> positions = visible_rows(messages, true);
     return std::make_shared<const ShownRows>(ShownRows{positions.size(), true, std::move(positions)});
   });
   const std::optional<std::size_t> selected = props.selected_index.get();
+  // Where the selected row is, for a request to bring it into view; a hidden one is not shown.
+  const std::uint64_t reveal = props.reveal_selection ? props.reveal_selection->get() : 0;
+  const SelectionAt selected_at = rows->selection_at(selected);
 
   auto build_row = [messages = props.messages, selected_index = props.selected_index, rows,
                     selected](std::size_t row) {
@@ -100,6 +116,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
           .attr("role", "grid")
           .attr("aria-rowcount", std::to_string(rows->count + 1))
           .attr("tabindex", "0")
+          .show_row(selected_at.hidden ? 0 : reveal, selected_at.row)
           .on_key([rows, selected_index = props.selected_index](const ui::KeyPress& key) {
             // The selection as it stands now: keys pressed faster than frames each move it on.
             const auto target =

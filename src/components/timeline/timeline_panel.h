@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,11 @@ struct TimelinePanelProps {
   // A position in the full list, whatever the filter hides; none when nothing is selected.
   ui::Signal<std::optional<std::size_t>> selected_index;
   ui::Signal<bool> skip_heartbeats;
+  // When given and not null: the only messages the rows show (positions, ascending), as a search
+  // found them; the heartbeat filter applies on top.
+  std::optional<ui::Signal<std::shared_ptr<const std::vector<std::size_t>>>> only_rows{};
+  // When given: each change brings the selected message's row into view.
+  std::optional<ui::Signal<std::uint64_t>> reveal_selection{};
 
   friend bool operator==(const TimelinePanelProps&, const TimelinePanelProps&) = default;
 };

@@ -1,0 +1,172 @@
+// The find language over large logs, as the find bar runs it and as a file index would.
+//
+// Prints, from one run on a generated FIX 4.4 log: "35=D" over 1,000,000 parsed messages (goal:
+// 50 ms), a bare word over the same messages, an order's life (order:ID, two passes), and a bare
+// word over a large log's bytes, message by message, against a plain memmem of the same bytes.
+//
+//   find_bench [--messages N] [--megabytes M]
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine_log.h"
+#include "parser/parse_messages.h"
+#include "query/record_source.h"
+#include "query/search.h"
+
+namespace {
+
+using namespace tagwright;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of this thread, in ms: on a machine shared with other work the wall clock also counts
+// the time others had the cores.
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Timing {
+  double wall = 1e300;
+  double cpu = 1e300;
+};
+
+// The best of three runs of `work`.
+template <class F>
+Timing best_of_three(F&& work) {
+  Timing best;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = Clock::now();
+    const double cpu_start = cpu_ms();
+    work();
+    best.cpu = std::min(best.cpu, cpu_ms() - cpu_start);
+    best.wall = std::min(best.wall, ms_since(start));
+  }
+  return best;
+}
+
+query::Query parsed(const char* text) {
+  query::ParsedQuery p = query::parse_query(text);
+  if (!p.ok()) {
+    std::fprintf(stderr, "find_bench: %s\n", p.error.c_str());
+    std::exit(2);
+  }
+  return *p.query;
+}
+
+// `found` gets the number of matches.
+Timing time_search(const char* text, const query::MessageSource& source, std::size_t& found) {
+  const query::Query query = parsed(text);
+  return best_of_three([&] { found = query::find_matches(query, source).size(); });
+}
+
+// A log's bytes cut into messages at every "8=FIX", as an index keeps them: no records.
+class BytesSource final : public query::MessageSource {
+ public:
+  explicit BytesSource(std::string_view log) : log_(log) {
+    for (std::size_t at = log.find("8=FIX"); at != std::string_view::npos; at = log.find("8=FIX", at + 1)) {
+      starts_.push_back(at);
+    }
+    starts_.push_back(log.size());
+  }
+  std::size_t size() const override { return starts_.size() - 1; }
+  std::string_view msg_type(std::size_t) const override { return {}; }
+  std::string_view text(std::size_t i) const override { return log_.substr(starts_[i], starts_[i + 1] - starts_[i]); }
+  query::OrderKeys order_keys(std::size_t) const override { return {}; }
+  const parser::FixMessage& record(std::size_t i, parser::FixMessage& scratch) const override {
+    scratch = parser::parse_messages(text(i)).front();
+    return scratch;
+  }
+
+ private:
+  std::string_view log_;
+  std::vector<std::size_t> starts_;
+};
+
+// The records with their types in a column of their own, as a file's index keeps them: "35=X"
+// then reads the column and never a record.
+class TypeColumnSource final : public query::MessageSource {
+ public:
+  explicit TypeColumnSource(const std::vector<parser::FixMessage>& messages) : records_(messages) {
+    types_.reserve(messages.size());
+    for (const parser::FixMessage& m : messages) types_.emplace_back(m.msg_type);
+  }
+  std::size_t size() const override { return types_.size(); }
+  std::string_view msg_type(std::size_t i) const override { return types_[i]; }
+  std::string_view text(std::size_t i) const override { return records_.text(i); }
+  query::OrderKeys order_keys(std::size_t i) const override { return records_.order_keys(i); }
+  const parser::FixMessage& record(std::size_t i, parser::FixMessage& scratch) const override {
+    return records_.record(i, scratch);
+  }
+
+ private:
+  query::RecordSource records_;
+  std::vector<std::string> types_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t wanted = 1'000'000;
+  std::size_t megabytes = 200;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--messages") == 0) wanted = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--megabytes") == 0) megabytes = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+
+  // Records: a generated log, parsed, repeated up to the number wanted (a real one would be as
+  // large; parsing it whole would only make the run longer).
+  std::vector<parser::FixMessage> messages = parser::parse_messages(test_support::engine_log({.bytes = 20'000'000}));
+  const std::size_t distinct = messages.size();
+  messages.reserve(wanted);
+  for (std::size_t i = 0; messages.size() < wanted; ++i) messages.push_back(messages[i % distinct]);
+  messages.resize(wanted);
+  const query::RecordSource records(messages);
+  std::printf("%zu parsed messages (%zu distinct)\n", messages.size(), distinct);
+
+  std::size_t found = 0;
+  std::printf("  %-40s %10s %10s %9s\n", "query", "wall ms", "cpu ms", "matches");
+  for (const char* text : {"35=D", "35=8 150=2", "rejected", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
+    const Timing t = time_search(text, records, found);
+    std::printf("  %-40s %10.1f %10.1f %9zu%s\n", text, t.wall, t.cpu, found,
+                std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
+                                                 : "");
+  }
+  const TypeColumnSource column(messages);
+  const Timing typed = time_search("35=D", column, found);
+  std::printf("  %-40s %10.1f %10.1f %9zu  (goal 50 ms: %s)\n", "35=D, types in a column", typed.wall, typed.cpu, found,
+              typed.cpu <= 50.0 ? "met" : "MISSED");
+  std::vector<parser::FixMessage>().swap(messages);
+
+  // Bytes: a word over a large log, message by message, against one memmem over the whole.
+  const std::string log = test_support::engine_log({.bytes = megabytes * 1'000'000});
+  const BytesSource bytes(log);
+  std::printf("%.0f MB log, %zu messages\n", static_cast<double>(log.size()) / 1e6, bytes.size());
+  for (const char* word : {"\"no such word\"", "collar", "1352157882577"}) {
+    const Timing word_time = time_search(word, bytes, found);
+    std::string plain(word);
+    std::erase(plain, '"');
+    const Timing scan = best_of_three([&] {
+      const void* volatile hit = memmem(log.data(), log.size(), plain.data(), plain.size());
+      (void)hit;
+    });
+    const double gb = static_cast<double>(log.size()) / 1e9;
+    std::printf("  word %s: wall %.1f ms, cpu %.1f ms (%.0f ms per GB; goal 1 s per GB: %s); memmem cpu %.1f ms\n",
+                word, word_time.wall, word_time.cpu, word_time.cpu / gb,
+                word_time.cpu / gb <= 1000.0 ? "met" : "MISSED", scan.cpu);
+  }
+  return 0;
+}

@@ -1,0 +1,88 @@
+#include "query/search.h"
+
+#include <algorithm>
+
+namespace tagwright::query {
+
+namespace {
+
+constexpr std::string_view MSG_TYPE_TAG = "35";
+
+bool has_field(const parser::FixMessage& message, const FieldTerm& term) {
+  return std::any_of(message.fields.begin(), message.fields.end(),
+                     [&](const parser::FixField& f) { return f.tag == term.tag && f.value == term.value; });
+}
+
+}  // namespace
+
+Search::Search(Query query, std::size_t count)
+    : query_(std::move(query)), count_(count), phase_(query_.has_order_terms() ? Phase::chains : Phase::test) {
+  for (const Term& term : query_.terms) {
+    if (const auto* word = std::get_if<WordTerm>(&term)) words_.emplace_back(word->word);
+  }
+  if (count_ == 0) phase_ = Phase::done;
+}
+
+bool Search::holds(const MessageSource& source, std::size_t i) const {
+  std::size_t word = 0;
+  std::size_t order = 0;
+  for (const Term& term : query_.terms) {
+    bool held = false;
+    if (const auto* field = std::get_if<FieldTerm>(&term)) {
+      // The type is a column of every source; a message has one MsgType field unless it is
+      // malformed, so the type it is shown with answers for it without parsing.
+      held = field->tag == MSG_TYPE_TAG && !field->value.empty() ? source.msg_type(i) == field->value
+                                                                  : has_field(source.record(i, scratch_), *field);
+    } else if (std::holds_alternative<WordTerm>(term)) {
+      held = words_[word++].found_in(source.text(i));
+    } else {
+      held = in_order_[order++][i];
+    }
+    if (!held) return false;
+  }
+  return true;
+}
+
+void Search::finish_chains() {
+  for (const Term& term : query_.terms) {
+    const auto* order = std::get_if<OrderTerm>(&term);
+    if (order == nullptr) continue;
+    std::vector<bool>& members = in_order_.emplace_back(count_, false);
+    for (std::size_t i : chains_.chain_of(order->id)) members[i] = true;
+  }
+  chains_ = OrderChains();
+}
+
+bool Search::advance(const MessageSource& source, std::size_t budget) {
+  const std::size_t end = std::min(count_, next_ + budget);
+  if (phase_ == Phase::chains) {
+    for (; next_ < end; ++next_) chains_.add(source.order_keys(next_));
+    if (next_ == count_) {
+      finish_chains();
+      phase_ = Phase::test;
+      next_ = 0;
+    }
+  } else if (phase_ == Phase::test) {
+    for (; next_ < end; ++next_) {
+      if (holds(source, next_)) matches_.push_back(next_);
+    }
+    if (next_ == count_) phase_ = Phase::done;
+  }
+  return done();
+}
+
+double Search::fraction() const {
+  if (phase_ == Phase::done || count_ == 0) return 1.0;
+  const double passes = query_.has_order_terms() ? 2.0 : 1.0;
+  const double before = phase_ == Phase::test && passes == 2.0 ? 1.0 : 0.0;
+  return (before + static_cast<double>(next_) / static_cast<double>(count_)) / passes;
+}
+
+std::vector<std::size_t> find_matches(const Query& query, const MessageSource& source) {
+  Search search(query, source.size());
+  while (!search.advance(source, source.size())) {
+  }
+  return search.matches();
+}
+
+}  // namespace tagwright::query

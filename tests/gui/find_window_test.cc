@@ -1,0 +1,144 @@
+// The find bar in the real window: Ctrl+F, typing a query, N of M, Enter / Shift+Enter, "Only
+// matches", Escape, a malformed query, and the ClOrdID row's link to the order's life.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "engine_log.h"
+#include "parser/parse_messages.h"
+#include "real_window.h"
+#include "ui/page_script.h"
+
+namespace tagwright::gui_test {
+namespace {
+
+using nlohmann::json;
+
+const ui::WindowDescription kWindow{"Tagwright", {1280.0, 900.0}};
+
+constexpr char kTimelineRows[] = ".panel-timeline .tbl-body .tbl-row";
+
+bool wait_for_count(RealWindow& window, const std::string& selector, int expected) {
+  const bool found = window.wait_for("document.querySelectorAll(" + ui::js_template_literal(selector) +
+                                     ").length === " + std::to_string(expected));
+  window.settle();
+  return found;
+}
+
+// The ClOrdID cell of the selected timeline row, and the value of the detail's MsgType row.
+std::string selected_clordid(RealWindow& window) {
+  return window.text(".panel-timeline .row-selected span:nth-child(5)");
+}
+
+bool focus_is_in_query(RealWindow& window) {
+  return window.wait_for("document.activeElement === document.querySelector('.find-bar .find-input')");
+}
+
+TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
+  RealWindow window(app::App, kWindow);
+  window.click("button.btn-sample");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  EXPECT_EQ(window.count(".find-bar"), 0);
+
+  // Ctrl+F with the focus on no element at all.
+  window.evaluate("document.activeElement.blur(); null");
+  ASSERT_TRUE(window.wait_for("document.activeElement === document.body"));
+  window.key("ctrl+f");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.find-bar') !== null"));
+  EXPECT_EQ(window.evaluate("[...document.querySelector('.root').children].map(e => e.className)"),
+            json({"toolbar", "fix-input", "find-bar", "panels"}));
+  ASSERT_TRUE(focus_is_in_query(window));
+
+  window.type("35=D");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "3 matches"));
+  window.key("Return");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "1 of 3"));
+  EXPECT_EQ(selected_clordid(window), "1352157882577");
+  ASSERT_TRUE(window.wait_for_text(".panel-detail .tbl-row:nth-child(3) span:nth-child(4)", "NewOrderSingle"));
+  window.key("Return");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "2 of 3"));
+  EXPECT_EQ(selected_clordid(window), "1352157895032");
+  window.key("shift+Return");
+  window.key("shift+Return");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "3 of 3"));
+  EXPECT_EQ(selected_clordid(window), "1352157912357");
+  // Enter typed nothing into the query.
+  EXPECT_EQ(window.property(".find-input", "value"), "35=D");
+
+  window.click(".find-bar input[type=checkbox]");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 3));
+  window.click(".find-bar input[type=checkbox]");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+
+  // A malformed query says so; the timeline and the selection stay.
+  window.click(".find-input");
+  window.key("ctrl+a");
+  window.type("Symbol=MSFT");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "Tag is not a number: Symbol=MSFT"));
+  EXPECT_EQ(window.property(".find-status", "className"), "find-status find-error");
+  EXPECT_EQ(window.count(kTimelineRows), 15);
+  EXPECT_EQ(selected_clordid(window), "1352157912357");
+
+  window.key("Escape");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.find-bar') === null"));
+  EXPECT_EQ(window.count(kTimelineRows), 15);
+}
+
+TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
+  RealWindow window(app::App, kWindow);
+  window.click("button.btn-sample");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  // The SPY order's first cancel.
+  window.click(std::string(kTimelineRows) + ":nth-child(13)");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .order-life-btn') !== null"));
+  EXPECT_EQ(window.count(".panel-detail .order-life-btn"), 1);
+  window.click(".panel-detail .order-life-btn");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "3 of 4"));
+  EXPECT_EQ(window.property(".find-input", "value"), "order:1352157916437");
+  window.click(".find-bar input[type=checkbox]");
+  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 4));
+  EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row span:nth-child(5)')]"
+                            ".map(e => e.textContent)"),
+            json({"1352157912357", "1352157912357", "1352157916437", "1352157925309"}));
+}
+
+TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {
+  const std::string log = test_support::engine_log({.bytes = 400'000});
+  const std::vector<parser::FixMessage> messages = parser::parse_messages(log);
+  // The ClOrdID of the last message that has one; its last match is that message.
+  std::string last_id;
+  for (auto m = messages.rbegin(); m != messages.rend() && last_id.empty(); ++m) last_id = m->client_order_id;
+  ASSERT_FALSE(last_id.empty());
+
+  RealWindow window(app::App, kWindow);
+  window.set_clipboard(log);
+  window.click("textarea.fix-input");
+  window.key("ctrl+v");
+  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
+                              std::to_string(log.size()), 30s));
+  window.click("button.btn-process");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null", 30s));
+  window.settle();
+
+  window.click(".panel-timeline .tbl-row");
+  window.key("ctrl+f");
+  ASSERT_TRUE(focus_is_in_query(window));
+  window.type("11=" + last_id);
+  ASSERT_TRUE(window.wait_for("/ match(es)?$/.test(document.querySelector('.find-status').textContent)"));
+  window.key("shift+Return");
+  ASSERT_TRUE(window.wait_for("/^(\\d+) of \\1$/.test(document.querySelector('.find-status').textContent)"));
+  // The selected row, the last match of the log, is in the timeline's viewport.
+  ASSERT_TRUE(window.wait_for(
+      "(() => { const row = document.querySelector('.panel-timeline .row-selected');"
+      " const body = document.querySelector('.panel-timeline .tbl-body');"
+      " if (row === null) return false;"
+      " const r = row.getBoundingClientRect(), b = body.getBoundingClientRect();"
+      " return r.top >= b.top - 1 && r.bottom <= b.bottom + 1; })()"));
+  EXPECT_EQ(selected_clordid(window), last_id);
+}
+
+}  // namespace
+}  // namespace tagwright::gui_test

@@ -1,0 +1,127 @@
+#include "query/search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/sample_messages.h"
+#include "parser/parse_messages.h"
+#include "query/record_source.h"
+
+namespace tagwright::query {
+namespace {
+
+using Positions = std::vector<std::size_t>;
+
+Query parsed(const std::string& text) {
+  ParsedQuery p = parse_query(text);
+  EXPECT_TRUE(p.ok()) << text << ": " << p.error;
+  return p.query.value_or(Query{});
+}
+
+const std::vector<parser::FixMessage>& sample() {
+  static const std::vector<parser::FixMessage> messages = parser::parse_messages(app::sample_text());
+  return messages;
+}
+
+// The sample session, by position: 0, 1 logons; 2, 3 heartbeats; 4 NewOrderSingle MSFT, 5 and 6
+// its execution reports (OrderIDs 1 and 2, 6 fills it); 7 NewOrderSingle ORCL, 8 and 9 its
+// reports; 10 NewOrderSingle SPY (ClOrdID ...912357), 11 its report (OrderID 5); 12 a cancel of
+// ...912357 as ...916437; 13 a reject "Unsupported message type"; 14 another cancel of ...912357.
+TEST(FindMatches, MatchesTheSampleSessionTermByTerm) {
+  const std::vector<std::pair<std::string, Positions>> cases = {
+      {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"35=D", {4, 7, 10}},
+      {"35=A", {0, 1}},
+      {"35=8 55=MSFT", {5, 6}},
+      {"150=2 39=2", {6, 9}},
+      {"49=EXEC 35=A", {0}},
+      {"108=30", {0, 1}},
+      {"35=0 35=A", {}},
+      // Values compare exactly: case and the whole text count.
+      {"55=msft", {}},
+      {"58=Unsupported", {}},
+      {"58=\"Unsupported message type\"", {13}},
+      // A field no message has with that value; "35=" with no value: no MsgType is empty.
+      {"55=IBM", {}},
+      {"35=", {}},
+      // Words: anywhere in the text, letters in any case.
+      {"msft", {4, 5, 6}},
+      {"UNSUPPORTED", {13}},
+      {"\"Unsupported message type\"", {13}},
+      {"\"message  type\"", {}},
+      {"banzai exec", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"23:25:1", {10, 11, 12, 13}},
+      {"\"35=F\"", {12, 14}},
+      // Order lives, from a ClOrdID, from a cancel's own ClOrdID, from an OrderID.
+      {"order:1352157912357", {10, 11, 12, 14}},
+      {"order:1352157925309", {10, 11, 12, 14}},
+      {"order:1352157912357 35=F", {12, 14}},
+      {"order:1", {4, 5, 6}},
+      {"order:1352157882577 fill", {}},
+      {"order:1352157882577 14=10000", {6}},
+      {"order:nope", {}},
+  };
+  const RecordSource source(sample());
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(find_matches(parsed(text), source), expected);
+  }
+}
+
+// A source that parses nothing: asked for a record, it fails the test.
+class IndexLikeSource final : public MessageSource {
+ public:
+  explicit IndexLikeSource(const std::vector<parser::FixMessage>& messages) : records_(messages) {}
+  std::size_t size() const override { return records_.size(); }
+  std::string_view msg_type(std::size_t i) const override { return records_.msg_type(i); }
+  std::string_view text(std::size_t i) const override { return records_.text(i); }
+  OrderKeys order_keys(std::size_t i) const override { return records_.order_keys(i); }
+  const parser::FixMessage& record(std::size_t i, parser::FixMessage& scratch) const override {
+    ADD_FAILURE() << "record " << i << " parsed";
+    return records_.record(i, scratch);
+  }
+
+ private:
+  RecordSource records_;
+};
+
+TEST(FindMatches, AnswersTypesWordsAndOrdersWithoutParsingARecord) {
+  const IndexLikeSource source(sample());
+  EXPECT_EQ(find_matches(parsed("35=F"), source), (Positions{12, 14}));
+  EXPECT_EQ(find_matches(parsed("spy 35=8"), source), (Positions{11}));
+  EXPECT_EQ(find_matches(parsed("order:5"), source), (Positions{10, 11, 12, 14}));
+}
+
+TEST(Search, InStepsFindsWhatOneGoFindsAndReportsItsWayToTheEnd) {
+  const RecordSource source(sample());
+  for (const std::string text : {"35=8", "order:1352157912357 spy", "nothing-like-this"}) {
+    for (std::size_t budget : {1, 4, 100}) {
+      SCOPED_TRACE(text + " in steps of " + std::to_string(budget));
+      Search search(parsed(text), source.size());
+      double last = search.fraction();
+      EXPECT_EQ(last, 0.0);
+      while (!search.advance(source, budget)) {
+        EXPECT_GT(search.fraction(), last);
+        EXPECT_LT(search.fraction(), 1.0);
+        last = search.fraction();
+      }
+      EXPECT_TRUE(search.done());
+      EXPECT_EQ(search.fraction(), 1.0);
+      EXPECT_EQ(search.matches(), find_matches(parsed(text), source));
+    }
+  }
+}
+
+TEST(Search, AnEmptyLogIsDoneAtOnce) {
+  const std::vector<parser::FixMessage> none;
+  const RecordSource source(none);
+  Search search(parsed("order:1 35=D"), 0);
+  EXPECT_TRUE(search.done());
+  EXPECT_TRUE(search.advance(source, 10));
+  EXPECT_TRUE(search.matches().empty());
+}
+
+}  // namespace
+}  // namespace tagwright::query
