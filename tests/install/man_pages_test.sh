@@ -3,7 +3,7 @@
 # examples of the terminal programs run as written, in a folder holding the logs they name.
 # Usage: man_pages_test.sh PREFIX TERMINAL_PROGRAM...
 source "$(dirname "$0")/checks.sh"
-prefix=$1
+prefix=$(realpath "$1")
 shift
 terminal_programs=" $* "
 
@@ -17,7 +17,9 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   binary=$prefix/bin/$program
   [[ -x "$binary" ]] || { fail "$page documents $program, which is not installed"; continue; }
 
-  text=$(MANWIDTH=80 man --warnings=all -l "$page" 2> "$scratch/warnings")
+  # man -l shows the page as a reader sees it but drops groff's warnings: groff gives those.
+  text=$(MANWIDTH=80 man -l "$page")
+  zcat "$page" | groff -man -Tutf8 -ww -z 2> "$scratch/warnings"
   [[ ! -s "$scratch/warnings" ]] || fail "$page renders with warnings: $(cat "$scratch/warnings")"
   for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "SEE ALSO"; do
     grep -qx "$section" <<< "$text" || fail "$page has no $section section"
@@ -25,8 +27,9 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   roff=$(zcat "$page")
   grep -q "^\.TH .*\"$("$binary" --version)\"" <<< "$roff" ||
     fail "$page is not of $("$binary" --version)"
+  # Each option of --help starts a line of the page, where it is explained.
   for option in $("$binary" --help | grep -oE '^ +--[a-z][a-z-]*' | sort -u); do
-    grep -qwe "$option" <<< "$text" || fail "$page does not mention $option"
+    grep -qE "^ +$option( |$)" <<< "$text" || fail "$page does not explain $option"
   done
 
   [[ "$terminal_programs" == *" $program "* ]] || continue
