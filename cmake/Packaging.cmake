@@ -14,14 +14,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The first line is the summary; the rest is the long description, one space in, "." for a blank.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Tagwright reads logs of FIX (Financial Information eXchange) messages. Paste
- raw FIX text and read a timeline of the messages and the detail of the one you
- click: every tag named, every coded value explained, the raw text one click
- from the clipboard.
- .
- tagwright-decode prints the same decoding in a terminal, as text or as JSON
- Lines.")
+# CPack puts the summary first and indents these paragraphs under it, as Debian wants.
+set(CPACK_PACKAGE_DESCRIPTION "Tagwright reads logs of FIX (Financial Information eXchange) \
+messages. Paste raw FIX text and read a timeline of the messages and the detail of the one \
+you click: every tag named, every coded value explained, the raw text one click from the \
+clipboard.
+
+tagwright-decode prints the same decoding in a terminal, as text or as JSON Lines.")
 
 include(CPack)
