@@ -6,8 +6,9 @@ source "$(dirname "$0")/checks.sh"
 prefix=$1 version=$2 source_dir=$3 public_url=$4
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 
-appstreamcli validate --no-net --strict --pedantic "$metainfo" > "$scratch/report" 2>&1 ||
-  { fail "appstreamcli validate rejects $metainfo:"; cat "$scratch/report" >&2; }
+# validate-tree also reads the launcher the metainfo names.
+appstreamcli validate-tree --no-net --strict --pedantic "$prefix" > "$scratch/report" 2>&1 ||
+  { fail "appstreamcli validate-tree rejects $prefix:"; cat "$scratch/report" >&2; }
 
 value() { xmllint --xpath "string($1)" "$metainfo"; }
 values() { xmllint --xpath "$1" "$metainfo" | sed 's/<[^>]*>/\n/g' | sed '/^$/d'; }
