@@ -1,6 +1,8 @@
 # Sourced by the install tests. A test goes on after a failed check, so one run names every
 # problem, and ends with `finish`. Each test gets a scratch folder, removed when it exits.
-set -uo pipefail
+# Checks look at what a command printed; a pipeline's status would also count a reader that
+# stopped early (grep -q) as a failure, so pipefail stays off.
+set -u
 
 failures=0
 fail() {
