@@ -1,0 +1,46 @@
+#include "command_line.h"
+
+#include <utility>
+
+namespace tagwright {
+namespace {
+
+CommandLine ending_with(CommandLine::Action action, std::string complaint = {}) {
+  CommandLine result;
+  result.action = action;
+  result.complaint = std::move(complaint);
+  return result;
+}
+
+}  // namespace
+
+std::string_view command_line_usage() {
+  return "Usage: tagwright [FILE...]\n"
+         "Show FIX logs in a window: the FILEs are read in order as one log, with every\n"
+         "message in a timeline and the selected one explained field by field. Without a\n"
+         "FILE the window opens empty, ready for a paste.\n"
+         "\n"
+         "  --help     print this help and exit\n"
+         "  --version  print the version and exit\n";
+}
+
+CommandLine parse_command_line(std::span<const std::string_view> arguments) {
+  CommandLine result;
+  bool options_done = false;
+  for (std::string_view argument : arguments) {
+    if (options_done || argument == "-" || !argument.starts_with("-")) {
+      result.files.emplace_back(argument);
+    } else if (argument == "--") {
+      options_done = true;
+    } else if (argument == "--help") {
+      return ending_with(CommandLine::Action::print_help);
+    } else if (argument == "--version") {
+      return ending_with(CommandLine::Action::print_version);
+    } else {
+      return ending_with(CommandLine::Action::refuse, "unknown option '" + std::string(argument) + "'");
+    }
+  }
+  return result;
+}
+
+}  // namespace tagwright
