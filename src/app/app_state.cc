@@ -16,6 +16,7 @@ AppState use_app_state() {
   state.skip_heartbeats = ui::use_signal(false);
   state.skip_common_fields = ui::use_signal(false);
   state.notice = ui::use_signal(std::string());
+  state.open_file = ui::use_signal(std::string());
   state.load_generation = ui::use_signal(std::uint64_t{0});
   return state;
 }
@@ -45,6 +46,7 @@ void set_input_text(const AppState& state, const std::string& text) {
 void show_messages(const AppState& state, std::vector<parser::FixMessage> messages) {
   begin_load(state);
   if (!state.notice.peek().empty()) state.notice.set(std::string());
+  if (!state.open_file.peek().empty()) state.open_file.set(std::string());
   std::vector<parser::FixMessage> old;
   state.messages.update([&](std::vector<parser::FixMessage>& shown) {
     old.swap(shown);

@@ -24,6 +24,9 @@ struct AppState {
   ui::Signal<bool> skip_common_fields;
   // The line under the text input that says what a large paste did; empty: no line.
   ui::Signal<std::string> notice;
+  // The name of the log file the panels show ("engine.log", "a.log + 2 more"); empty when they
+  // show a paste, the sample or nothing. The window's title names it.
+  ui::Signal<std::string> open_file;
   // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
   // result only while no later load replaced it. Read with peek(): nothing renders from it.
   ui::Signal<std::uint64_t> load_generation;
@@ -45,7 +48,8 @@ void load_sample_data(const AppState& state);
 void set_input_text(const AppState& state, const std::string& text);
 
 // Shows `messages` in the timeline with nothing selected, as the last load; a load still parsing
-// in the background will not replace them. The list they replace is freed.
+// in the background will not replace them. The list they replace is freed, and the file they came
+// from is closed.
 void show_messages(const AppState& state, std::vector<parser::FixMessage> messages);
 // Starts a new load: the ones before it can no longer show anything. Its number.
 std::uint64_t begin_load(const AppState& state);
