@@ -1,27 +1,16 @@
 #include "parser/parse_messages.h"
 
-#include <array>
 #include <cstring>
 #include <string>
 
+#include "parser/log_cuts.h"
 #include "parser/message_builder.h"
 #include "parser/whitespace.h"
 
 namespace tagwright::parser {
 namespace {
 
-constexpr std::string_view BEGIN = "8=FIX";
-
-// Bytes at which the scan must stop and look: the SOH byte, the first bytes of "\x01"
-// and "^A", and the "F" of "8=FIX" (rarer in a log than the "8"). Everything else is
-// plain content.
-constexpr auto STOP_BYTES = [] {
-  std::array<bool, 256> stop{};
-  stop[0x01] = stop['\\'] = stop['^'] = stop['F'] = true;
-  return stop;
-}();
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr std::string_view BEGIN = MESSAGE_BEGIN;
 
 // Normalises delimiters, finds message boundaries and hands trimmed chunks to the
 // builder, all in one pass over the log.
@@ -41,45 +30,38 @@ class Splitter {
   }
 
   std::vector<FixMessage> run() {
-    const std::size_t n = log_.size();
-    const char* s = log_.data();
-    std::size_t i = 0;
-    while (i < n) {
-      if (progress_ != nullptr && i >= next_report_) {
-        if (!(*progress_)(i)) return std::move(messages_);
-        next_report_ = i + step_;
-      }
-      std::size_t stop = i;
-      while (stop < n && !STOP_BYTES[static_cast<unsigned char>(s[stop])]) ++stop;
-      if (copying_) copy_.append(s + i, stop - i);
-      if (stop == n) break;
-      i = stop;
-      std::string_view rest = log_.substr(i);
-      std::size_t replaced = rest[0] == '\x01' ? 1 : rest.starts_with("\\x01") ? 4 : rest.starts_with("^A") ? 2 : 0;
-      if (replaced != 0) {
-        start_copying(i);
-        copy_.push_back('|');
-        i += replaced;
-      } else if (i >= piece_start_ + 2 && log_.substr(i - 2).starts_with(BEGIN) && !ends_longer_tag(i - 2)) {
-        // The "8=" before this "F" are plain content bytes of the piece so far.
-        if (copying_) copy_.resize(copy_.size() - 2);
-        finish_piece(i - 2);
-        ++boundaries_;
-        i += BEGIN.size() - 2;
-        piece_start_ = i;
-        follows_begin_ = true;
-      } else {
-        if (copying_) copy_.push_back(rest[0]);
-        i += 1;
-      }
-    }
-    finish_piece(n);
+    walk_cuts(log_, 0, log_.size(), 0, *this);
+    if (stopped_) return std::move(messages_);
+    finish_piece(log_.size());
     if (messages_.empty() && boundaries_ > 0) {
       // Only "8=FIX" and whitespace: no delimiter to replace, so the log itself is
       // its normalised text, and it is the one chunk.
       messages_.push_back(builder_.build(log_));
     }
     return std::move(messages_);
+  }
+
+  // What walk_cuts tells: see log_cuts.h.
+  bool keep_going(std::size_t at) {
+    if (progress_ == nullptr || at < next_report_) return !stopped_;
+    stopped_ = stopped_ || !(*progress_)(at);
+    next_report_ = at + step_;
+    return !stopped_;
+  }
+  void content(std::size_t begin, std::size_t end) {
+    if (copying_) copy_.append(log_.data() + begin, end - begin);
+  }
+  void delimiter(std::size_t at, std::size_t) {
+    start_copying(at);
+    copy_.push_back('|');
+  }
+  void cut(std::size_t at) {
+    // The "8=" at `at` are plain content bytes of the piece so far.
+    if (copying_) copy_.resize(copy_.size() - 2);
+    finish_piece(at);
+    ++boundaries_;
+    piece_start_ = at + BEGIN.size();
+    follows_begin_ = true;
   }
 
  private:
@@ -93,18 +75,6 @@ class Splitter {
   // The normalised piece from its start up to `end` in the log.
   std::string_view piece_until(std::size_t end) const {
     return copying_ ? std::string_view(copy_).substr(BEGIN.size()) : log_.substr(piece_start_, end - piece_start_);
-  }
-
-  // Whether the piece up to the "8=FIX" at `at` ends with "|" and one or more digits,
-  // so that this "8=FIX" is the end of a tag such as 58 or 448 rather than a new
-  // message. Looks back only over the digits, which lie after the previous "8=FIX":
-  // linear overall.
-  bool ends_longer_tag(std::size_t at) const {
-    std::string_view piece = piece_until(at);
-    if (copying_) piece.remove_suffix(2);  // the "8=" already copied
-    std::size_t digits_start = piece.size();
-    while (digits_start > 0 && is_digit(piece[digits_start - 1])) --digits_start;
-    return digits_start < piece.size() && digits_start > 0 && piece[digits_start - 1] == '|';
   }
 
   void finish_piece(std::size_t end) {
@@ -131,6 +101,7 @@ class Splitter {
   std::size_t step_ = 0;
   std::size_t next_report_ = 0;
   std::size_t piece_start_ = 0;
+  bool stopped_ = false;  // progress said stop
   bool follows_begin_ = false;  // the piece follows an "8=FIX" in the log
   bool copying_ = false;        // the piece so far is in copy_
   std::string copy_;

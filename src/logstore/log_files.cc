@@ -1,0 +1,143 @@
+#include "logstore/log_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace tagwright::logstore {
+
+bool LogFiles::open_one(File& file, std::string& reason) {
+  file.fd = ::open(file.name.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
+    reason = std::strerror(errno);
+    if (file.fd >= 0) ::close(file.fd);
+    file.fd = -1;
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    reason = std::strerror(EISDIR);
+    ::close(file.fd);
+    file.fd = -1;
+    return false;
+  }
+  file.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+  file.device = static_cast<std::uint64_t>(info.st_dev);
+  file.inode = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
+std::optional<LogFiles::Error> LogFiles::open(const std::vector<std::string>& names, LogFiles& files) {
+  LogFiles opened;
+  std::uint64_t start = 0;
+  for (const std::string& name : names) {
+    File file;
+    file.name = name;
+    std::string reason;
+    if (!open_one(file, reason)) return Error{name, reason};
+    file.start = start;
+    start += file.size;
+    opened.files_.push_back(std::move(file));
+  }
+  files = std::move(opened);
+  return std::nullopt;
+}
+
+LogFiles::LogFiles(LogFiles&& other) noexcept : files_(std::exchange(other.files_, {})) {}
+
+LogFiles& LogFiles::operator=(LogFiles&& other) noexcept {
+  if (this != &other) {
+    close_all();
+    files_ = std::exchange(other.files_, {});
+  }
+  return *this;
+}
+
+LogFiles::~LogFiles() { close_all(); }
+
+void LogFiles::close_all() {
+  for (File& file : files_) {
+    if (file.fd >= 0) ::close(file.fd);
+  }
+  files_.clear();
+}
+
+std::uint64_t LogFiles::size() const { return files_.empty() ? 0 : files_.back().start + files_.back().size; }
+
+std::size_t LogFiles::read(std::uint64_t from, std::size_t size, std::string& out) const {
+  const std::size_t old = out.size();
+  out.resize(old + size);
+  const std::size_t got = read_into(from, size, out.data() + old);
+  out.resize(old + got);
+  return got;
+}
+
+std::size_t LogFiles::read_into(std::uint64_t from, std::size_t size, char* out) const {
+  std::size_t done = 0;
+  for (const File& file : files_) {
+    if (done == size) break;
+    const std::uint64_t at = from + done;
+    if (at >= file.start + file.size || file.fd < 0) continue;
+    if (at < file.start) break;
+    const std::uint64_t offset = at - file.start;
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, file.size - offset));
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::pread(file.fd, out + done + got, want - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    done += got;
+    if (got < want) break;  // the file shrank: what follows no longer lines up
+  }
+  return done;
+}
+
+LogFiles::Change LogFiles::look_again() {
+  bool restart = false;
+  bool grown = false;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    File& file = files_[i];
+    struct stat by_name {}, opened {};
+    const bool named = ::stat(file.name.c_str(), &by_name) == 0;
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0) {
+      restart = restart || named;
+      continue;
+    }
+    if (!named || static_cast<std::uint64_t>(by_name.st_ino) != file.inode ||
+        static_cast<std::uint64_t>(by_name.st_dev) != file.device) {
+      // Replaced (or gone, as while a rotation renames it): read the new file once it is there.
+      restart = restart || named;
+      continue;
+    }
+    if (!S_ISREG(opened.st_mode)) continue;
+    const auto size = static_cast<std::uint64_t>(opened.st_size);
+    if (size < file.size) restart = true;
+    if (size > file.size) {
+      if (i + 1 == files_.size()) {
+        file.size = size;
+        grown = true;
+      } else {
+        restart = true;  // an earlier file grew: everything after it moves
+      }
+    }
+  }
+  if (!restart) return grown ? Change::grown : Change::none;
+  std::uint64_t start = 0;
+  for (File& file : files_) {
+    if (file.fd >= 0) ::close(file.fd);
+    std::string reason;
+    if (!open_one(file, reason)) file.size = 0;
+    file.start = start;
+    start += file.size;
+  }
+  return Change::restarted;
+}
+
+}  // namespace tagwright::logstore

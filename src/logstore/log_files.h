@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tagwright::logstore {
+
+// Several files read in order as one log: their bytes are addressed by one position running on
+// from each file into the next. Read with pread, so a file that shrinks meanwhile gives fewer
+// bytes, never a fault.
+class LogFiles {
+ public:
+  // Opens the files; on failure says which and why (and nothing stays open).
+  struct Error {
+    std::string file;
+    std::string reason;
+  };
+  static std::optional<Error> open(const std::vector<std::string>& names, LogFiles& files);
+
+  LogFiles() = default;
+  LogFiles(LogFiles&& other) noexcept;
+  LogFiles& operator=(LogFiles&& other) noexcept;
+  LogFiles(const LogFiles&) = delete;
+  LogFiles& operator=(const LogFiles&) = delete;
+  ~LogFiles();
+
+  // The log's size: the files' sizes as last looked at.
+  std::uint64_t size() const;
+  // Appends the log's bytes [from, from + size) to `out`, as far as the files still hold them;
+  // returns how many were appended.
+  std::size_t read(std::uint64_t from, std::size_t size, std::string& out) const;
+  // The same into `out`, which has room for `size` bytes.
+  std::size_t read_into(std::uint64_t from, std::size_t size, char* out) const;
+
+  // How the files changed since they were opened or last looked at.
+  enum class Change { none, grown, restarted };
+  // Looks at the files again: the last one may have grown (its new size is taken); any file that
+  // shrank or whose name now leads to another file (rotation) makes the log start again: then
+  // the files are opened anew and `restarted` returned. Files that cannot be opened anew are
+  // read as empty.
+  Change look_again();
+
+ private:
+  struct File {
+    std::string name;
+    int fd = -1;
+    std::uint64_t start = 0;  // where it starts in the log
+    std::uint64_t size = 0;
+    std::uint64_t device = 0, inode = 0;
+  };
+  void close_all();
+  static bool open_one(File& file, std::string& reason);
+
+  std::vector<File> files_;
+};
+
+}  // namespace tagwright::logstore

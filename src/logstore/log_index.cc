@@ -1,0 +1,478 @@
+#include "logstore/log_index.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+#include <utility>
+
+#include "logstore/log_files.h"
+#include "logstore/message_entry.h"
+#include "logstore/piece_scanner.h"
+#include "parser/log_cuts.h"
+#include "parser/parse_message.h"
+
+namespace tagwright::logstore {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Bytes read at a time by an indexing thread.
+constexpr std::size_t READ_BLOCK = 4 << 20;
+// Entries per block of the store: blocks never move once written, so rows are added without
+// copying the ones before, and no doubling leaves unused room behind.
+constexpr std::size_t BLOCK_ENTRIES = 4096;
+// How many parsed rows are kept for readers that come back to them (the selected row, the rows
+// on screen).
+constexpr std::size_t CACHED_ROWS = 256;
+// How far after a planned split point a cut is looked for.
+constexpr std::size_t SPLIT_SEARCH = 1 << 20;
+// How often the first pass tells the reader where it stands.
+constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(50);
+
+// Entries in blocks of BLOCK_ENTRIES (the last one partly filled).
+struct EntryBlocks {
+  struct Block {
+    std::unique_ptr<Entry[]> entries;
+    std::size_t count = 0;
+  };
+  std::vector<Block> blocks;
+  std::size_t rows = 0;
+
+  void push(const Entry& entry) {
+    if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES) {
+      blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0});
+    }
+    blocks.back().entries[blocks.back().count++] = entry;
+    ++rows;
+  }
+};
+
+}  // namespace
+
+struct LogIndex::State {
+  std::vector<std::string> names;
+  LogIndexOptions options;
+
+  mutable std::shared_mutex files_mutex;  // shared: reading bytes; exclusive: looking again
+  LogFiles files;
+
+  // What readers see; guarded by `mutex`.
+  mutable std::mutex mutex;
+  // Committed (settled) rows: blocks of any fill, with the first row of each.
+  std::vector<EntryBlocks::Block> blocks;
+  std::vector<std::size_t> block_first_row;
+  std::size_t settled = 0;
+  std::vector<Entry> tail;  // rows past the settled ones, shown
+  std::map<std::uint64_t, std::uint64_t> long_sizes;  // by entry start, for texts of 4 GiB or more
+  Growth growth;
+
+  mutable std::mutex cache_mutex;
+  mutable std::map<std::size_t, std::shared_ptr<const parser::FixMessage>> cache;
+  mutable std::uint64_t cache_epoch = 0;
+
+  // The first pass and following.
+  std::mutex pass_mutex;  // one pass or refresh at a time
+  std::thread pass_thread;
+  std::atomic<bool> cancel{false};
+  std::atomic<std::uint64_t> bytes_done{0};
+  std::unique_ptr<PieceScanner> follower;  // the last part's scanner, its last piece still open
+  std::vector<Entry> pending;              // pieces the follower closed, not yet committed
+  std::uint64_t cuts = 0;                  // cuts found in the whole log (for a log of only "8=FIX")
+  SteadyClock::time_point last_change{};
+  SteadyClock::time_point last_report{};
+  bool followable = false;
+  std::atomic<bool> pass_ended{false};
+
+  void notify(bool force) {
+    if (!options.on_change) return;
+    const auto now = SteadyClock::now();
+    if (!force && now - last_report < PROGRESS_INTERVAL) return;
+    last_report = now;
+    options.on_change(snapshot());
+  }
+
+  Growth snapshot() const {
+    std::lock_guard lock(mutex);
+    Growth g = growth;
+    g.bytes_indexed = std::min(bytes_done.load(), g.bytes_total);
+    return g;
+  }
+
+  // Adds committed rows (in log order).
+  void commit(EntryBlocks&& more) {
+    std::lock_guard lock(mutex);
+    for (EntryBlocks::Block& block : more.blocks) {
+      if (block.count == 0) continue;
+      block_first_row.push_back(settled);
+      settled += block.count;
+      blocks.push_back(std::move(block));
+    }
+    growth.settled_rows = settled;
+    growth.rows = settled + tail.size();
+  }
+
+  // Adds the full blocks of `more` (all but its last), keeping the rest in it.
+  void commit_full_blocks(EntryBlocks& more) {
+    EntryBlocks full;
+    full.blocks.assign(std::make_move_iterator(more.blocks.begin()), std::make_move_iterator(more.blocks.end() - 1));
+    more.blocks.erase(more.blocks.begin(), more.blocks.end() - 1);
+    commit(std::move(full));
+  }
+
+  Entry entry(std::size_t i, std::uint64_t& size) const {
+    std::lock_guard lock(mutex);
+    Entry e;
+    if (i >= settled) {
+      e = tail.at(i - settled);
+    } else {
+      auto it = std::upper_bound(block_first_row.begin(), block_first_row.end(), i);
+      const std::size_t b = static_cast<std::size_t>(it - block_first_row.begin()) - 1;
+      e = blocks[b].entries[i - block_first_row[b]];
+    }
+    size = e.size;
+    if (e.size == UINT32_MAX) size = long_sizes.at(e.start);
+    return e;
+  }
+
+  std::string read(std::uint64_t from, std::uint64_t size) const {
+    std::shared_lock lock(files_mutex);
+    std::string out;
+    files.read(from, static_cast<std::size_t>(size), out);
+    return out;
+  }
+
+  // An entry for a closed piece, with its long size noted.
+  std::optional<Entry> describe(const Piece& piece) {
+    std::uint64_t long_size = 0;
+    std::optional<Entry> entry = describe_piece(piece, &long_size);
+    if (entry && entry->size == UINT32_MAX) {
+      std::lock_guard lock(mutex);
+      long_sizes[entry->start] = long_size;
+    }
+    return entry;
+  }
+
+  void run_first_pass();
+  void index_part(std::uint64_t from, std::uint64_t to, bool at_cut, bool last, EntryBlocks& out, bool publish,
+                  std::uint64_t& cuts_found);
+  std::vector<std::uint64_t> split_points(std::uint64_t size) const;
+  void update_tail();
+  void follow();
+};
+
+// Where the log may be split for the threads: "8=FIX" that surely starts a message (no digit
+// before it), a little after each equal share.
+std::vector<std::uint64_t> LogIndex::State::split_points(std::uint64_t size) const {
+  std::vector<std::uint64_t> points{0};
+  const unsigned parts = std::max(1u, options.threads);
+  for (unsigned k = 1; k < parts; ++k) {
+    const std::uint64_t planned = size / parts * k;
+    const std::uint64_t least = options.min_part_bytes;
+    if (planned < points.back() + least || size - planned < least) continue;
+    const std::string window = read(planned, SPLIT_SEARCH);
+    for (std::size_t at = window.find(parser::MESSAGE_BEGIN); at != std::string::npos;
+         at = window.find(parser::MESSAGE_BEGIN, at + 1)) {
+      if (at > 0 && !(window[at - 1] >= '0' && window[at - 1] <= '9')) {
+        points.push_back(planned + at);
+        break;
+      }
+    }
+  }
+  return points;
+}
+
+// Indexes the log's bytes [from, to): `from` is its start or a cut. Committed rows go to `out`
+// (or, with `publish`, straight to the readers). The last part keeps its open piece in the
+// follower instead of closing it.
+void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_cut, bool last, EntryBlocks& out,
+                                 bool publish, std::uint64_t& cuts_found) {
+  auto on_piece = [&](const Piece& piece) {
+    if (std::optional<Entry> e = describe(piece)) out.push(*e);
+  };
+  auto scanner = std::make_unique<PieceScanner>(from, at_cut, on_piece);
+  std::uint64_t at = from;
+  while (at < to && !cancel.load(std::memory_order_relaxed)) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(READ_BLOCK, to - at));
+    std::size_t got = 0;
+    {
+      std::shared_lock lock(files_mutex);
+      got = files.read_into(at, want, scanner->reserve(want));
+    }
+    scanner->commit(got);
+    if (got == 0) break;
+    at += got;
+    bytes_done.fetch_add(got, std::memory_order_relaxed);
+    scanner->scan();
+    if (publish && out.blocks.size() > 1) {
+      commit_full_blocks(out);
+      notify(false);
+    }
+  }
+  if (cancel.load()) return;  // the open piece is not known to end where the reading stopped
+  if (last) {
+    scanner->set_on_piece([](const Piece&) {});
+    cuts_found += scanner->cuts();
+    // Later bytes reach the follower, which hands its pieces over here.
+    follower = std::move(scanner);
+    return;
+  }
+  scanner->finish();
+  cuts_found += scanner->cuts();
+}
+
+void LogIndex::State::run_first_pass() {
+  const std::uint64_t size = files.size();
+  {
+    std::lock_guard lock(mutex);
+    growth.bytes_total = size;
+    growth.indexing = true;
+  }
+  notify(true);
+  const std::vector<std::uint64_t> points = split_points(size);
+  const std::size_t parts = points.size();
+  std::vector<EntryBlocks> found(parts);
+  std::vector<std::uint64_t> cuts_found(parts, 0);
+  std::vector<std::thread> helpers;
+  for (std::size_t k = 1; k < parts; ++k) {
+    const std::uint64_t end = k + 1 < parts ? points[k + 1] : size;
+    helpers.emplace_back([this, &found, &cuts_found, &points, k, end, parts] {
+      index_part(points[k], end, true, k + 1 == parts, found[k], false, cuts_found[k]);
+    });
+  }
+  index_part(0, parts > 1 ? points[1] : size, false, parts == 1, found[0], true, cuts_found[0]);
+  commit(std::move(found[0]));
+  for (std::size_t k = 1; k < parts; ++k) {
+    helpers[k - 1].join();
+    // After a cancel a part may have stopped early: the parts after it would leave a gap.
+    if (!cancel.load()) commit(std::move(found[k]));
+  }
+  cuts = parts - 1;
+  for (std::uint64_t c : cuts_found) cuts += c;
+  followable = !cancel.load();
+  if (followable) {
+    // A file on disk that has not changed for a while is still: its last message shows at once.
+    struct stat info {};
+    last_change = SteadyClock::now();
+    if (!names.empty() && ::stat(names.back().c_str(), &info) == 0) {
+      const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+                            std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+      const auto age = std::chrono::system_clock::now() - modified;
+      if (age > std::chrono::system_clock::duration::zero()) {
+        last_change -= std::chrono::duration_cast<SteadyClock::duration>(age);
+      }
+    }
+    update_tail();
+  }
+  {
+    std::lock_guard lock(mutex);
+    growth.indexing = false;
+  }
+  bytes_done = size;
+  pass_ended = true;
+  notify(true);
+}
+
+// The rows past the settled ones: what the log's open end would give if it ended now, shown
+// once its last message ends with a CheckSum and a delimiter, or the files have been still.
+void LogIndex::State::update_tail() {
+  std::vector<Entry> provisional;
+  const std::uint64_t follower_cuts = follower->finish_copy([&](const Piece& piece) {
+    if (std::optional<Entry> e = describe(piece)) provisional.push_back(*e);
+  });
+  const bool still = SteadyClock::now() - last_change >= options.still_time;
+  std::lock_guard lock(mutex);
+  if (settled == 0 && provisional.empty() && cuts + follower_cuts > 0 && growth.bytes_total > 0) {
+    // Only "8=FIX" and whitespace so far: the whole log is the one message.
+    Entry whole;
+    whole.start = 0;
+    whole.flags = Entry::WHOLE_LOG | Entry::NO_SPOTS;
+    if (growth.bytes_total >= UINT32_MAX) {
+      whole.size = UINT32_MAX;
+      long_sizes[0] = growth.bytes_total;
+    } else {
+      whole.size = static_cast<std::uint32_t>(growth.bytes_total);
+    }
+    provisional.push_back(whole);
+  }
+  const bool complete = !provisional.empty() && (provisional.back().flags & Entry::CHECKSUM_ENDED) &&
+                        !(provisional.back().flags & Entry::WHOLE_LOG);
+  if (!still && !complete && !provisional.empty()) provisional.pop_back();
+  tail = std::move(provisional);
+  growth.rows = settled + tail.size();
+  growth.settled_rows = settled;
+}
+
+// Reads what was appended since the last look into the follower.
+void LogIndex::State::follow() {
+  const std::uint64_t size = files.size();
+  EntryBlocks closed;
+  PieceScanner::OnPiece keep = [&](const Piece& piece) {
+    if (std::optional<Entry> e = describe(piece)) closed.push(*e);
+  };
+  // The follower's own callback belongs to the first pass; hand its pieces over here instead.
+  std::unique_ptr<PieceScanner> scanner = std::move(follower);
+  scanner->set_on_piece(keep);
+  std::uint64_t at = scanner->end();
+  while (at < size) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(READ_BLOCK, size - at));
+    std::string bytes = read(at, want);
+    if (bytes.empty()) break;
+    scanner->append(bytes);
+    at += bytes.size();
+    scanner->scan();
+  }
+  follower = std::move(scanner);
+  bytes_done = at;
+  {
+    std::lock_guard lock(mutex);
+    growth.bytes_total = size;
+  }
+  commit(std::move(closed));
+}
+
+std::variant<std::shared_ptr<LogIndex>, OpenError> LogIndex::open(std::vector<std::string> files,
+                                                                  LogIndexOptions options) {
+  auto state = std::make_unique<State>();
+  if (std::optional<LogFiles::Error> error = LogFiles::open(files, state->files)) {
+    return OpenError{error->file, error->reason};
+  }
+  state->names = std::move(files);
+  state->options = std::move(options);
+  state->growth.bytes_total = state->files.size();
+  return std::make_shared<LogIndex>(std::move(state));
+}
+
+LogIndex::LogIndex(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+LogIndex::~LogIndex() {
+  cancel();
+  wait();
+}
+
+void LogIndex::start() {
+  std::lock_guard lock(state_->pass_mutex);
+  if (state_->pass_thread.joinable()) return;
+  state_->pass_thread = std::thread([state = state_.get()] { state->run_first_pass(); });
+}
+
+void LogIndex::cancel() { state_->cancel = true; }
+
+void LogIndex::wait() {
+  std::lock_guard lock(state_->pass_mutex);
+  if (state_->pass_thread.joinable()) state_->pass_thread.join();
+}
+
+Growth LogIndex::refresh() {
+  State& s = *state_;
+  std::unique_lock pass(s.pass_mutex, std::try_to_lock);
+  if (!pass.owns_lock()) return growth();
+  if (!s.pass_ended.load() || !s.followable || s.cancel.load()) return growth();
+  if (s.pass_thread.joinable()) s.pass_thread.join();
+  LogFiles::Change change;
+  {
+    std::unique_lock lock(s.files_mutex);
+    change = s.files.look_again();
+  }
+  if (change == LogFiles::Change::restarted) {
+    {
+      std::lock_guard lock(s.mutex);
+      s.blocks.clear();
+      s.block_first_row.clear();
+      s.settled = 0;
+      s.tail.clear();
+      s.long_sizes.clear();
+      const std::uint64_t epoch = s.growth.epoch + 1;
+      s.growth = Growth{};
+      s.growth.epoch = epoch;
+    }
+    s.bytes_done = 0;
+    s.follower.reset();
+    s.pass_ended = false;
+    s.run_first_pass();
+    return growth();
+  }
+  if (change == LogFiles::Change::grown) {
+    s.follow();
+    s.last_change = SteadyClock::now();
+  }
+  const Growth before = growth();
+  s.update_tail();
+  const Growth after = growth();
+  if (change == LogFiles::Change::grown || !(before == after)) s.notify(true);
+  return after;
+}
+
+const std::vector<std::string>& LogIndex::files() const { return state_->names; }
+
+std::size_t LogIndex::size() const { return growth().rows; }
+
+std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const {
+  State& s = *state_;
+  const std::uint64_t epoch = growth().epoch;
+  std::uint64_t size = 0;
+  const Entry entry = s.entry(i, size);
+  const bool settled = i < growth().settled_rows;
+  {
+    std::lock_guard lock(s.cache_mutex);
+    if (s.cache_epoch != epoch) {
+      s.cache.clear();
+      s.cache_epoch = epoch;
+    }
+    if (settled) {
+      if (auto it = s.cache.find(i); it != s.cache.end()) return it->second;
+    }
+  }
+  auto record = std::make_shared<const parser::FixMessage>(
+      parser::parse_message(chunk_text(s.read(entry.start, size), entry.flags)));
+  if (settled) {
+    std::lock_guard lock(s.cache_mutex);
+    if (s.cache.size() >= CACHED_ROWS) s.cache.erase(s.cache.begin());
+    s.cache[i] = record;
+  }
+  return record;
+}
+
+std::string LogIndex::msg_type(std::size_t i) const {
+  std::uint64_t size = 0;
+  const Entry entry = state_->entry(i, size);
+  const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
+  if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
+    if (entry.spot_size[spot] == 0) return {};
+    return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
+  }
+  return std::string(message(i)->msg_type);
+}
+
+OrderIds LogIndex::order_ids(std::size_t i) const {
+  std::uint64_t size = 0;
+  const Entry entry = state_->entry(i, size);
+  auto value = [&](IndexedTag tag, std::string_view from_record_tag) -> std::string {
+    const auto spot = static_cast<std::size_t>(tag);
+    if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
+      if (entry.spot_size[spot] == 0) return {};
+      return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
+    }
+    std::string_view found;
+    for (const parser::FixField& field : message(i)->fields) {
+      if (field.tag == from_record_tag) found = field.value;
+    }
+    return std::string(found);
+  };
+  return {value(IndexedTag::client_order_id, "11"), value(IndexedTag::orig_client_order_id, "41"),
+          value(IndexedTag::order_id, "37")};
+}
+
+std::string LogIndex::text(std::size_t i) const {
+  std::uint64_t size = 0;
+  const Entry entry = state_->entry(i, size);
+  return chunk_text(state_->read(entry.start, size), entry.flags);
+}
+
+Growth LogIndex::growth() const { return state_->snapshot(); }
+
+}  // namespace tagwright::logstore

@@ -1,0 +1,85 @@
+#pragma once
+
+// A log read from files: an index over their memory-mapped bytes, built on background threads,
+// whose records are parsed only when read. See row_source.h for what a reader sees.
+//
+//   auto opened = LogIndex::open({"fix.log"}, {.on_change = [](const Growth& g) { ... }});
+//   if (auto* error = std::get_if<OpenError>(&opened)) { ... error->file, error->reason ... }
+//   std::shared_ptr<LogIndex> index = std::get<std::shared_ptr<LogIndex>>(opened);
+//   index->start();      // indexing runs; rows become readable from the first ones on
+//   index->refresh();    // later, when the file changed (or on a timer): follow it
+//
+// The index keeps, per message, where it lies and a few values (MsgType, ClOrdID, OrigClOrdID,
+// OrderID), never the parsed records.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "logstore/row_source.h"
+
+namespace tagwright::logstore {
+
+// Why a file could not be opened: its name as given and the reason ("No such file or directory",
+// "Is a directory", "Permission denied").
+struct OpenError {
+  std::string file;
+  std::string reason;
+};
+
+struct LogIndexOptions {
+  // Called, on an indexing thread or in refresh(), whenever rows were added, a last row changed,
+  // progress was made or indexing ended. Should return quickly (post to the UI thread).
+  std::function<void(const Growth&)> on_change;
+  // Threads that build the first index (1 or more), and the least share of the log worth one.
+  unsigned threads = 2;
+  std::uint64_t min_part_bytes = 8 << 20;
+  // A last message still being written (no delimiter after its CheckSum yet) becomes a row once
+  // the files have not changed for this long.
+  std::chrono::milliseconds still_time{1000};
+};
+
+class LogIndex final : public RowSource {
+ public:
+  // Opens the files, in order, as one log (a message may run from one file into the next). Nothing
+  // is indexed yet. Fails on the first file that is missing, unreadable or not a regular file.
+  static std::variant<std::shared_ptr<LogIndex>, OpenError> open(std::vector<std::string> files,
+                                                                 LogIndexOptions options = {});
+  ~LogIndex() override;  // cancels indexing and waits for it
+
+  // Starts the first pass over the files on background threads; returns at once.
+  void start();
+  // Asks the first pass to stop soon; rows indexed so far stay readable.
+  void cancel();
+  // Waits until the first pass has ended (done or cancelled).
+  void wait();
+
+  // Follows the files: reads what was appended to the last one since, and reads the whole log again
+  // from its start (a new epoch) when a file was truncated or replaced (its inode changed). Also
+  // lets a last message that is still being written become a row once the files have been still
+  // for still_time. Call when a file monitor reports a change, and on a timer (about every 250 ms)
+  // while following. Does nothing while the first pass runs. Returns where the source stands.
+  Growth refresh();
+
+  // The files' names as given to open().
+  const std::vector<std::string>& files() const;
+
+  std::size_t size() const override;
+  std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override;
+  std::string msg_type(std::size_t i) const override;
+  OrderIds order_ids(std::size_t i) const override;
+  std::string text(std::size_t i) const override;
+  Growth growth() const override;
+
+  struct State;
+  explicit LogIndex(std::unique_ptr<State> state);
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tagwright::logstore

@@ -1,0 +1,151 @@
+#include "logstore/message_entry.h"
+
+#include <cstring>
+
+#include "parser/log_cuts.h"
+#include "parser/whitespace.h"
+
+namespace tagwright::logstore {
+namespace {
+
+bool may_be_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
+
+// The index of a tag the entry keeps, or -1.
+int indexed_tag(std::string_view tag) {
+  if (tag == "35") return static_cast<int>(IndexedTag::msg_type);
+  if (tag == "11") return static_cast<int>(IndexedTag::client_order_id);
+  if (tag == "41") return static_cast<int>(IndexedTag::orig_client_order_id);
+  if (tag == "37") return static_cast<int>(IndexedTag::order_id);
+  return -1;
+}
+
+// Reads the fields of a trimmed message text as parse_message would (pieces between delimiters,
+// trimmed, split at their first "="), noting the indexed tags' values and the CheckSum. The first
+// piece continues the "8=FIX" in front of the text, so it is never one of the indexed tags.
+class FieldSpotter {
+ public:
+  FieldSpotter(std::string_view text, Entry& entry) : text_(text), entry_(entry) {}
+
+  void run(bool has_delimiters) {
+    std::size_t pos = 0;
+    bool first = true;
+    while (true) {
+      std::size_t end = 0, next = 0;
+      if (has_delimiters) {
+        find_any_delimiter(pos, end, next);
+      } else {
+        const void* bar = std::memchr(text_.data() + pos, '|', text_.size() - pos);
+        end = bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - text_.data()) : text_.size();
+        next = end + 1;
+      }
+      const bool last = end == text_.size();
+      if (!first) read_field(pos, end, last);
+      first = false;
+      if (last) break;
+      pos = next;
+    }
+  }
+
+ private:
+  // The next delimiter ("|" or one to be read as "|") at or after `pos`: where it starts and ends.
+  void find_any_delimiter(std::size_t pos, std::size_t& end, std::size_t& next) const {
+    for (std::size_t i = pos; i < text_.size(); ++i) {
+      const char c = text_[i];
+      if (c == '|') {
+        end = i;
+        next = i + 1;
+        return;
+      }
+      if (c == '\x01' || c == '^' || c == '\\') {
+        if (std::size_t size = parser::delimiter_size_at(text_, i)) {
+          end = i;
+          next = i + size;
+          return;
+        }
+      }
+    }
+    end = next = text_.size();
+  }
+
+  void read_field(std::size_t begin, std::size_t end, bool last) {
+    std::string_view piece = text_.substr(begin, end - begin);
+    if (piece.empty()) return;
+    if (may_be_whitespace(static_cast<unsigned char>(piece.front())) ||
+        may_be_whitespace(static_cast<unsigned char>(piece.back()))) {
+      piece = parser::trim_whitespace(piece);
+    }
+    const std::size_t eq = piece.find('=');
+    if (eq == std::string_view::npos || eq > 3) return;
+    const std::string_view tag = piece.substr(0, eq);
+    if (tag == "10") {
+      if (!last) entry_.flags |= Entry::CHECKSUM_ENDED;
+      return;
+    }
+    const int spot = indexed_tag(tag);
+    if (spot < 0) return;
+    const std::string_view value = piece.substr(eq + 1);
+    entry_.spot_offset[spot] = static_cast<std::uint32_t>(value.data() - text_.data());
+    entry_.spot_size[spot] =
+        value.size() >= Entry::LONG_SIZE_MARK ? Entry::LONG_SIZE_MARK : static_cast<std::uint16_t>(value.size());
+  }
+
+  std::string_view text_;
+  Entry& entry_;
+};
+
+}  // namespace
+
+std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size) {
+  const std::size_t lead = parser::leading_whitespace_size(piece.bytes);
+  if (lead == piece.bytes.size()) return std::nullopt;
+  const std::size_t size = piece.bytes.size() - lead - parser::trailing_whitespace_size(piece.bytes);
+  const std::string_view text = piece.bytes.substr(lead, size);
+
+  Entry entry;
+  entry.start = piece.start + lead;
+  if (piece.follows_begin && lead == 0 && !piece.has_delimiters) entry.flags |= Entry::IN_PLACE;
+  if (size >= UINT32_MAX) {
+    entry.size = UINT32_MAX;
+    if (long_size) *long_size = size;
+    entry.flags |= Entry::NO_SPOTS;
+  } else {
+    entry.size = static_cast<std::uint32_t>(size);
+  }
+  FieldSpotter(text, entry).run(piece.has_delimiters);
+  return entry;
+}
+
+std::string chunk_text(std::string_view raw, std::uint16_t flags) {
+  if (flags & Entry::WHOLE_LOG) return std::string(raw);
+  std::string chunk;
+  chunk.reserve(parser::MESSAGE_BEGIN.size() + raw.size());
+  chunk.append(parser::MESSAGE_BEGIN);
+  if (flags & Entry::IN_PLACE) {
+    chunk.append(raw);
+    return chunk;
+  }
+  std::size_t i = 0;
+  while (i < raw.size()) {
+    std::size_t run = i;
+    while (run < raw.size() && raw[run] != '\x01' && raw[run] != '^' && raw[run] != '\\') ++run;
+    chunk.append(raw.substr(i, run - i));
+    if (run == raw.size()) break;
+    if (std::size_t size = parser::delimiter_size_at(raw, run)) {
+      chunk.push_back('|');
+      i = run + size;
+    } else {
+      chunk.push_back(raw[run]);
+      i = run + 1;
+    }
+  }
+  return chunk;
+}
+
+std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag) {
+  const auto spot = static_cast<std::size_t>(tag);
+  if (entry.flags & Entry::NO_SPOTS || entry.spot_size[spot] == Entry::LONG_SIZE_MARK) return std::nullopt;
+  if (entry.spot_size[spot] == 0) return std::string_view{};
+  return raw.substr(entry.spot_offset[spot], entry.spot_size[spot]);
+}
+
+}  // namespace tagwright::logstore

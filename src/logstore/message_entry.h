@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "logstore/piece_scanner.h"
+
+namespace tagwright::logstore {
+
+// The tags whose values the index keeps for every message, by their place in Entry::spots.
+enum class IndexedTag : std::uint8_t { msg_type, client_order_id, orig_client_order_id, order_id };
+inline constexpr std::size_t INDEXED_TAGS = 4;
+
+// What the index keeps of one message (40 bytes): where its text lies in the log and where the
+// values of the indexed tags lie in that text. Never the parsed record.
+//
+// The message's text is the piece without its whitespace at both ends (`start`, `size`); the
+// record is parse_message("8=FIX" + that text with its delimiters read as "|").
+struct Entry {
+  static constexpr std::uint16_t IN_PLACE = 1;        // no delimiter to replace and "8=FIX" right before
+  static constexpr std::uint16_t CHECKSUM_ENDED = 2;  // a CheckSum (10) field followed by a delimiter
+  static constexpr std::uint16_t WHOLE_LOG = 4;       // the log is only "8=FIX" and whitespace: its text as is
+  static constexpr std::uint16_t NO_SPOTS = 8;        // too long for the spots: read values by parsing
+  static constexpr std::uint16_t LONG_SIZE_MARK = UINT16_MAX;  // a value too long for its spot size
+
+  std::uint64_t start = 0;
+  std::uint32_t size = 0;                    // UINT32_MAX: see long_size
+  std::uint16_t flags = 0;
+  std::array<std::uint32_t, INDEXED_TAGS> spot_offset{};  // from `start`
+  std::array<std::uint16_t, INDEXED_TAGS> spot_size{};    // 0: empty or absent
+};
+static_assert(sizeof(Entry) == 40);
+
+// The entry for a piece, or none when the piece is blank (no message). A text of 4 GiB or more
+// keeps its size in `long_size` and its entry's size is UINT32_MAX.
+std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size = nullptr);
+
+// The chunk parse_message reads for a message whose trimmed text (as written in the log) is `raw`:
+// "8=FIX" followed by `raw` with its delimiters replaced by "|". For a WHOLE_LOG entry, `raw` as is.
+std::string chunk_text(std::string_view raw, std::uint16_t flags);
+
+// The value at a spot of `raw`, or none when the entry cannot tell (read it from the record).
+std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag);
+
+}  // namespace tagwright::logstore

@@ -1,0 +1,44 @@
+#include "logstore/message_rows.h"
+
+#include <utility>
+
+namespace tagwright::logstore {
+namespace {
+
+// The value of the last field with `tag`, as the parser's summary members pick theirs.
+std::string last_value(const parser::FixMessage& message, std::string_view tag) {
+  std::string_view value;
+  for (const parser::FixField& field : message.fields) {
+    if (field.tag == tag) value = field.value;
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+MessageRows::MessageRows(std::vector<parser::FixMessage> messages)
+    : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))) {}
+
+std::size_t MessageRows::size() const { return messages_->size(); }
+
+std::shared_ptr<const parser::FixMessage> MessageRows::message(std::size_t i) const {
+  // Shares ownership of the whole list: the record lives as long as any reader holds it.
+  return {messages_, &(*messages_)[i]};
+}
+
+std::string MessageRows::msg_type(std::size_t i) const { return std::string((*messages_)[i].msg_type); }
+
+OrderIds MessageRows::order_ids(std::size_t i) const {
+  const parser::FixMessage& message = (*messages_)[i];
+  return {std::string(message.client_order_id), last_value(message, "41"), last_value(message, "37")};
+}
+
+std::string MessageRows::text(std::size_t i) const { return std::string((*messages_)[i].fields.text()); }
+
+Growth MessageRows::growth() const {
+  Growth growth;
+  growth.rows = growth.settled_rows = messages_->size();
+  return growth;
+}
+
+}  // namespace tagwright::logstore

@@ -1,0 +1,84 @@
+#include "logstore/piece_scanner.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "parser/log_cuts.h"
+
+namespace tagwright::logstore {
+
+// What walk_cuts tells the scanner (see parser/log_cuts.h); positions are in the buffer.
+struct PieceWalk {
+  PieceScanner& scanner;
+
+  bool keep_going(std::size_t) const { return true; }
+  void content(std::size_t, std::size_t) const {}
+  void delimiter(std::size_t, std::size_t) const { scanner.has_delimiters_ = true; }
+  void cut(std::size_t at) const {
+    PieceScanner& s = scanner;
+    const auto begin = static_cast<std::size_t>(s.piece_start_ - s.buffer_start_);
+    s.on_piece_(Piece{s.piece_start_, std::string_view(s.buffer_).substr(begin, at - begin), s.follows_begin_,
+                      s.has_delimiters_});
+    ++s.cuts_;
+    s.piece_start_ = s.buffer_start_ + at + parser::MESSAGE_BEGIN.size();
+    s.follows_begin_ = true;
+    s.has_delimiters_ = false;
+  }
+};
+
+PieceScanner::PieceScanner(std::uint64_t start, bool at_cut, OnPiece on_piece)
+    : on_piece_(std::move(on_piece)), buffer_start_(start), scanned_(start), piece_start_(start) {
+  if (at_cut) {
+    // The "8=FIX" that starts the part is its first cut, already decided.
+    piece_start_ = scanned_ = start + parser::MESSAGE_BEGIN.size();
+    follows_begin_ = true;
+  }
+}
+
+void PieceScanner::append(std::string_view bytes) { buffer_.append(bytes); }
+
+char* PieceScanner::reserve(std::size_t size) {
+  const std::size_t old = buffer_.size();
+  buffer_.resize(old + size);
+  reserved_ = size;
+  return buffer_.data() + old;
+}
+
+void PieceScanner::commit(std::size_t filled) {
+  buffer_.resize(buffer_.size() - reserved_ + filled);
+  reserved_ = 0;
+}
+
+void PieceScanner::walk(std::size_t to) {
+  PieceWalk cuts{*this};
+  const std::size_t from = static_cast<std::size_t>(scanned_ - buffer_start_);
+  if (to > from) {
+    parser::walk_cuts(buffer_, from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
+    scanned_ = buffer_start_ + to;
+  }
+  // Only the open piece is kept: no later decision looks further back than its start.
+  const auto keep_from = static_cast<std::size_t>(piece_start_ - buffer_start_);
+  if (keep_from > (1u << 16) && keep_from * 2 > buffer_.size()) {
+    buffer_.erase(0, keep_from);
+    buffer_start_ = piece_start_;
+  }
+}
+
+void PieceScanner::scan() {
+  if (buffer_.size() > parser::CUT_LOOKAHEAD) walk(buffer_.size() - parser::CUT_LOOKAHEAD);
+}
+
+void PieceScanner::finish() {
+  walk(buffer_.size());
+  const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
+  on_piece_(Piece{piece_start_, std::string_view(buffer_).substr(begin), follows_begin_, has_delimiters_});
+}
+
+std::uint64_t PieceScanner::finish_copy(const OnPiece& on_piece) const {
+  PieceScanner copy(*this);
+  copy.on_piece_ = on_piece;
+  copy.finish();
+  return copy.cuts_;
+}
+
+}  // namespace tagwright::logstore

@@ -1,0 +1,81 @@
+#pragma once
+
+// The messages of one log, in order, as the timeline and the detail panel read them.
+//
+// Two kinds of log stand behind this interface:
+//  - a paste: records parsed whole, held in memory (MessageRows);
+//  - a file (or several files read in order as one log): an index over memory-mapped bytes whose
+//    records are parsed only when read (LogIndex). Such a log may still be growing: while it is
+//    first indexed (on background threads) and while it is followed.
+//
+// Row i of either is exactly the record parse_messages gives as its i-th message for the same text.
+//
+// Threads: every member may be called from any thread at any time, also while the index is being
+// built or followed on other threads. A row once readable stays readable (and, below
+// Growth::settled_rows, unchanged) until the log starts again from its beginning (a new epoch).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "parser/fix_message.h"
+
+namespace tagwright::logstore {
+
+// Where a source stands: what a reader should (re)read after being told that it changed.
+struct Growth {
+  // Changes when the log was read again from its start (the file was truncated or replaced, as in
+  // log rotation): every row read before is gone, rows are counted from 0 again.
+  std::uint64_t epoch = 0;
+  // Rows readable now.
+  std::size_t rows = 0;
+  // Rows [0, settled_rows) never change within this epoch. Only a followed log has rows past them:
+  // its last row, whose text may still be growing (more text written before the next message).
+  std::size_t settled_rows = 0;
+  // Bytes of the log looked at so far, and the log's size; equal once indexing is done.
+  std::uint64_t bytes_indexed = 0;
+  std::uint64_t bytes_total = 0;
+  // True while the first pass over the log is still running (rows keep being added at the end).
+  bool indexing = false;
+
+  friend bool operator==(const Growth&, const Growth&) = default;
+};
+
+// The values that tie a message to an order's life, as parse_message would read them (the last
+// occurrence of each tag wins; empty when the tag does not occur).
+struct OrderIds {
+  std::string client_order_id;       // ClOrdID (11)
+  std::string orig_client_order_id;  // OrigClOrdID (41)
+  std::string order_id;              // OrderID (37)
+
+  friend bool operator==(const OrderIds&, const OrderIds&) = default;
+};
+
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+
+  // How many rows are readable now (the same as growth().rows).
+  virtual std::size_t size() const = 0;
+
+  // Row i (i < size()) parsed whole. Shared and immutable: a source may hand the same record to
+  // several readers and keep it in a small cache. A file's row is parsed from its text on demand.
+  virtual std::shared_ptr<const parser::FixMessage> message(std::size_t i) const = 0;
+
+  // Row i's MsgType (35), equal to message(i)->msg_type, without parsing the row (so the timeline
+  // can skip heartbeats over millions of rows).
+  virtual std::string msg_type(std::size_t i) const = 0;
+
+  // Row i's ClOrdID, OrigClOrdID and OrderID, without parsing the row.
+  virtual OrderIds order_ids(std::size_t i) const = 0;
+
+  // Row i's text as the parser reads it: "8=FIX..." with its fields separated by "|" (equal to
+  // message(i)->fields.text()).
+  virtual std::string text(std::size_t i) const = 0;
+
+  // Where the source stands now.
+  virtual Growth growth() const = 0;
+};
+
+}  // namespace tagwright::logstore

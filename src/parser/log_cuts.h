@@ -1,0 +1,86 @@
+#pragma once
+
+// Where a FIX log is cut into messages, and which of its bytes are delimiters: the one set of
+// boundary rules that parse_messages and the file index both follow (see parse_messages.h).
+//
+// Every rule here is local. A delimiter is any occurrence of the SOH byte, "\x01" or "^A" (they
+// never overlap one another or an "8=FIX"). An "8=FIX" starts a message unless the text before it
+// in its piece ends with a delimiter or "|" and one or more digits, as in "|58=FIXED": deciding
+// that looks back only over digits. So a log may be cut anywhere an "8=FIX" starts a message, and
+// the parts scanned on their own.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace tagwright::parser {
+
+inline constexpr std::string_view MESSAGE_BEGIN = "8=FIX";
+
+// The length of the delimiter that starts at text[at] (SOH 1, "^A" 2, "\x01" 4), or 0.
+inline std::size_t delimiter_size_at(std::string_view text, std::size_t at) {
+  switch (text[at]) {
+    case '\x01': return 1;
+    case '^': return text.substr(at + 1).starts_with('A') ? 2 : 0;
+    case '\\': return text.substr(at + 1).starts_with("x01") ? 4 : 0;
+    default: return 0;
+  }
+}
+
+// Whether the "8=FIX" at `at` starts a message, given that its piece (the text after the last cut)
+// starts at `piece_start`, or at any earlier point after the last cut: the look back stops at the
+// previous "8=FIX" anyway.
+bool begins_message_at(std::string_view text, std::size_t piece_start, std::size_t at);
+
+namespace detail {
+
+// Bytes at which the scan must stop and look: the SOH byte, the first bytes of "\x01" and "^A",
+// and the "F" of "8=FIX" (rarer in a log than the "8"). Everything else is plain content.
+inline constexpr auto CUT_STOP_BYTES = [] {
+  std::array<bool, 256> stop{};
+  stop[0x01] = stop['\\'] = stop['^'] = stop['F'] = true;
+  return stop;
+}();
+
+}  // namespace detail
+
+// Walks text[from, to) in one pass, telling `cuts` what it finds, in text order:
+//   bool keep_going(std::size_t at)            before each step; false stops the walk there
+//   void content(std::size_t begin, std::size_t end)   plain bytes of the current piece
+//   void delimiter(std::size_t at, std::size_t size)   a delimiter, to be read as "|"
+//   void cut(std::size_t at)                   an "8=FIX" at `at` starts a message: the piece
+//                                              before ends at `at` (its last content included the
+//                                              "8=" at `at`); the next piece starts at at + 5
+// `piece_start` is where the piece that is open at `from` started. Bytes of `text` past `to` may
+// be read to decide on a byte before it: give `to` a few bytes short of the end of a text that is
+// still growing (see CUT_LOOKAHEAD). Returns where the walk ended.
+inline constexpr std::size_t CUT_LOOKAHEAD = 3;
+
+template <typename Cuts>
+std::size_t walk_cuts(std::string_view text, std::size_t from, std::size_t to, std::size_t piece_start, Cuts& cuts) {
+  const char* s = text.data();
+  std::size_t i = from;
+  while (i < to) {
+    if (!cuts.keep_going(i)) return i;
+    std::size_t stop = i;
+    while (stop < to && !detail::CUT_STOP_BYTES[static_cast<unsigned char>(s[stop])]) ++stop;
+    cuts.content(i, stop);
+    if (stop == to) return to;
+    i = stop;
+    if (std::size_t size = delimiter_size_at(text, i)) {
+      cuts.delimiter(i, size);
+      i += size;
+    } else if (i >= piece_start + 2 && text.substr(i - 2).starts_with(MESSAGE_BEGIN) &&
+               begins_message_at(text, piece_start, i - 2)) {
+      cuts.cut(i - 2);
+      i += MESSAGE_BEGIN.size() - 2;
+      piece_start = i;
+    } else {
+      cuts.content(i, i + 1);
+      i += 1;
+    }
+  }
+  return i;
+}
+
+}  // namespace tagwright::parser

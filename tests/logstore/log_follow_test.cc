@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "logstore/log_index.h"
+#include "parser/parse_messages.h"
+#include "rows_check.h"
+
+namespace tagwright::logstore {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FollowedFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/logstore-follow-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    path_ = dir_ + "/engine.log";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void write(const std::string& text, std::ios::openmode mode = std::ios::trunc) {
+    std::ofstream(path_, std::ios::binary | std::ios::out | mode) << text;
+    content_ = mode == std::ios::app ? content_ + text : text;
+  }
+  void append(const std::string& text) { write(text, std::ios::app); }
+
+  std::shared_ptr<LogIndex> open(std::chrono::milliseconds still_time) {
+    LogIndexOptions options;
+    options.still_time = still_time;
+    options.on_change = [this](const Growth&) { ++changes_; };
+    auto index = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path_}, options));
+    index->start();
+    index->wait();
+    return index;
+  }
+
+  // The rows agree with parse_messages on the file as it is now, except for `missing` last ones.
+  std::string differs_from_file(const LogIndex& index, std::size_t missing = 0) const {
+    std::vector<parser::FixMessage> expected = parser::parse_messages(content_);
+    expected.resize(expected.size() - missing);
+    return test_support::first_difference(index, expected);
+  }
+
+  std::string dir_, path_, content_;
+  int changes_ = 0;
+};
+
+TEST_F(FollowedFile, AppendsMessagesOnceCompleteOrOnceTheFileIsStill) {
+  write("8=FIX.4.4|35=A|10=001|\n");
+  auto index = open(400ms);
+  // Just written, so not still: the message shows because a delimiter follows its CheckSum.
+  EXPECT_EQ(index->growth().rows, 1u);
+  EXPECT_EQ(index->growth().settled_rows, 0u);
+  EXPECT_EQ(differs_from_file(*index), "");
+
+  append("8=FIX.4.4|35=D|11=ORD1|10=002");
+  Growth growth = index->refresh();
+  EXPECT_EQ(growth.settled_rows, 1u) << "the next message closed the first";
+  EXPECT_EQ(growth.rows, 1u) << "no delimiter after the CheckSum yet";
+  EXPECT_EQ(differs_from_file(*index, 1), "");
+
+  const int changes_before = changes_;
+  append("|\n");
+  growth = index->refresh();
+  EXPECT_EQ(growth.rows, 2u);
+  EXPECT_GT(changes_, changes_before);
+  EXPECT_EQ(differs_from_file(*index), "");
+
+  append("8=FIX.4.4|35=8|11=ORD1|37=X1|10=003");
+  EXPECT_EQ(index->refresh().rows, 2u);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(index->refresh().rows, 3u) << "the file has been still";
+  EXPECT_EQ(differs_from_file(*index), "");
+  EXPECT_EQ(index->growth().epoch, 0u);
+}
+
+TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
+  write("8=FIX.4.4|35=A|10=001|\n8=FIX.4.4|35=0|10=002|\n8=FIX.4.4|35=0|10=003|\n");
+  auto index = open(0ms);
+  EXPECT_EQ(index->size(), 3u);
+
+  write("8=FIX.4.4|35=5|10=004|\n");  // truncated, then written again
+  Growth growth = index->refresh();
+  EXPECT_EQ(growth.epoch, 1u);
+  EXPECT_EQ(differs_from_file(*index), "");
+
+  // Rotation: the file is renamed away and a new one (larger, so no size can tell) takes its name.
+  std::filesystem::rename(path_, path_ + ".1");
+  write("8=FIX.4.4|35=A|10=005|\n8=FIX.4.4|35=D|11=NEW|10=006|\n8=FIX.4.4|35=8|41=NEW|10=007|\n");
+  growth = index->refresh();
+  EXPECT_EQ(growth.epoch, 2u);
+  EXPECT_EQ(differs_from_file(*index), "");
+  EXPECT_EQ(index->order_ids(2).orig_client_order_id, "NEW");
+
+  // Nothing changed: nothing moves.
+  EXPECT_EQ(index->refresh(), growth);
+}
+
+}  // namespace
+}  // namespace tagwright::logstore

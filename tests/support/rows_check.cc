@@ -1,0 +1,32 @@
+#include "rows_check.h"
+
+namespace tagwright::test_support {
+namespace {
+
+std::string last_value(const parser::FixMessage& message, std::string_view tag) {
+  std::string_view value;
+  for (const parser::FixField& field : message.fields) {
+    if (field.tag == tag) value = field.value;
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+std::string first_difference(const logstore::RowSource& rows, const std::vector<parser::FixMessage>& expected) {
+  if (rows.size() != expected.size()) {
+    return "rows: " + std::to_string(rows.size()) + ", expected " + std::to_string(expected.size());
+  }
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const parser::FixMessage& want = expected[i];
+    const std::string at = "row " + std::to_string(i) + ": ";
+    if (!(*rows.message(i) == want)) return at + "record " + std::string(rows.message(i)->fields.text());
+    if (rows.text(i) != want.fields.text()) return at + "text " + rows.text(i);
+    if (rows.msg_type(i) != want.msg_type) return at + "MsgType " + rows.msg_type(i);
+    const logstore::OrderIds ids{std::string(want.client_order_id), last_value(want, "41"), last_value(want, "37")};
+    if (!(rows.order_ids(i) == ids)) return at + "order ids " + rows.order_ids(i).client_order_id;
+  }
+  return "";
+}
+
+}  // namespace tagwright::test_support
