@@ -66,7 +66,7 @@ void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t ge
       return;
     }
     const std::size_t count = parsed->size();
-    show_messages(state, std::move(*parsed));
+    show_messages(state, components::LogRows(std::move(*parsed)));
     shown(count);
   });
 }

@@ -15,6 +15,15 @@ void Desktop::attach(const AppState& state) {
     show_title(title);
     title_shown_ = std::move(title);
   }
+  const auto& index = state.open_index.get();
+  if (index.get() != watched_ && watch_files) {
+    watch_files(index != nullptr ? index->files() : std::vector<std::string>());
+    watched_ = index.get();
+  }
+}
+
+void Desktop::follow() {
+  if (state_) follow_open_file(*state_);
 }
 
 void Desktop::open(std::vector<std::string> paths) {

@@ -23,6 +23,9 @@ class Desktop {
  public:
   // Set by the window: shows `title` in its title bar.
   std::function<void(const std::string& title)> show_title;
+  // Set by the window: watches these files for changes and calls follow() when they change, and
+  // about every quarter of a second; an empty list stops watching.
+  std::function<void(const std::vector<std::string>& files)> watch_files;
 
   // Called by App on every render: the state the window's requests go to, and the title for it.
   void attach(const AppState& state);
@@ -34,6 +37,9 @@ class Desktop {
   // Opens what open() kept. To be called once App has rendered, outside a render.
   void open_pending();
 
+  // The open file changed, or time passed: its new rows are shown (follow_open_file).
+  void follow();
+
   // The selected message's own text, its fields as "tag=value" each followed by SOH: what "Copy as
   // FIX" puts on the clipboard. None when nothing is selected.
   std::optional<std::string> selected_message_as_fix() const;
@@ -42,6 +48,7 @@ class Desktop {
   std::optional<AppState> state_;
   std::vector<std::vector<std::string>> pending_;
   std::string title_shown_;
+  const void* watched_ = nullptr;
 };
 
 // App as the root of a window linked to `desktop`.

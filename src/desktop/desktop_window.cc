@@ -9,6 +9,9 @@
 namespace tagwright::desktop {
 namespace {
 
+// How often an open file is looked at besides its change events, in milliseconds.
+constexpr guint kFollowEvery = 250;
+
 // What the window's handlers share; freed with the window.
 struct Link {
   ui::gtk::HostWindow* window = nullptr;
@@ -17,10 +20,43 @@ struct Link {
   GSimpleAction* copy_action = nullptr;
   // Set between a drop we took and the data it brings.
   bool awaiting_drop = false;
+  // While a file is open: its monitors and the timer that follows it where no event comes.
+  std::vector<GFileMonitor*> monitors;
+  guint follow_timer = 0;
 
   ~Link() {
+    watch({});
     g_object_unref(open_action);
     g_object_unref(copy_action);
+  }
+
+  void watch(const std::vector<std::string>& files) {
+    for (GFileMonitor* monitor : monitors) {
+      g_signal_handlers_disconnect_by_data(monitor, this);
+      g_file_monitor_cancel(monitor);
+      g_object_unref(monitor);
+    }
+    monitors.clear();
+    if (follow_timer != 0) g_source_remove(follow_timer);
+    follow_timer = 0;
+    if (files.empty()) return;
+    for (const std::string& name : files) {
+      GFile* file = g_file_new_for_path(name.c_str());
+      // Moves are watched too: a rotated log is renamed away and a new one takes its name.
+      if (GFileMonitor* monitor = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr)) {
+        g_signal_connect_swapped(monitor, "changed", G_CALLBACK(+[](Link* self) { self->desktop->follow(); }), this);
+        monitors.push_back(monitor);
+      }
+      g_object_unref(file);
+    }
+    // Polling, for file systems that send no events, and for a last message that shows once the
+    // file has been still for a while.
+    follow_timer = g_timeout_add(
+        kFollowEvery, +[](gpointer self) -> gboolean {
+          static_cast<Link*>(self)->desktop->follow();
+          return G_SOURCE_CONTINUE;
+        },
+        this);
   }
 };
 
@@ -57,8 +93,8 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
   if (webkit_context_menu_get_n_items(menu) > 0) {
     webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
   }
-  webkit_context_menu_append(menu,
-                             webkit_context_menu_item_new_from_gaction(G_ACTION(link.open_action), "Open\u2026", nullptr));
+  webkit_context_menu_append(
+      menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.open_action), "Open\u2026", nullptr));
   if (link.desktop->selected_message_as_fix()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
@@ -113,16 +149,18 @@ void open_files(app::Desktop& desktop, std::vector<std::string> paths) {
 void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desktop) {
   GtkWindow* native = window.window();
   if (native == nullptr) return;
-  auto* link = new Link{.window = &window,
-                        .desktop = std::move(desktop),
-                        .open_action = g_simple_action_new("open", nullptr),
-                        .copy_action = g_simple_action_new("copy-as-fix", nullptr)};
+  auto* link = new Link;
+  link->window = &window;
+  link->desktop = std::move(desktop);
+  link->open_action = g_simple_action_new("open", nullptr);
+  link->copy_action = g_simple_action_new("copy-as-fix", nullptr);
   g_object_set_data_full(G_OBJECT(native), "tagwright-desktop-link", link,
                          +[](gpointer data) { delete static_cast<Link*>(data); });
 
   link->desktop->show_title = [&window](const std::string& title) {
     if (window.window() != nullptr) gtk_window_set_title(window.window(), title.c_str());
   };
+  link->desktop->watch_files = [link](const std::vector<std::string>& files) { link->watch(files); };
   // Files asked for before the page was ready are opened once App is there.
   window.on_mounted([link] { link->desktop->open_pending(); });
 

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -115,6 +118,10 @@ TEST(LogFiles, ShowTheirMessagesAsTheirTextProcessedAndNameTheFile) {
     Window window;
     window.r.input(window.r.get("textarea.fix-input"), "typed before");
     window.open(paths);
+    // A last message with nothing after its CheckSum shows once the file has been still a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    window.desktop->follow();
+    ASSERT_TRUE(window.r.settle());
 
     Processed reference(each.log);
     const std::size_t count = parser::parse_messages(each.log).size();
@@ -148,7 +155,7 @@ TEST(LogFiles, AFileThatCannotBeShownIsNamedWithTheReasonAndNothingElseChanges) 
   };
   const std::vector<Case> cases = {
       {{missing}, unreadable_notice(missing, "No such file or directory")},
-      {{folder}, unreadable_notice(folder, "it is a folder, not a file")},
+      {{folder}, unreadable_notice(folder, "Is a directory")},
       {{good, missing}, unreadable_notice(missing, "No such file or directory")},
       {{empty}, no_message_notice(shown_file_name({empty}), 0)},
       {{prose}, no_message_notice(shown_file_name({prose}), prose_text.size())},
@@ -200,6 +207,71 @@ TEST(LogFiles, FilesAskedForBeforeTheWindowRenderedOpenOnceItHas) {
   ASSERT_TRUE(r.settle());
   EXPECT_EQ(r.query_all(".panel-timeline .tbl-row").size(),
             parser::parse_messages(test_support::engine_log({.bytes = 5'000})).size());
+}
+
+void append_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// The timeline's rows, each row's text, to compare with what processing a text shows.
+std::vector<std::string> row_texts(const std::vector<const ui::TestNode*>& rows) {
+  std::vector<std::string> texts;
+  for (const ui::TestNode* row : rows) texts.push_back(row->text_content());
+  return texts;
+}
+
+TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrReplaced) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string more = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 5});
+  const std::string path = write_file("followed.log", first);
+  Window window;
+  window.open({path});
+  const std::string name = shown_file_name({path});
+  ASSERT_EQ(window.rows().size(), parser::parse_messages(first).size());
+
+  // Nothing changed: following changes nothing.
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.notice(), opened_notice(name, first.size(), parser::parse_messages(first).size()));
+
+  // Appended, then still for a while: the new messages, the last one too, as the whole text gives.
+  append_file(path, "\n" + more);
+  window.desktop->follow();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(first + "\n" + more).rows()));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::string now;
+  };
+  const std::string shorter = test_support::engine_log({.bytes = 1'000, .delimiter = '\x01', .seed = 9});
+  const std::string rotated = test_support::engine_log({.bytes = 1'500, .delimiter = '\x01', .seed = 11});
+  const std::vector<Change> changes = {
+      {"truncated", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << shorter; }, shorter},
+      {"rotated",
+       [&] {
+         ::rename(path.c_str(), (path + ".1").c_str());
+         std::ofstream(path, std::ios::binary) << rotated;
+       },
+       rotated},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    window.r.click(*window.rows().at(0));
+    change.make();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    window.desktop->follow();
+    window.desktop->follow();
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(change.now).rows()));
+    EXPECT_EQ(window.notice(), restarted_notice(name, change.now.size(), parser::parse_messages(change.now).size()));
+    EXPECT_TRUE(window.r.query_all(".panel-timeline .row-selected").empty()) << "a row stayed selected";
+    EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
+  }
+  ::unlink((path + ".1").c_str());
 }
 
 TEST(LogFiles, CopyAsFixGivesTheSelectedMessagesFieldsJoinedBySoh) {

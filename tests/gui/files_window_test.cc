@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/desktop.h"
+#include "app/background_parse.h"
 #include "app/log_files.h"
 #include "desktop/desktop_window.h"
 #include "engine_log.h"
@@ -188,6 +190,77 @@ TEST(FilesWindow, AMissingFileIsNamedOnTheNoticeLineAndTheWindowStaysAsItWas) {
   ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::unreadable_notice(missing, "No such file or directory")));
   EXPECT_EQ(app.window.evaluate("document.querySelector('.panel-timeline').textContent"), rows);
   EXPECT_EQ(app.title(), "Tagwright");
+}
+
+void append_to(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// A message whose sender names it, to find its row.
+std::string numbered_message(int n) {
+  return "8=FIX.4.4|9=40|35=D|49=FOLLOWED" + std::to_string(n) + "|56=EXCH_GW_A|11=F" + std::to_string(n) +
+         "|10=000|\n";
+}
+
+// Whether the row whose sender is `sender` is in the page and wholly inside the timeline's view.
+std::string row_in_view(const std::string& sender) {
+  return "(() => { const body = document.querySelector('.panel-timeline .tbl-body').getBoundingClientRect();"
+         " const row = [...document.querySelectorAll('.panel-timeline .tbl-row')]"
+         ".find(r => r.children[1].textContent === " + ui::js_template_literal(sender) + ");"
+         " if (!row) return false; const r = row.getBoundingClientRect();"
+         " return r.top >= body.top - 1 && r.bottom <= body.bottom + 1; })()";
+}
+
+TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolledUp) {
+  const std::string log = test_support::engine_log({.bytes = 60'000, .delimiter = '\x01'});
+  const std::string path = write_log("followed.log", log);
+  const std::string name = app::shown_file_name({path});
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, log));
+
+  // Scrolled to the bottom, the timeline keeps showing the newest row as messages are appended.
+  app.window.evaluate(
+      "{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
+  app.window.settle();
+  std::size_t bytes = log.size();
+  for (int n = 1; n <= 3; ++n) {
+    append_to(path, numbered_message(n));
+    bytes += numbered_message(n).size();
+    ASSERT_TRUE(app.window.wait_for(row_in_view("FOLLOWED" + std::to_string(n)), 5s)) << "message " << n;
+  }
+  const std::size_t count = parser::parse_messages(log).size() + 3;
+  EXPECT_TRUE(app.window.wait_for_text(".paste-notice", app::opened_notice(name, bytes, count))) << app.notice();
+
+  // Scrolled up, what the user looks at stays where it is.
+  app.window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = 0; } null");
+  app.window.settle();
+  const json first = app.first_row();
+  append_to(path, numbered_message(4));
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.paste-notice').textContent.includes(" +
+                                  ui::js_template_literal(app::message_count(count + 1)) + ")", 5s))
+      << app.notice();
+  app.window.settle();
+  EXPECT_EQ(app.window.evaluate("document.querySelector('.panel-timeline .tbl-body').scrollTop"), 0);
+  EXPECT_EQ(app.first_row(), first);
+
+  // Truncated, then replaced by a new file of the same name: read again from the start.
+  const std::string shorter = test_support::engine_log({.bytes = 5'000, .delimiter = '\x01', .seed = 3});
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << shorter;
+  ASSERT_TRUE(app.window.wait_for_text(
+      ".paste-notice", app::restarted_notice(name, shorter.size(), parser::parse_messages(shorter).size())))
+      << app.notice();
+  EXPECT_EQ(app.first_row()[1], first_message(shorter).second);
+
+  const std::string rotated = numbered_message(10) + numbered_message(11);
+  ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
+  std::ofstream(path, std::ios::binary) << rotated;
+  ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::restarted_notice(name, rotated.size(), 2)))
+      << app.notice();
+  EXPECT_EQ(app.window.count(".panel-timeline .tbl-row"), 2);
+  EXPECT_EQ(app.first_row()[1], "FOLLOWED10");
+  ::unlink((path + ".1").c_str());
 }
 
 TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
