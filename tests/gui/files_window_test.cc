@@ -211,8 +211,16 @@ std::string row_in_view(const std::string& sender) {
          " return r.top >= body.top - 1 && r.bottom <= body.bottom + 1; })()";
 }
 
+// Scrolls the timeline to its end, as far as the rows the end brings in let it: true once it is there.
+const std::string kScrolledToTheEnd =
+    "(b => { b.scrollTop = b.scrollHeight; return b.scrollTop + b.clientHeight >= b.scrollHeight - 1; })"
+    "(document.querySelector('.panel-timeline .tbl-body'))";
+const std::string kAtTheEnd =
+    "(b => b.scrollTop + b.clientHeight >= b.scrollHeight - 1)(document.querySelector('.panel-timeline .tbl-body'))";
+
 TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolledUp) {
-  const std::string log = test_support::engine_log({.bytes = 60'000, .delimiter = '\x01'});
+  // Long enough for the timeline to be a windowed list, which follows its end.
+  const std::string log = test_support::engine_log({.bytes = 200'000, .delimiter = '\x01'});
   const std::string path = write_log("followed.log", log);
   const std::string name = app::shown_file_name({path});
   AppWindow app;
@@ -220,20 +228,24 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
   ASSERT_TRUE(app.wait_opened(path, log));
 
   // Scrolled to the bottom, the timeline keeps showing the newest row as messages are appended.
-  app.window.evaluate(
-      "{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
+  ASSERT_TRUE(app.window.wait_for(kScrolledToTheEnd));
   app.window.settle();
+  ASSERT_TRUE(app.window.wait_for(kAtTheEnd)) << "the list moved away from its end";
   std::size_t bytes = log.size();
   for (int n = 1; n <= 3; ++n) {
     append_to(path, numbered_message(n));
     bytes += numbered_message(n).size();
-    ASSERT_TRUE(app.window.wait_for(row_in_view("FOLLOWED" + std::to_string(n)), 5s)) << "message " << n;
+    ASSERT_TRUE(app.window.wait_for(row_in_view("FOLLOWED" + std::to_string(n)), 5s))
+        << "message " << n << "; " << app.notice() << "; last row: "
+        << app.window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].at(-1)?.textContent");
   }
   const std::size_t count = parser::parse_messages(log).size() + 3;
   EXPECT_TRUE(app.window.wait_for_text(".paste-notice", app::opened_notice(name, bytes, count))) << app.notice();
 
   // Scrolled up, what the user looks at stays where it is.
   app.window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = 0; } null");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row').children[0].textContent === " +
+                                  ui::js_template_literal(first_message(log).first)));
   app.window.settle();
   const json first = app.first_row();
   append_to(path, numbered_message(4));
