@@ -20,8 +20,10 @@ namespace {
 using logstore::Growth;
 using logstore::LogIndex;
 
-// How often the indexing job looks at how far the index has come and tells the window.
+// How often the indexing job looks at how far the index has come: often until the first rows are
+// there, then seldom enough that the page, which lays out the longer list each time, keeps up.
 constexpr auto kLookEvery = std::chrono::milliseconds(30);
+constexpr auto kTellEvery = std::chrono::milliseconds(500);
 // Read in pieces of this size when looking for the start of a message.
 constexpr std::size_t kScanPiece = 8 << 20;
 
@@ -160,6 +162,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     load->index = std::get<std::shared_ptr<LogIndex>>(std::move(opened));
     load->index->start();
     Growth told;
+    auto told_at = std::chrono::steady_clock::now();
     while (true) {
       if (job.cancelled() || load->replaced) {
         load->index->cancel();
@@ -167,8 +170,11 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
       }
       const bool done = *ended;
       const Growth growth = load->index->growth();
-      if (growth != told || done) {
+      const auto now = std::chrono::steady_clock::now();
+      const bool due = told.rows < 2 || now - told_at >= kTellEvery;
+      if ((growth != told && due) || done) {
         told = growth;
+        told_at = now;
         const bool holds_messages = done && growth.rows == 1 && holds_a_message(load->index->files());
         job.post([load, growth, done, holds_messages] { load->grew(growth, done, holds_messages); });
       }
