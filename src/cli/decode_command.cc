@@ -1,16 +1,26 @@
 #include "cli/decode_command.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/json_line.h"
 #include "components/detail/raw_text.h"
-#include "parser/parse_messages.h"
+#include "logstore/log_files.h"
+#include "logstore/message_entry.h"
+#include "logstore/piece_scanner.h"
+#include "parser/parse_message.h"
 #include "version.h"
 
 namespace tagwright::cli {
@@ -20,21 +30,31 @@ constexpr std::string_view PROGRAM = "tagwright-decode";
 
 constexpr std::string_view HELP =
     "Usage: tagwright-decode [--json] [FILE...]\n"
+    "   or: tagwright-decode [--json] --follow FILE...\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
-    "values explained, messages separated by an empty line.\n"
+    "values explained, messages separated by an empty line. Messages are printed as\n"
+    "they are read.\n"
     "\n"
     "Fields may be separated by SOH, \"|\", \"\\x01\" or \"^A\".\n"
     "\n"
     "  --json     print one JSON object per message (JSON Lines) instead\n"
+    "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"
+    "             does; a truncated or replaced file is read again from its start\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "Exit status: 0 on success, 2 when an option is unknown or a file cannot be read\n"
-    "(nothing is printed then), 1 when the output cannot be written.\n";
+    "(nothing is printed then), 1 when the output cannot be written or memory runs out.\n";
 
-// Once output is this large it goes out, so memory stays bounded by the log.
+// Output goes out once it is this large, and after every block read.
 constexpr std::size_t FLUSH_SIZE = 1 << 20;
+// Bytes read at a time.
+constexpr std::size_t READ_BLOCK = 1 << 16;
+// How often a followed file is looked at, and how long it must be still before a last message
+// without a delimiter after its CheckSum is printed.
+constexpr auto FOLLOW_POLL = std::chrono::milliseconds(200);
+constexpr auto STILL_TIME = std::chrono::seconds(1);
 
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -54,41 +74,215 @@ void report(std::string_view message) {
   write_all(STDERR_FILENO, line);
 }
 
-// Appends everything `fd` holds to `out`; false with errno set when reading fails.
-bool read_all(int fd, std::string& out) {
-  char buffer[1 << 16];
-  while (true) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// The output could not be written: ends the run with status 1.
+struct WriteFailed {
+  int error;
+};
+
+// Writes the messages, raw text or JSON Lines, as they come.
+class Printer {
+ public:
+  explicit Printer(bool json) : json_(json) {}
+
+  void print(const parser::FixMessage& message) {
+    if (json_) {
+      append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
+    } else {
+      if (printed_ != 0) out_.append(newline_ended_ ? "\n" : "\n\n");
+      newline_ended_ = false;
+      components::detail::append_raw_text(out_, message);
     }
-    out.append(buffer, static_cast<std::size_t>(n));
+    ++printed_;
+    if (out_.size() >= FLUSH_SIZE) flush();
+  }
+
+  // Puts everything out, raw text with the newline that ends its last message, for a pause in
+  // which no message may come (following a file). A message that does come then only needs one
+  // more newline to be set off by an empty line.
+  void pause() {
+    end_with_newline();
+    flush();
+  }
+
+  void finish() { pause(); }
+
+  void flush() {
+    if (!out_.empty() && !write_all(STDOUT_FILENO, out_)) throw WriteFailed{errno};
+    out_.clear();
+  }
+
+ private:
+  void end_with_newline() {
+    if (json_ || printed_ == 0 || newline_ended_) return;
+    out_.push_back('\n');
+    newline_ended_ = true;
+  }
+
+  bool json_;
+  std::string out_;
+  std::uint64_t printed_ = 0;
+  bool newline_ended_ = false;  // raw text: the last message's closing newline is out
+};
+
+// Cuts the log into messages as parse_messages does (the file index's own scanner) and prints
+// each as soon as it is complete.
+class Decoder {
+ public:
+  explicit Decoder(Printer& printer) : printer_(printer) { restart(); }
+
+  void restart() {
+    scanner_ = std::make_unique<logstore::PieceScanner>(0, false,
+                                                        [this](const logstore::Piece& piece) { on_piece(piece); });
+    whole_.clear();
+    keep_whole_ = true;
+    tail_printed_.clear();
+  }
+
+  void add(std::string_view bytes) {
+    // Until a message shows, the log may turn out to be only "8=FIX" and whitespace, which is
+    // one message of the whole text.
+    if (keep_whole_) whole_.append(bytes);
+    scanner_->append(bytes);
+    scanner_->scan();
+  }
+
+  // The log ends here.
+  void finish() {
+    scanner_->finish();
+    if (printed_here_ == 0 && scanner_->cuts() > 0) printer_.print(parser::parse_message(whole_));
+  }
+
+  // The log may go on: prints what it would end with if complete (a delimiter after its
+  // CheckSum) or when `still`, unless printed already.
+  void print_tail(bool still) {
+    struct Last {
+      std::uint64_t start;
+      bool complete;
+      std::string chunk;
+    };
+    std::vector<Last> last;
+    scanner_->finish_copy([&](const logstore::Piece& piece) {
+      if (std::optional<logstore::Entry> entry = logstore::describe_piece(piece)) {
+        last.push_back({piece.start, (entry->flags & logstore::Entry::CHECKSUM_ENDED) != 0,
+                        *logstore::piece_chunk(piece)});
+      }
+    });
+    if (!last.empty() && !still && !last.back().complete) last.pop_back();
+    for (const Last& message : last) {
+      if (tail_printed_.insert(message.start).second) print(parser::parse_message(message.chunk));
+    }
+  }
+
+ private:
+  void on_piece(const logstore::Piece& piece) {
+    if (tail_printed_.erase(piece.start) != 0) return;  // printed while it was the last
+    if (std::optional<std::string> chunk = logstore::piece_chunk(piece)) print(parser::parse_message(*chunk));
+  }
+
+  void print(const parser::FixMessage& message) {
+    printer_.print(message);
+    ++printed_here_;
+    if (keep_whole_) {
+      keep_whole_ = false;
+      std::string().swap(whole_);
+    }
+  }
+
+  Printer& printer_;
+  std::unique_ptr<logstore::PieceScanner> scanner_;
+  std::string whole_;
+  bool keep_whole_ = true;
+  std::uint64_t printed_here_ = 0;
+  std::set<std::uint64_t> tail_printed_;  // where the pieces printed while last begin
+};
+
+struct Input {
+  std::string name;  // as given; "-" for standard input
+  int fd = -1;
+};
+
+// Opens every input before anything is printed. On failure reports each file that cannot be
+// read, with the reason, and returns false.
+bool open_inputs(const std::vector<std::string_view>& names, std::vector<Input>& inputs) {
+  bool all = true;
+  for (std::string_view name : names) {
+    Input input{std::string(name), STDIN_FILENO};
+    if (name != "-") input.fd = ::open(input.name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    int error = errno;
+    if (input.fd >= 0 && ::fstat(input.fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    if (input.fd < 0 || error == EISDIR) {
+      if (input.fd > STDIN_FILENO) ::close(input.fd);
+      report((name == "-" ? std::string("standard input") : input.name) + ": " + std::strerror(error));
+      all = false;
+      continue;
+    }
+    inputs.push_back(input);
+  }
+  if (!all) {
+    for (const Input& input : inputs) {
+      if (input.fd > STDIN_FILENO) ::close(input.fd);
+    }
+  }
+  return all;
+}
+
+// Reads the inputs to their ends through the decoder; false (reported) when reading fails.
+bool read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer) {
+  std::string block(READ_BLOCK, '\0');
+  for (const Input& input : inputs) {
+    while (true) {
+      ssize_t n = ::read(input.fd, block.data(), block.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        report((input.name == "-" ? std::string("standard input") : input.name) + ": " + std::strerror(errno));
+        return false;
+      }
+      decoder.add(std::string_view(block).substr(0, static_cast<std::size_t>(n)));
+      printer.flush();
+    }
+  }
+  return true;
+}
+
+// --follow: reads the files as one log, then what is appended to the last one, forever.
+[[noreturn]] void follow(const std::vector<std::string>& names, Decoder& decoder, Printer& printer) {
+  logstore::LogFiles files;
+  if (auto error = logstore::LogFiles::open(names, files)) {
+    report(error->file + ": " + error->reason);
+    std::exit(2);
+  }
+  using Clock = std::chrono::steady_clock;
+  std::uint64_t read_to = 0;
+  auto last_change = Clock::now() - STILL_TIME;  // a file at rest shows its last message at once
+  while (true) {
+    std::string bytes;
+    while (files.read(read_to, READ_BLOCK, bytes) != 0) {
+      read_to += bytes.size();
+      decoder.add(bytes);
+      bytes.clear();
+      printer.flush();
+    }
+    decoder.print_tail(Clock::now() - last_change >= STILL_TIME);
+    printer.pause();
+    std::this_thread::sleep_for(FOLLOW_POLL);
+    switch (files.look_again()) {
+      case logstore::LogFiles::Change::none: break;
+      case logstore::LogFiles::Change::grown: last_change = Clock::now(); break;
+      case logstore::LogFiles::Change::restarted:
+        report(names.back() + ": truncated or replaced; reading it again from its start");
+        decoder.restart();
+        read_to = 0;
+        last_change = Clock::now();
+        break;
+    }
   }
 }
 
-// Appends the file (or standard input for "-") to `log`. On failure reports the file
-// and the reason, leaves `log` as it was and returns false.
-bool read_input(std::string_view name, std::string& log) {
-  std::size_t before = log.size();
-  int fd = STDIN_FILENO;
-  if (name != "-") {
-    fd = ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  bool ok = fd >= 0 && read_all(fd, log);
-  int error = errno;
-  if (fd > STDIN_FILENO) ::close(fd);
-  if (ok) return true;
-  log.resize(before);
-  report(std::string(name == "-" ? "standard input" : name) + ": " + std::strerror(error));
-  return false;
-}
-
-}  // namespace
-
-int run_decode(std::span<const std::string_view> arguments) {
+int decode(std::span<const std::string_view> arguments) {
   bool json = false;
+  bool follow_files = false;
   bool options_done = false;
   std::vector<std::string_view> files;
   for (std::string_view arg : arguments) {
@@ -98,6 +292,8 @@ int run_decode(std::span<const std::string_view> arguments) {
       options_done = true;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--follow") {
+      follow_files = true;
     } else if (arg == "--help") {
       return write_all(STDOUT_FILENO, HELP) ? 0 : 1;
     } else if (arg == "--version") {
@@ -108,39 +304,56 @@ int run_decode(std::span<const std::string_view> arguments) {
       return 2;
     }
   }
+  if (follow_files) {
+    for (std::string_view file : files) {
+      if (file == "-") {
+        report("--follow reads files, not standard input");
+        return 2;
+      }
+    }
+    if (files.empty()) {
+      report("--follow needs a FILE\nTry 'tagwright-decode --help'.");
+      return 2;
+    }
+  }
   if (files.empty()) files.push_back("-");
 
-  // The files form one log, so a message may run across two of them: read them all
-  // before parsing, and print nothing unless every one could be read.
-  std::string log;
-  bool all_read = true;
-  for (std::string_view file : files) all_read = read_input(file, log) && all_read;
-  if (!all_read) return 2;
+  // The files form one log, so a message may run across two of them: open them all before
+  // printing anything, and print nothing unless every one can be read.
+  std::vector<Input> inputs;
+  if (!open_inputs(files, inputs)) return 2;
 
-  std::vector<parser::FixMessage> messages = parser::parse_messages(log);
-  std::string().swap(log);
-
-  std::string out;
-  bool written = true;
-  for (std::size_t i = 0; i < messages.size() && written; ++i) {
-    if (json) {
-      append_json_line(out, messages[i]);
-    } else {
-      if (i != 0) out.append("\n\n");
-      components::detail::append_raw_text(out, messages[i]);
-      if (i + 1 == messages.size()) out.push_back('\n');
-    }
-    if (out.size() >= FLUSH_SIZE) {
-      written = write_all(STDOUT_FILENO, out);
-      out.clear();
-    }
+  Printer printer(json);
+  Decoder decoder(printer);
+  if (follow_files) {
+    for (const Input& input : inputs) ::close(input.fd);
+    follow(std::vector<std::string>(files.begin(), files.end()), decoder, printer);
   }
-  if (written) written = write_all(STDOUT_FILENO, out);
-  if (!written) {
-    report(std::string("cannot write the output: ") + std::strerror(errno));
+  const bool read = read_inputs(inputs, decoder, printer);
+  for (const Input& input : inputs) {
+    if (input.fd > STDIN_FILENO) ::close(input.fd);
+  }
+  if (!read) return 2;
+  decoder.finish();
+  printer.finish();
+  return 0;
+}
+
+}  // namespace
+
+int run_decode(std::span<const std::string_view> arguments) {
+  try {
+    return decode(arguments);
+  } catch (const WriteFailed& failed) {
+    report(std::string("cannot write the output: ") + std::strerror(failed.error));
+    return 1;
+  } catch (const std::bad_alloc&) {
+    report("out of memory");
+    return 1;
+  } catch (const std::length_error&) {
+    report("out of memory");
     return 1;
   }
-  return 0;
 }
 
 }  // namespace tagwright::cli

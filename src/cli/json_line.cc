@@ -1,6 +1,7 @@
 #include "cli/json_line.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tagwright::cli {
 namespace {
@@ -88,7 +89,12 @@ void append_json_string(std::string& out, std::string_view text) {
     }
     std::size_t invalid = 0;
     if (std::size_t length = utf8_sequence(text.substr(i), invalid)) {
-      out.append(text.substr(i, length));
+      const std::string_view sequence = text.substr(i, length);
+      if (sequence == "\u2028" || sequence == "\u2029") {
+        out.append(sequence == "\u2028" ? "\\u2028" : "\\u2029");
+      } else {
+        out.append(sequence);
+      }
       i += length;
     } else {
       out.append(REPLACEMENT_CHARACTER);
@@ -99,6 +105,11 @@ void append_json_string(std::string& out, std::string_view text) {
 }
 
 void append_json_line(std::string& out, const parser::FixMessage& message) {
+  append_json_line(out, message, SIZE_MAX, {});
+}
+
+void append_json_line(std::string& out, const parser::FixMessage& message, std::size_t drain_size,
+                      const std::function<void(std::string&)>& drain) {
   out.append("{\"fields\":[");
   bool first = true;
   for (const parser::FixField& field : message.fields) {
@@ -110,6 +121,7 @@ void append_json_line(std::string& out, const parser::FixMessage& message) {
     append_member(out, "tag_name", field.tag_name);
     append_member(out, "value_description", field.value_description);
     out.push_back('}');
+    if (out.size() >= drain_size) drain(out);
   }
   out.push_back(']');
   append_member(out, "time", message.time);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,13 @@ namespace tagwright::cli {
 // followed by "\n".
 void append_json_line(std::string& out, const parser::FixMessage& message);
 
+// The same for a message that may be huge: whenever `out` has grown past `drain_size` between two
+// fields, `drain` is called to write it out (and empty it), so the line is never held whole.
+void append_json_line(std::string& out, const parser::FixMessage& message, std::size_t drain_size,
+                      const std::function<void(std::string&)>& drain);
+
 // `text` as a JSON string literal, quotes included. Control characters, '"' and '\'
-// are escaped; bytes that are not valid UTF-8 become U+FFFD, one per maximal invalid
+// are escaped, and so are U+2028 and U+2029 (many line readers split at them); bytes that are not valid UTF-8 become U+FFFD, one per maximal invalid
 // subsequence (as the Unicode standard recommends and nlohmann::json does).
 //
 // Written by hand because building nlohmann::json values per field made --json twenty

@@ -70,6 +70,8 @@ void LogFiles::close_all() {
 std::uint64_t LogFiles::size() const { return files_.empty() ? 0 : files_.back().start + files_.back().size; }
 
 std::size_t LogFiles::read(std::uint64_t from, std::size_t size, std::string& out) const {
+  const std::uint64_t end = this->size();
+  size = from >= end ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(size, end - from));
   const std::size_t old = out.size();
   out.resize(old + size);
   const std::size_t got = read_into(from, size, out.data() + old);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -21,16 +22,16 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Bytes read at a time by an indexing thread.
-constexpr std::size_t READ_BLOCK = 4 << 20;
 // Entries per block of the store: blocks never move once written, so rows are added without
 // copying the ones before, and no doubling leaves unused room behind.
 constexpr std::size_t BLOCK_ENTRIES = 4096;
 // How many parsed rows are kept for readers that come back to them (the selected row, the rows
-// on screen).
+// on screen); when full, the lowest row is dropped.
 constexpr std::size_t CACHED_ROWS = 256;
 // How far after a planned split point a cut is looked for.
 constexpr std::size_t SPLIT_SEARCH = 1 << 20;
+// The first block a part reads; later ones double up to LogIndexOptions::read_block.
+constexpr std::size_t FIRST_READ_BLOCK = 128 << 10;
 // How often the first pass tells the reader where it stands.
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(50);
 
@@ -41,14 +42,12 @@ struct EntryBlocks {
     std::size_t count = 0;
   };
   std::vector<Block> blocks;
-  std::size_t rows = 0;
 
   void push(const Entry& entry) {
     if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES) {
       blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0});
     }
     blocks.back().entries[blocks.back().count++] = entry;
-    ++rows;
   }
 };
 
@@ -81,7 +80,6 @@ struct LogIndex::State {
   std::atomic<bool> cancel{false};
   std::atomic<std::uint64_t> bytes_done{0};
   std::unique_ptr<PieceScanner> follower;  // the last part's scanner, its last piece still open
-  std::vector<Entry> pending;              // pieces the follower closed, not yet committed
   std::uint64_t cuts = 0;                  // cuts found in the whole log (for a log of only "8=FIX")
   SteadyClock::time_point last_change{};
   SteadyClock::time_point last_report{};
@@ -191,13 +189,17 @@ std::vector<std::uint64_t> LogIndex::State::split_points(std::uint64_t size) con
 // follower instead of closing it.
 void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_cut, bool last, EntryBlocks& out,
                                  bool publish, std::uint64_t& cuts_found) {
+  const std::size_t read_block = std::max<std::size_t>(1, options.read_block);
   auto on_piece = [&](const Piece& piece) {
     if (std::optional<Entry> e = describe(piece)) out.push(*e);
   };
   auto scanner = std::make_unique<PieceScanner>(from, at_cut, on_piece);
   std::uint64_t at = from;
+  // Small blocks first, so that the first rows are readable at once; then larger ones.
+  std::size_t block = std::min<std::size_t>(read_block, FIRST_READ_BLOCK);
   while (at < to && !cancel.load(std::memory_order_relaxed)) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(READ_BLOCK, to - at));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(block, to - at));
+    block = std::min(block * 2, read_block);
     std::size_t got = 0;
     {
       std::shared_lock lock(files_mutex);
@@ -209,13 +211,15 @@ void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_c
     bytes_done.fetch_add(got, std::memory_order_relaxed);
     scanner->scan();
     if (publish && out.blocks.size() > 1) {
+      const bool first_rows = growth.settled_rows == 0;  // only this thread adds rows now
       commit_full_blocks(out);
-      notify(false);
+      notify(first_rows);  // the first rows are told at once, later ones at most every interval
     }
   }
   if (cancel.load()) return;  // the open piece is not known to end where the reading stopped
   if (last) {
     scanner->set_on_piece([](const Piece&) {});
+    scanner->shrink();
     cuts_found += scanner->cuts();
     // Later bytes reach the follower, which hands its pieces over here.
     follower = std::move(scanner);
@@ -238,15 +242,28 @@ void LogIndex::State::run_first_pass() {
   std::vector<EntryBlocks> found(parts);
   std::vector<std::uint64_t> cuts_found(parts, 0);
   std::vector<std::thread> helpers;
+  std::vector<bool> ended(parts, false);
+  std::mutex ended_mutex;
+  std::condition_variable part_ended;
   for (std::size_t k = 1; k < parts; ++k) {
     const std::uint64_t end = k + 1 < parts ? points[k + 1] : size;
-    helpers.emplace_back([this, &found, &cuts_found, &points, k, end, parts] {
+    helpers.emplace_back([&, k, end] {
       index_part(points[k], end, true, k + 1 == parts, found[k], false, cuts_found[k]);
+      std::lock_guard lock(ended_mutex);
+      ended[k] = true;
+      part_ended.notify_all();
     });
   }
   index_part(0, parts > 1 ? points[1] : size, false, parts == 1, found[0], true, cuts_found[0]);
   commit(std::move(found[0]));
   for (std::size_t k = 1; k < parts; ++k) {
+    // Its rows wait for the parts before it; meanwhile the reader still hears of the progress.
+    while (true) {
+      std::unique_lock lock(ended_mutex);
+      if (part_ended.wait_for(lock, PROGRESS_INTERVAL, [&] { return bool(ended[k]); })) break;
+      lock.unlock();
+      notify(false);
+    }
     helpers[k - 1].join();
     // After a cancel a part may have stopped early: the parts after it would leave a gap.
     if (!cancel.load()) commit(std::move(found[k]));
@@ -273,8 +290,8 @@ void LogIndex::State::run_first_pass() {
     growth.indexing = false;
   }
   bytes_done = size;
-  pass_ended = true;
   notify(true);
+  pass_ended = true;
 }
 
 // The rows past the settled ones: what the log's open end would give if it ended now, shown
@@ -310,6 +327,7 @@ void LogIndex::State::update_tail() {
 // Reads what was appended since the last look into the follower.
 void LogIndex::State::follow() {
   const std::uint64_t size = files.size();
+  const std::size_t read_block = std::max<std::size_t>(1, options.read_block);
   EntryBlocks closed;
   PieceScanner::OnPiece keep = [&](const Piece& piece) {
     if (std::optional<Entry> e = describe(piece)) closed.push(*e);
@@ -319,7 +337,7 @@ void LogIndex::State::follow() {
   scanner->set_on_piece(keep);
   std::uint64_t at = scanner->end();
   while (at < size) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(READ_BLOCK, size - at));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, size - at));
     std::string bytes = read(at, want);
     if (bytes.empty()) break;
     scanner->append(bytes);
@@ -458,7 +476,8 @@ OrderIds LogIndex::order_ids(std::size_t i) const {
       return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
     }
     std::string_view found;
-    for (const parser::FixField& field : message(i)->fields) {
+    const std::shared_ptr<const parser::FixMessage> record = message(i);
+    for (const parser::FixField& field : record->fields) {
       if (field.tag == from_record_tag) found = field.value;
     }
     return std::string(found);

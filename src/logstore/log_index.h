@@ -7,7 +7,7 @@
 //   if (auto* error = std::get_if<OpenError>(&opened)) { ... error->file, error->reason ... }
 //   std::shared_ptr<LogIndex> index = std::get<std::shared_ptr<LogIndex>>(opened);
 //   index->start();      // indexing runs; rows become readable from the first ones on
-//   index->refresh();    // later, when the file changed (or on a timer): follow it
+//   index->refresh();    // later, off the UI thread, when the file changed (or on a timer)
 //
 // The index keeps, per message, where it lies and a few values (MsgType, ClOrdID, OrigClOrdID,
 // OrderID), never the parsed records.
@@ -38,6 +38,8 @@ struct LogIndexOptions {
   // Threads that build the first index (1 or more), and the least share of the log worth one.
   unsigned threads = 2;
   std::uint64_t min_part_bytes = 8 << 20;
+  // Bytes read at a time.
+  std::size_t read_block = 4 << 20;
   // A last message still being written (no delimiter after its CheckSum yet) becomes a row once
   // the files have not changed for this long.
   std::chrono::milliseconds still_time{1000};
@@ -62,7 +64,10 @@ class LogIndex final : public RowSource {
   // from its start (a new epoch) when a file was truncated or replaced (its inode changed). Also
   // lets a last message that is still being written become a row once the files have been still
   // for still_time. Call when a file monitor reports a change, and on a timer (about every 250 ms)
-  // while following. Does nothing while the first pass runs. Returns where the source stands.
+  // while following. Does nothing while the first pass runs (or after it was cancelled), nor while
+  // another refresh runs. The reading happens on the calling thread (a restart reads the whole log
+  // again, with the threads of a first pass): call it off the UI thread. Tells on_change when the
+  // rows changed. Returns where the source stands.
   Growth refresh();
 
   // The files' names as given to open().

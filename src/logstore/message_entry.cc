@@ -1,5 +1,6 @@
 #include "logstore/message_entry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "parser/log_cuts.h"
@@ -9,6 +10,8 @@ namespace tagwright::logstore {
 namespace {
 
 bool may_be_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
+
+
 
 // The index of a tag the entry keeps, or -1.
 int indexed_tag(std::string_view tag) {
@@ -24,20 +27,17 @@ int indexed_tag(std::string_view tag) {
 // piece continues the "8=FIX" in front of the text, so it is never one of the indexed tags.
 class FieldSpotter {
  public:
-  FieldSpotter(std::string_view text, Entry& entry) : text_(text), entry_(entry) {}
+  // `delimiters` are those of the piece (none lies in the whitespace trimmed off its ends);
+  // `text_start` is where the text lies in the log.
+  FieldSpotter(std::string_view text, Entry& entry, std::span<const Delimiter> delimiters, std::uint64_t text_start)
+      : text_(text), entry_(entry), delimiters_(delimiters), text_start_(text_start) {}
 
-  void run(bool has_delimiters) {
+  void run() {
     std::size_t pos = 0;
     bool first = true;
     while (true) {
       std::size_t end = 0, next = 0;
-      if (has_delimiters) {
-        find_any_delimiter(pos, end, next);
-      } else {
-        const void* bar = std::memchr(text_.data() + pos, '|', text_.size() - pos);
-        end = bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - text_.data()) : text_.size();
-        next = end + 1;
-      }
+      find_delimiter(pos, end, next);
       const bool last = end == text_.size();
       if (!first) read_field(pos, end, last);
       first = false;
@@ -48,23 +48,24 @@ class FieldSpotter {
 
  private:
   // The next delimiter ("|" or one to be read as "|") at or after `pos`: where it starts and ends.
-  void find_any_delimiter(std::size_t pos, std::size_t& end, std::size_t& next) const {
-    for (std::size_t i = pos; i < text_.size(); ++i) {
-      const char c = text_[i];
-      if (c == '|') {
-        end = i;
-        next = i + 1;
-        return;
-      }
-      if (c == '\x01' || c == '^' || c == '\\') {
-        if (std::size_t size = parser::delimiter_size_at(text_, i)) {
-          end = i;
-          next = i + size;
-          return;
-        }
+  // The walk that cut the piece found the others; a "|" is searched for here.
+  void find_delimiter(std::size_t pos, std::size_t& end, std::size_t& next) {
+    if (bar_ < pos || bar_ == NOT_SEARCHED) {
+      const void* bar = std::memchr(text_.data() + pos, '|', text_.size() - pos);
+      bar_ = bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - text_.data()) : text_.size();
+    }
+    end = next = bar_;
+    if (bar_ < text_.size()) next = bar_ + 1;
+    if (next_delimiter_ < delimiters_.size()) {
+      const Delimiter& d = delimiters_[next_delimiter_];
+      const auto at = static_cast<std::size_t>(d.at - text_start_);
+      if (at < end) {
+        end = std::min(at, text_.size());
+        next = at + static_cast<std::size_t>(d.size);
+        ++next_delimiter_;
+        if (end == text_.size()) next = end;
       }
     }
-    end = next = text_.size();
   }
 
   void read_field(std::size_t begin, std::size_t end, bool last) {
@@ -74,9 +75,10 @@ class FieldSpotter {
         may_be_whitespace(static_cast<unsigned char>(piece.back()))) {
       piece = parser::trim_whitespace(piece);
     }
-    const std::size_t eq = piece.find('=');
-    if (eq == std::string_view::npos || eq > 3) return;
-    const std::string_view tag = piece.substr(0, eq);
+    // Every tag the entry looks for has two digits: the piece starts with them and "=".
+    if (piece.size() < 3 || piece[2] != '=') return;
+    const std::string_view tag = piece.substr(0, 2);
+    const std::size_t eq = 2;
     if (tag == "10") {
       if (!last) entry_.flags |= Entry::CHECKSUM_ENDED;
       return;
@@ -89,8 +91,14 @@ class FieldSpotter {
         value.size() >= Entry::LONG_SIZE_MARK ? Entry::LONG_SIZE_MARK : static_cast<std::uint16_t>(value.size());
   }
 
+  static constexpr std::size_t NOT_SEARCHED = SIZE_MAX;
+
   std::string_view text_;
   Entry& entry_;
+  std::span<const Delimiter> delimiters_;
+  std::uint64_t text_start_;
+  std::size_t next_delimiter_ = 0;
+  std::size_t bar_ = NOT_SEARCHED;  // the next "|" at or after the last search, or the end
 };
 
 }  // namespace
@@ -111,7 +119,7 @@ std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size
   } else {
     entry.size = static_cast<std::uint32_t>(size);
   }
-  FieldSpotter(text, entry).run(piece.has_delimiters);
+  FieldSpotter(text, entry, piece.delimiters, piece.start + lead).run();
   return entry;
 }
 
@@ -139,6 +147,12 @@ std::string chunk_text(std::string_view raw, std::uint16_t flags) {
     }
   }
   return chunk;
+}
+
+std::optional<std::string> piece_chunk(const Piece& piece) {
+  const std::string_view trimmed = parser::trim_whitespace(piece.bytes);
+  if (trimmed.empty()) return std::nullopt;
+  return chunk_text(trimmed, piece.has_delimiters ? 0 : Entry::IN_PLACE);
 }
 
 std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag) {

@@ -43,6 +43,9 @@ std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size
 // "8=FIX" followed by `raw` with its delimiters replaced by "|". For a WHOLE_LOG entry, `raw` as is.
 std::string chunk_text(std::string_view raw, std::uint16_t flags);
 
+// The chunk of a piece that is not blank (its text trimmed, then as chunk_text), or none.
+std::optional<std::string> piece_chunk(const Piece& piece);
+
 // The value at a spot of `raw`, or none when the entry cannot tell (read it from the record).
 std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag);
 

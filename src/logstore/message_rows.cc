@@ -23,17 +23,17 @@ std::size_t MessageRows::size() const { return messages_->size(); }
 
 std::shared_ptr<const parser::FixMessage> MessageRows::message(std::size_t i) const {
   // Shares ownership of the whole list: the record lives as long as any reader holds it.
-  return {messages_, &(*messages_)[i]};
+  return {messages_, &messages_->at(i)};
 }
 
-std::string MessageRows::msg_type(std::size_t i) const { return std::string((*messages_)[i].msg_type); }
+std::string MessageRows::msg_type(std::size_t i) const { return std::string(messages_->at(i).msg_type); }
 
 OrderIds MessageRows::order_ids(std::size_t i) const {
-  const parser::FixMessage& message = (*messages_)[i];
+  const parser::FixMessage& message = messages_->at(i);
   return {std::string(message.client_order_id), last_value(message, "41"), last_value(message, "37")};
 }
 
-std::string MessageRows::text(std::size_t i) const { return std::string((*messages_)[i].fields.text()); }
+std::string MessageRows::text(std::size_t i) const { return std::string(messages_->at(i).fields.text()); }
 
 Growth MessageRows::growth() const {
   Growth growth;

@@ -13,16 +13,20 @@ struct PieceWalk {
 
   bool keep_going(std::size_t) const { return true; }
   void content(std::size_t, std::size_t) const {}
-  void delimiter(std::size_t, std::size_t) const { scanner.has_delimiters_ = true; }
+  void delimiter(std::size_t at, std::size_t size) const {
+    scanner.has_delimiters_ = true;
+    scanner.delimiters_.push_back({scanner.buffer_start_ + at, size});
+  }
   void cut(std::size_t at) const {
     PieceScanner& s = scanner;
     const auto begin = static_cast<std::size_t>(s.piece_start_ - s.buffer_start_);
-    s.on_piece_(Piece{s.piece_start_, std::string_view(s.buffer_).substr(begin, at - begin), s.follows_begin_,
-                      s.has_delimiters_});
+    s.on_piece_(Piece{s.piece_start_, s.buffer_.view().substr(begin, at - begin), s.follows_begin_,
+                      s.has_delimiters_, s.delimiters_});
     ++s.cuts_;
     s.piece_start_ = s.buffer_start_ + at + parser::MESSAGE_BEGIN.size();
     s.follows_begin_ = true;
     s.has_delimiters_ = false;
+    s.delimiters_.clear();
   }
 };
 
@@ -38,14 +42,12 @@ PieceScanner::PieceScanner(std::uint64_t start, bool at_cut, OnPiece on_piece)
 void PieceScanner::append(std::string_view bytes) { buffer_.append(bytes); }
 
 char* PieceScanner::reserve(std::size_t size) {
-  const std::size_t old = buffer_.size();
-  buffer_.resize(old + size);
   reserved_ = size;
-  return buffer_.data() + old;
+  return buffer_.grow(size);
 }
 
 void PieceScanner::commit(std::size_t filled) {
-  buffer_.resize(buffer_.size() - reserved_ + filled);
+  buffer_.shrink_to(buffer_.size() - reserved_ + filled);
   reserved_ = 0;
 }
 
@@ -53,13 +55,15 @@ void PieceScanner::walk(std::size_t to) {
   PieceWalk cuts{*this};
   const std::size_t from = static_cast<std::size_t>(scanned_ - buffer_start_);
   if (to > from) {
-    parser::walk_cuts(buffer_, from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
-    scanned_ = buffer_start_ + to;
+    // The walk may end past `to`, inside the delimiter or "8=FIX" that it decided on last.
+    scanned_ = buffer_start_ +
+               parser::walk_cuts(buffer_.view(), from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
   }
-  // Only the open piece is kept: no later decision looks further back than its start.
+  // Only the open piece is kept: no later decision looks further back than its start. Moving it
+  // to the front once it is less than half of what is held costs each byte O(1) over time.
   const auto keep_from = static_cast<std::size_t>(piece_start_ - buffer_start_);
-  if (keep_from > (1u << 16) && keep_from * 2 > buffer_.size()) {
-    buffer_.erase(0, keep_from);
+  if (keep_from <= buffer_.size() && keep_from * 2 > buffer_.size()) {
+    buffer_.erase_front(keep_from);
     buffer_start_ = piece_start_;
   }
 }
@@ -71,7 +75,15 @@ void PieceScanner::scan() {
 void PieceScanner::finish() {
   walk(buffer_.size());
   const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
-  on_piece_(Piece{piece_start_, std::string_view(buffer_).substr(begin), follows_begin_, has_delimiters_});
+  on_piece_(Piece{piece_start_, buffer_.view().substr(begin), follows_begin_, has_delimiters_, delimiters_});
+}
+
+void PieceScanner::shrink() {
+  ByteBuffer kept;
+  const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
+  kept.append(buffer_.view().substr(begin));
+  buffer_ = std::move(kept);
+  buffer_start_ += begin;
 }
 
 std::uint64_t PieceScanner::finish_copy(const OnPiece& on_piece) const {

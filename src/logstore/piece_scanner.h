@@ -4,10 +4,20 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "logstore/byte_buffer.h"
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tagwright::logstore {
+
+// A delimiter to be read as "|" (SOH, "\x01" or "^A"): where it lies in the log, and its length.
+struct Delimiter {
+  std::uint64_t at = 0;
+  std::uint64_t size = 0;
+};
 
 // One piece of a log: the bytes between two cuts (see parser/log_cuts.h), as yet untrimmed and
 // with its delimiters as written. A piece that is not blank is one message.
@@ -16,6 +26,7 @@ struct Piece {
   std::string_view bytes;       // valid only during the call that hands it over
   bool follows_begin = false;   // an "8=FIX" in the log lies right before it (false: the log's start)
   bool has_delimiters = false;  // holds a SOH, "\x01" or "^A" (to be read as "|")
+  std::span<const Delimiter> delimiters;  // those, in order (valid as `bytes` is)
 };
 
 // Cuts a log that arrives a block at a time into pieces, with the same walk as parse_messages,
@@ -49,6 +60,8 @@ class PieceScanner {
   // The log (or the part) ends where the bytes end: hands over the pieces left, the last one too.
   // A part ends right before the "8=FIX" of a cut, or where the log ends for good.
   void finish();
+  // Lets go of room held for reading beyond what the open piece needs.
+  void shrink();
 
   // What finish() would hand over if the log ended here, handed to `on_piece` instead; this
   // scanner stays as it is (the log may go on). Returns how many cuts the copy found in all.
@@ -66,12 +79,13 @@ class PieceScanner {
   void walk(std::size_t to);
 
   OnPiece on_piece_;
-  std::string buffer_;              // the log's bytes from buffer_start_ on
+  ByteBuffer buffer_;               // the log's bytes from buffer_start_ on
   std::uint64_t buffer_start_ = 0;
   std::uint64_t scanned_ = 0;       // the walk has looked at the bytes before this
   std::uint64_t piece_start_ = 0;
   bool follows_begin_ = false;
   bool has_delimiters_ = false;
+  std::vector<Delimiter> delimiters_;  // in the open piece
   std::uint64_t cuts_ = 0;
   std::size_t reserved_ = 0;
 };

@@ -12,7 +12,8 @@
 //
 // Threads: every member may be called from any thread at any time, also while the index is being
 // built or followed on other threads. A row once readable stays readable (and, below
-// Growth::settled_rows, unchanged) until the log starts again from its beginning (a new epoch).
+// Growth::settled_rows, unchanged) until the log starts again from its beginning (a new epoch);
+// asking for a row that is not there (any more) throws std::out_of_range.
 
 #include <cstddef>
 #include <cstdint>

@@ -18,9 +18,22 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
-// What nlohmann::json writes for the same text, replacing invalid UTF-8.
+// What nlohmann::json writes for the same text, replacing invalid UTF-8, with U+2028 and U+2029
+// escaped as well (the library writes them as they are).
 std::string library_json_string(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string dumped =
+      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string escaped;
+  for (std::size_t i = 0; i < dumped.size(); ++i) {
+    const std::string_view rest = std::string_view(dumped).substr(i);
+    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {
+      escaped += rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      escaped += dumped[i];
+    }
+  }
+  return escaped;
 }
 
 TEST(JsonString, EscapesAndReplacesLikeTheJsonLibrary) {
@@ -45,11 +58,16 @@ TEST(JsonString, EscapesAndReplacesLikeTheJsonLibrary) {
       "\xF0\x9F\x98x",
       "\xE2\x82\xE2\x82\xAC",
       "\xC3",
+      "line\xE2\x80\xA8separator\xE2\x80\xA9paragraph \xE2\x80\xA7\xE2\x80\xAA",  // U+2028, U+2029 and neighbours
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
     EXPECT_EQ(json_string(c), library_json_string(c));
   }
+}
+
+TEST(JsonString, EscapesTheLineAndParagraphSeparatorsThatLineReadersSplitAt) {
+  EXPECT_EQ(json_string("a\u2028b\u2029c"), "\"a\\u2028b\\u2029c\"");
 }
 
 TEST(JsonString, AgreesWithTheJsonLibraryOnRandomBytes) {

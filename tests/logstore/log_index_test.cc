@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "awkward_logs.h"
 #include "engine_log.h"
 #include "rows_check.h"
 #include "parser/parse_messages.h"
@@ -18,31 +19,6 @@ namespace tagwright::logstore {
 namespace {
 
 using namespace std::string_literals;
-
-// Logs that stress the cutting: every one is also read split into two files at every byte.
-const std::vector<std::string> AWKWARD_LOGS = {
-    "",
-    " \n\t ",
-    "8=FIX",
-    "8=FIX \n 8=FIX\t",
-    "\n 8=FIX8=FIX\t",
-    "8=FIX.4.2|35=0|10=000|\n8=FIX.4.2|35=D|11=A1|10=001|\n",
-    "8=FIX.4.2|35=0|10=000|\r\n8=FIX.4.2|35=8|11=A1|41=A0|37=O9|10=001|\r\n",
-    "8=FIX.4.4\x01" "35=D\x01" "11=C\x01" "10=1\x01" "8=FIX.4.4\x01" "35=F\x01" "41=C\x01" "11=D",
-    "8=FIX.4.4\\x0135=D\\x0111=X\\x0158=FIXED\\x018=FIX.4.4\\x0135=0\\x01",
-    "8=FIX.4.4^A35=D^A448=FIXFIRM^A8=FIX.4.4^A35=0^A",
-    "garbage before 8=FIX.4.2|35=0|",
-    "35=D|49=X",
-    "8=FIX.4.2|58=see 58=FIXED|35=8",
-    "8=FIX58=FIX.4.4|35=0|",
-    "8=FIX|58=\\x^A01|35=D 8=FIX|58=\\x0",
-    "8=FIX|35=0^A",
-    "8=FIX.4.2|58=a\0b|\0 8=FIX.4.2|35=0|"s,
-    "\xC2\xA0 8=FIX.4.2| 35 = D |\xE2\x80\xA8 35=G\xE3\x80\x80|11=\xC2\x85|\xE2\x80\xA9",
-    "8=FIX.4.2|35=" + std::string(70000, 'D') + "|11=" + std::string(65535, 'x') + "|10=1|8=FIX|35=0",
-    "8=FIX.4.2|35=8|10=123",
-    "2026-12-15 09:30:00.123 INFO  [FIX.IN] 8=FIX.4.4\x01" "35=0\x01" "10=1\x01\n",
-};
 
 class TempDir {
  public:
@@ -62,8 +38,10 @@ class TempDir {
   std::string path_;
 };
 
-std::shared_ptr<LogIndex> indexed(const std::vector<std::string>& files, unsigned threads) {
+std::shared_ptr<LogIndex> indexed(const std::vector<std::string>& files, unsigned threads,
+                                  std::size_t read_block = 4 << 20) {
   LogIndexOptions options;
+  options.read_block = read_block;
   options.threads = threads;
   options.min_part_bytes = 1;
   options.still_time = std::chrono::milliseconds(0);
@@ -76,19 +54,22 @@ std::shared_ptr<LogIndex> indexed(const std::vector<std::string>& files, unsigne
 
 TEST(LogIndex, ReadsEveryAwkwardLogAsParseMessagesDoes) {
   TempDir dir;
-  for (const std::string& log : AWKWARD_LOGS) {
+  for (const std::string& log : test_support::awkward_logs()) {
     SCOPED_TRACE(testing::PrintToString(log.substr(0, 80)));
     const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
     for (unsigned threads : {1u, 2u}) {
-      auto index = indexed({dir.file("whole.log", log)}, threads);
-      EXPECT_EQ(test_support::first_difference(*index, expected), "") << threads << " threads";
+      for (std::size_t read_block : {std::size_t{1}, std::size_t{7}, std::size_t{4} << 20}) {
+        auto index = indexed({dir.file("whole.log", log)}, threads, read_block);
+        EXPECT_EQ(test_support::first_difference(*index, expected), "")
+            << threads << " threads, blocks of " << read_block;
+      }
     }
   }
 }
 
 TEST(LogIndex, ReadsFilesJoinedAnywhereAsOneLog) {
   TempDir dir;
-  for (const std::string& log : AWKWARD_LOGS) {
+  for (const std::string& log : test_support::awkward_logs()) {
     if (log.size() > 200) continue;
     SCOPED_TRACE(testing::PrintToString(log));
     const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
@@ -110,7 +91,7 @@ TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
     // Three files, the middle one starting inside a message, read by two threads.
     auto index = indexed({dir.file("1", log.substr(0, 1'000'001)), dir.file("2", log.substr(1'000'001, 999'999)),
                           dir.file("3", log.substr(2'000'000))},
-                         2);
+                         2, 65536);
     EXPECT_EQ(index->size(), expected.size());
     EXPECT_EQ(test_support::first_difference(*index, expected), "");
   }

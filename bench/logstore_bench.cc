@@ -1,0 +1,210 @@
+// The file index and the streaming decoder on a large engine log (SOH-delimited, one message a
+// line), written to a file under /tmp.
+//
+// Prints, from one run: a reference scan of the file's bytes (read in the index's blocks, memchr of
+// every delimiter plus a search for every "8=FIX"), the index built by one thread and by two (MB/s
+// and the ratio to the reference), the time to its first readable rows, the resident bytes it
+// keeps per input byte, the time to read (parse) a row picked at random, and tagwright-decode's
+// time to its first message on a 60 MB log.
+//
+//   logstore_bench [--size MB] [--file PATH]
+//
+// --file reuses a log written before (or any log); without it one of --size MB (default 1000) is
+// generated into /tmp and removed at the end.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine_log.h"
+#include "logstore/log_index.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tagwright::logstore::Growth;
+using tagwright::logstore::LogIndex;
+using tagwright::logstore::LogIndexOptions;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time of the whole process (all threads), in seconds: on a machine shared with other work
+// it tells what a run cost where the wall clock also counts the waiting.
+double cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Writes an engine log of about `bytes` to `path`, a piece at a time.
+void write_log(const std::string& path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  constexpr std::size_t PIECE = 64 << 20;
+  for (std::uint32_t seed = 1; bytes > 0; ++seed) {
+    const std::size_t size = std::min(bytes, PIECE);
+    const std::string log =
+        tagwright::test_support::engine_log({.bytes = size, .delimiter = '\x01', .line_prefix = false, .seed = seed});
+    out.write(log.data(), static_cast<std::streamsize>(log.size()));
+    bytes -= std::min(bytes, log.size());
+  }
+}
+
+// What indexing cannot avoid: reading the bytes, finding every delimiter and every "8=FIX".
+std::size_t reference_scan(const std::string& path, std::size_t block) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::string buffer(block, '\0');
+  std::size_t found = 0;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n <= 0) break;
+    const char* s = buffer.data();
+    const char* end = s + n;
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\x01', end - p))) != nullptr; ++p) ++found;
+    for (const char* p = s; (p = static_cast<const char*>(::memmem(p, end - p, "8=FIX", 5))) != nullptr; ++p) ++found;
+  }
+  ::close(fd);
+  return found;
+}
+
+struct Indexed {
+  std::shared_ptr<LogIndex> index;
+  double seconds = 0;
+  double cpu = 0;
+  double first_rows_seconds = 0;
+  std::size_t resident = 0;  // bytes the index added
+};
+
+Indexed build_index(const std::string& path, unsigned threads) {
+  const std::size_t before = resident_bytes();
+  std::atomic<double> first_rows{-1};
+  const auto start = Clock::now();
+  const double cpu_start = cpu_seconds();
+  LogIndexOptions options;
+  options.threads = threads;
+  options.on_change = [&](const Growth& growth) {
+    double none = -1;
+    if (growth.rows > 0) first_rows.compare_exchange_strong(none, seconds_since(start));
+  };
+  Indexed result;
+  result.index = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path}, options));
+  result.index->start();
+  result.index->wait();
+  result.seconds = seconds_since(start);
+  result.cpu = cpu_seconds() - cpu_start;
+  result.first_rows_seconds = first_rows.load();
+  result.resident = resident_bytes() - before;
+  return result;
+}
+
+// Starts tagwright-decode on `path` and times its first byte of output.
+double decoder_first_message(const std::string& decoder, const std::string& path) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::execl(decoder.c_str(), decoder.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  char byte;
+  const double seconds = ::read(out[0], &byte, 1) == 1 ? seconds_since(start) : -1;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(out[0]);
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t megabytes = 1000;
+  std::string path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--size" && i + 1 < argc) {
+      megabytes = std::stoul(argv[++i]);
+    } else if (arg == "--file" && i + 1 < argc) {
+      path = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: logstore_bench [--size MB] [--file PATH]\n");
+      return 2;
+    }
+  }
+  const bool generated = path.empty();
+  if (generated) {
+    path = "/tmp/logstore_bench_" + std::to_string(::getpid()) + ".log";
+    write_log(path, megabytes * 1'000'000);
+  }
+  std::ifstream probe(path, std::ios::binary | std::ios::ate);
+  const double mb = static_cast<double>(probe.tellg()) / 1e6;
+
+  reference_scan(path, 4 << 20);  // the file into the page cache, as for every run after it
+  auto start = Clock::now();
+  const double cpu_start = cpu_seconds();
+  const std::size_t found = reference_scan(path, 4 << 20);
+  const double reference = seconds_since(start);
+  const double reference_cpu = cpu_seconds() - cpu_start;
+
+  Indexed one = build_index(path, 1);
+  const std::size_t rows = one.index->size();
+  one.index.reset();
+  Indexed two = build_index(path, 2);
+
+  // Rows read as a click reads them: anywhere in the log, parsed from the file.
+  std::mt19937_64 random(7);
+  constexpr int READS = 2000;
+  double slowest = 0;
+  start = Clock::now();
+  for (int i = 0; i < READS; ++i) {
+    const auto read_start = Clock::now();
+    const std::size_t row = random() % rows;
+    if (two.index->message(row)->fields.empty()) std::abort();
+    slowest = std::max(slowest, seconds_since(read_start));
+  }
+  const double per_read = seconds_since(start) / READS;
+
+  std::printf("log: %.1f MB, %zu messages (%zu delimiters and starts found by the reference scan)\n", mb, rows, found);
+  std::printf("reference scan:        %8.1f MB/s  (CPU: %.1f MB/s)\n", mb / reference, mb / reference_cpu);
+  std::printf("index, one thread:     %8.1f MB/s  ratio %.2f (goal >= 0.5)  (CPU: %.1f MB/s, ratio %.2f)\n",
+              mb / one.seconds, reference / one.seconds, mb / one.cpu, reference_cpu / one.cpu);
+  std::printf("index, two threads:    %8.1f MB/s  ratio %.2f (goal >= 0.9)  (CPU: %.1f MB/s of CPU time)\n",
+              mb / two.seconds, reference / two.seconds, mb / two.cpu);
+  std::printf("first rows readable:   %8.1f ms after start\n", two.first_rows_seconds * 1e3);
+  std::printf("resident bytes per input byte kept by the index: %.3f (goal <= 0.25)\n",
+              static_cast<double>(two.resident) / (mb * 1e6));
+  std::printf("row read (parse of a random message of %zu): %.1f us on average, %.2f ms at most\n", rows,
+              per_read * 1e6, slowest * 1e3);
+  two.index.reset();
+
+  const std::string decode_log = "/tmp/logstore_bench_decode_" + std::to_string(::getpid()) + ".log";
+  write_log(decode_log, 60'000'000);
+  std::printf("tagwright-decode on 60 MB, first message written after %.1f ms\n",
+              decoder_first_message(TAGWRIGHT_DECODE_PATH, decode_log) * 1e3);
+  std::remove(decode_log.c_str());
+  if (generated) std::remove(path.c_str());
+  return 0;
+}

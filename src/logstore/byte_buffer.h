@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace tagwright::logstore {
+
+// A growable run of bytes that, unlike std::string, does not zero the room it adds before it is
+// filled (reading large blocks into it would otherwise write every byte twice).
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  ByteBuffer(const ByteBuffer& other) { append(other.view()); }
+  ByteBuffer& operator=(const ByteBuffer& other) {
+    if (this != &other) {
+      size_ = 0;
+      append(other.view());
+    }
+    return *this;
+  }
+  ByteBuffer(ByteBuffer&&) noexcept = default;
+  ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
+
+  std::string_view view() const { return {data_.get(), size_}; }
+  std::size_t size() const { return size_; }
+
+  void append(std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(grow(bytes.size()), bytes.data(), bytes.size());
+  }
+  // Adds `size` bytes of unset content at the end; returns where they start.
+  char* grow(std::size_t size) {
+    if (size_ + size > capacity_) {
+      const std::size_t capacity = std::max(size_ + size, capacity_ * 2);
+      auto data = std::make_unique_for_overwrite<char[]>(capacity);
+      if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+      data_ = std::move(data);
+      capacity_ = capacity;
+    }
+    char* at = data_.get() + size_;
+    size_ += size;
+    return at;
+  }
+  void shrink_to(std::size_t size) { size_ = std::min(size, size_); }
+  // Drops the first `count` bytes.
+  void erase_front(std::size_t count) {
+    count = std::min(count, size_);
+    if (count != size_) std::memmove(data_.get(), data_.get() + count, size_ - count);
+    size_ -= count;
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace tagwright::logstore

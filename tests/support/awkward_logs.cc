@@ -1,0 +1,36 @@
+#include "awkward_logs.h"
+
+namespace tagwright::test_support {
+
+using namespace std::string_literals;
+
+const std::vector<std::string>& awkward_logs() {
+  static const std::vector<std::string> logs = {
+    "",
+    " \n\t ",
+    "8=FIX",
+    "8=FIX \n 8=FIX\t",
+    "\n 8=FIX8=FIX\t",
+    "8=FIX.4.2|35=0|10=000|\n8=FIX.4.2|35=D|11=A1|10=001|\n",
+    "8=FIX.4.2|35=0|10=000|\r\n8=FIX.4.2|35=8|11=A1|41=A0|37=O9|10=001|\r\n",
+    "8=FIX.4.4\x01" "35=D\x01" "11=C\x01" "10=1\x01" "8=FIX.4.4\x01" "35=F\x01" "41=C\x01" "11=D",
+    "8=FIX.4.4\\x0135=D\\x0111=X\\x0158=FIXED\\x018=FIX.4.4\\x0135=0\\x01",
+    "8=FIX.4.4^A35=D^A448=FIXFIRM^A8=FIX.4.4^A35=0^A",
+    "8=FIX.4.4|35=0|\\x018=FIX.4.4|35=1|\\x01018=FIX.4.4|35=2|x\\x018=FIX",
+    "8=FIX^A448=FIX^A8=FIX^A1^A8=FIX^^A8=FIX",
+    "garbage before 8=FIX.4.2|35=0|",
+    "35=D|49=X",
+    "8=FIX.4.2|58=see 58=FIXED|35=8",
+    "8=FIX58=FIX.4.4|35=0|",
+    "8=FIX|58=\\x^A01|35=D 8=FIX|58=\\x0",
+    "8=FIX|35=0^A",
+    "8=FIX.4.2|58=a\0b|\0 8=FIX.4.2|35=0|"s,
+    "\xC2\xA0 8=FIX.4.2| 35 = D |\xE2\x80\xA8 35=G\xE3\x80\x80|11=\xC2\x85|\xE2\x80\xA9",
+    "8=FIX.4.2|35=" + std::string(70000, 'D') + "|11=" + std::string(65535, 'x') + "|10=1|8=FIX|35=0",
+    "8=FIX.4.2|35=8|10=123",
+    "2026-12-15 09:30:00.123 INFO  [FIX.IN] 8=FIX.4.4\x01" "35=0\x01" "10=1\x01\n",
+  };
+  return logs;
+}
+
+}  // namespace tagwright::test_support
