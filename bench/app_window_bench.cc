@@ -340,39 +340,6 @@ void bench_keystroke() {
 
 // ---- 4. A real paste of a log too large to edit ---------------------------------------------
 
-// The longest gap between two runs of a 10 ms timeout on the main loop: how long the UI thread was
-// kept from anything else.
-class BlockMeter {
- public:
-  BlockMeter() : last_(Clock::now()), source_(g_timeout_add(10, tick, this)) {}
-  ~BlockMeter() { g_source_remove(source_); }
-  BlockMeter(const BlockMeter&) = delete;
-  BlockMeter& operator=(const BlockMeter&) = delete;
-  double longest_ms() const { return longest_; }
-  // The longest gap that ended after `from`.
-  double longest_since(Clock::time_point from) const {
-    double longest = 0;
-    for (const auto& [end, gap] : gaps_) {
-      if (end > from) longest = std::max(longest, gap);
-    }
-    return longest;
-  }
-
- private:
-  static gboolean tick(gpointer self_pointer) {
-    auto* self = static_cast<BlockMeter*>(self_pointer);
-    const auto now = Clock::now();
-    self->longest_ = std::max(self->longest_, ms(now - self->last_));
-    self->gaps_.push_back({now, ms(now - self->last_)});
-    self->last_ = now;
-    return G_SOURCE_CONTINUE;
-  }
-  Clock::time_point last_;
-  double longest_ = 0;
-  std::vector<std::pair<Clock::time_point, double>> gaps_;
-  guint source_;
-};
-
 void bench_paste(std::size_t megabytes, double goal_ms) {
   const std::string log = test_support::engine_log({.bytes = megabytes * 1'000'000, .delimiter = '\x01'});
   std::printf("A real ctrl+v of a %.1f MB FIX 4.4 log\n", log.size() / 1e6);

@@ -130,4 +130,25 @@ Figures time_bare_keys(gui_test::RawPage& page, const std::string& selector, con
   return figures;
 }
 
+BlockMeter::BlockMeter() : last_(Clock::now()), source_(g_timeout_add(10, tick, this)) {}
+
+BlockMeter::~BlockMeter() { g_source_remove(source_); }
+
+double BlockMeter::longest_since(Clock::time_point from) const {
+  double longest = 0;
+  for (const auto& [end, gap] : gaps_) {
+    if (end > from) longest = std::max(longest, gap);
+  }
+  return longest;
+}
+
+int BlockMeter::tick(void* self_pointer) {
+  auto* self = static_cast<BlockMeter*>(self_pointer);
+  const auto now = Clock::now();
+  self->longest_ = std::max(self->longest_, ms(now - self->last_));
+  self->gaps_.push_back({now, ms(now - self->last_)});
+  self->last_ = now;
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace tagwright::bench

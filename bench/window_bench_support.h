@@ -73,6 +73,26 @@ class TimedWindow {
   std::size_t messages_ = 0;
 };
 
+// The longest gap between two runs of a 10 ms timeout on the main loop: how long the UI thread was
+// kept from anything else.
+class BlockMeter {
+ public:
+  BlockMeter();
+  ~BlockMeter();
+  BlockMeter(const BlockMeter&) = delete;
+  BlockMeter& operator=(const BlockMeter&) = delete;
+  double longest_ms() const { return longest_; }
+  // The longest gap that ended after `from`.
+  double longest_since(Clock::time_point from) const;
+
+ private:
+  static int tick(void* self_pointer);
+  Clock::time_point last_;
+  double longest_ = 0;
+  std::vector<std::pair<Clock::time_point, double>> gaps_;
+  unsigned source_;
+};
+
 // About 1 MB of FIX 4.4, one NewOrderSingle a line.
 const std::string& megabyte_log();
 

@@ -1,14 +1,18 @@
-// Tagwright: one window, "Tagwright", 1280 x 900 logical pixels, showing App. Everything else
-// about the window is left to the toolkit; launch runs the main loop for the rest of the process.
-// `tagwright --help` and `--version` print and end without a window.
+// Tagwright: one window, "Tagwright", 1280 x 900 logical pixels, showing App, linked with the
+// desktop (files to open, drops, the clipboard). Everything else about the window is left to the
+// toolkit; launch runs the main loop for the rest of the process. `tagwright --help` and
+// `--version` print and end without a window; FILE arguments are opened in it.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/app.h"
+#include "app/desktop.h"
 #include "command_line.h"
+#include "desktop/desktop_window.h"
 #include "ui/gtk/launch.h"
 #include "ui/launch_configuration.h"
 #include "version.h"
@@ -44,5 +48,16 @@ int main(int argc, char** argv) {
   window.title = "Tagwright";
   window.inner_size = {1280.0, 900.0};
   configuration.window = window;
-  tagwright::ui::gtk::launch({configuration}, {}, tagwright::app::App);
+
+  auto desktop = std::make_shared<tagwright::app::Desktop>();
+  tagwright::ui::gtk::ApplicationDescription application;
+  application.id = "org.tagwright.Tagwright";
+  application.files = command.files;
+  application.window_opened = [desktop](tagwright::ui::gtk::HostWindow& host) {
+    tagwright::desktop::link_window(host, desktop);
+  };
+  application.open = [desktop](const std::vector<std::string>& files) {
+    tagwright::desktop::open_files(*desktop, files);
+  };
+  tagwright::ui::gtk::launch({configuration}, {}, tagwright::app::app_on_desktop(desktop), std::move(application));
 }

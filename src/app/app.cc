@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/find.h"
+#include "app/desktop.h"
 #include "app/log_input.h"
 #include "app/paste_notice.h"
 #include "app/stylesheet.h"
@@ -13,8 +14,11 @@ namespace tagwright::app {
 
 using ui::el;
 
-ui::Node render_app(const ui::NoProps&) {
+ui::Node render_app(const ui::NoProps&) { return render_app_on_desktop(nullptr); }
+
+ui::Node render_app_on_desktop(Desktop* desktop) {
   const AppState state = use_app_state();
+  if (desktop != nullptr) desktop->attach(state);
   // Reading the list and the selection here subscribes App to both; the panels render again only
   // when their props change. The text input and the notice read their own values, so typing and
   // a paste's progress render only them.

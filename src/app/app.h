@@ -10,6 +10,10 @@ namespace tagwright::app {
 // detail panel a copy of the selected message and the handle of its flag.
 ui::Node render_app(const ui::NoProps& props);
 
+class Desktop;
+// App in a window linked to `desktop` (see desktop.h); null renders App alone.
+ui::Node render_app_on_desktop(Desktop* desktop);
+
 inline constexpr ui::Component<ui::NoProps> App{"Tagwright::app::App", render_app};
 
 }  // namespace tagwright::app

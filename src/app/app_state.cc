@@ -12,11 +12,13 @@ namespace tagwright::app {
 AppState use_app_state() {
   AppState state;
   state.input_text = ui::use_signal(std::string());
-  state.messages = ui::use_signal(std::vector<parser::FixMessage>());
+  state.messages = ui::use_signal(components::LogRows());
   state.selected_index = ui::use_signal(std::optional<std::size_t>());
   state.skip_heartbeats = ui::use_signal(false);
   state.skip_common_fields = ui::use_signal(false);
   state.notice = ui::use_signal(std::string());
+  state.open_file = ui::use_signal(std::string());
+  state.open_index = ui::use_signal(std::shared_ptr<logstore::LogIndex>());
   state.load_generation = ui::use_signal(std::uint64_t{0});
   state.find = ui::use_signal(FindState{});
   state.only_rows = ui::use_signal(Positions());
@@ -47,18 +49,20 @@ void set_input_text(const AppState& state, const std::string& text) {
   state.input_text.update([&](std::string& value) { value.assign(text); });
 }
 
-void show_messages(const AppState& state, std::vector<parser::FixMessage> messages) {
+void show_messages(const AppState& state, components::LogRows messages) {
   begin_load(state);
   if (!state.notice.peek().empty()) state.notice.set(std::string());
-  std::vector<parser::FixMessage> old;
+  if (!state.open_file.peek().empty()) state.open_file.set(std::string());
+  if (state.open_index.peek() != nullptr) state.open_index.set(nullptr);
+  components::LogRows old;
   // A search reading the old list stops first.
   state.list_guard.peek()->replace_list();
-  state.messages.update([&](std::vector<parser::FixMessage>& shown) {
-    old.swap(shown);
+  state.messages.update([&](components::LogRows& shown) {
+    old = std::move(shown);
     shown = std::move(messages);
   });
   state.selected_index.set(std::nullopt);
-  release_messages(std::move(old));
+  release_rows(std::move(old));
   search_new_list(state);
 }
 
@@ -71,10 +75,10 @@ bool is_current_load(const AppState& state, std::uint64_t generation) {
   return state.load_generation.peek() == generation;
 }
 
-std::optional<parser::FixMessage> selected_message(const std::vector<parser::FixMessage>& messages,
+std::optional<parser::FixMessage> selected_message(const components::LogRows& messages,
                                                    std::optional<std::size_t> selected_index) {
   if (!selected_index || *selected_index >= messages.size()) return std::nullopt;
-  return messages[*selected_index];
+  return *messages.message(*selected_index);
 }
 
 }  // namespace tagwright::app

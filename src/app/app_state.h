@@ -9,6 +9,8 @@
 
 #include "app/find_state.h"
 #include "app/list_guard.h"
+#include "components/common/log_rows.h"
+#include "logstore/log_index.h"
 #include "parser/fix_message.h"
 #include "ui/signal.h"
 
@@ -19,7 +21,7 @@ struct AppState {
   // The text input's content.
   ui::Signal<std::string> input_text;
   // The messages of the last Process or Sample data.
-  ui::Signal<std::vector<parser::FixMessage>> messages;
+  ui::Signal<components::LogRows> messages;
   // A position in `messages` (whatever the timeline hides); none when nothing is selected.
   ui::Signal<std::optional<std::size_t>> selected_index;
   // The panels' checkboxes. No button changes them.
@@ -27,6 +29,11 @@ struct AppState {
   ui::Signal<bool> skip_common_fields;
   // The line under the text input that says what a large paste did; empty: no line.
   ui::Signal<std::string> notice;
+  // The name of the log file the panels show ("engine.log", "a.log + 2 more"); empty when they
+  // show a paste, the sample or nothing. The window's title names it.
+  ui::Signal<std::string> open_file;
+  // The index of the open file, which the window follows as it grows; null when no file is open.
+  ui::Signal<std::shared_ptr<logstore::LogIndex>> open_index;
   // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
   // result only while no later load replaced it. Read with peek(): nothing renders from it.
   ui::Signal<std::uint64_t> load_generation;
@@ -56,8 +63,9 @@ void load_sample_data(const AppState& state);
 void set_input_text(const AppState& state, const std::string& text);
 
 // Shows `messages` in the timeline with nothing selected, as the last load; a load still parsing
-// in the background will not replace them. The list they replace is freed.
-void show_messages(const AppState& state, std::vector<parser::FixMessage> messages);
+// in the background will not replace them. The list they replace is freed, and the file they came
+// from is closed.
+void show_messages(const AppState& state, components::LogRows messages);
 // Starts a new load: the ones before it can no longer show anything. Its number.
 std::uint64_t begin_load(const AppState& state);
 // Whether load `generation` is still the last one started.
@@ -65,7 +73,7 @@ bool is_current_load(const AppState& state, std::uint64_t generation);
 
 // A copy of the message at `selected_index`, or none when nothing is selected or the index lies at
 // or beyond the end of the list.
-std::optional<parser::FixMessage> selected_message(const std::vector<parser::FixMessage>& messages,
+std::optional<parser::FixMessage> selected_message(const components::LogRows& messages,
                                                    std::optional<std::size_t> selected_index);
 
 }  // namespace tagwright::app

@@ -25,6 +25,15 @@ void release_messages(std::vector<parser::FixMessage> messages) {
   });
 }
 
+void release_rows(components::LogRows rows) {
+  if (rows.size() < kLongList || !rows.sole_owner()) return;
+  auto held = std::make_shared<components::LogRows>(std::move(rows));
+  ui::run_in_background([held = std::move(held)](ui::BackgroundJob&) mutable {
+    held.reset();
+    release_freed_memory();
+  });
+}
+
 void release_freed_memory() {
 #if defined(__GLIBC__)
   malloc_trim(0);

@@ -34,14 +34,24 @@ void run_in_background(std::function<void(BackgroundJob&)> work) {
   Runtime::Impl::active("run_in_background").start_job(std::move(work));
 }
 
-void Runtime::Impl::start_job(std::function<void(BackgroundJob&)> work) {
+void RuntimeLink::run(const std::function<void()>& task) const {
+  if (link_ && link_->impl != nullptr) link_->impl->run_posted(task);
+}
+
+RuntimeLink link_to_this_runtime() { return RuntimeLink(Runtime::Impl::active("link_to_this_runtime").link()); }
+
+const std::shared_ptr<detail::BackgroundLink>& Runtime::Impl::link() {
   if (!link_) {
     link_ = std::make_shared<detail::BackgroundLink>();
     link_->surface = &surface_;
     link_->impl = this;
   }
+  return link_;
+}
+
+void Runtime::Impl::start_job(std::function<void(BackgroundJob&)> work) {
   const std::uint64_t id = next_job_++;
-  jobs_.emplace(id, std::thread([link = link_, work = std::move(work), id]() mutable {
+  jobs_.emplace(id, std::thread([link = link(), work = std::move(work), id]() mutable {
     BackgroundJob job(link);
     work(job);
     // Whatever the work still holds is freed here, off the UI thread.

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tagwright::ui {
 
@@ -35,5 +36,28 @@ class BackgroundJob {
 // Starts `work` on a thread of its own for the Runtime whose handler, render or posted task is
 // running. Called anywhere else it stops the program with a message.
 void run_in_background(std::function<void(BackgroundJob&)> work);
+
+// A way back into the Runtime whose render, handler or posted task is running now, for what
+// reaches the program later from outside its page: a file the desktop asks to open, a file that
+// grew. UI thread only.
+//
+//   RuntimeLink link = link_to_this_runtime();                // in a render or a handler
+//   link.run([state] { open_log_files(state, paths); });      // later, from a GTK callback
+class RuntimeLink {
+ public:
+  // Linked to nothing: run() does nothing.
+  RuntimeLink() = default;
+  // Runs `task` as a handler of that Runtime runs; nothing once the Runtime is gone.
+  void run(const std::function<void()>& task) const;
+
+ private:
+  friend RuntimeLink link_to_this_runtime();
+  explicit RuntimeLink(std::shared_ptr<detail::BackgroundLink> link) : link_(std::move(link)) {}
+  std::shared_ptr<detail::BackgroundLink> link_;
+};
+
+// The link to the Runtime whose render, handler or posted task is running. Called anywhere else
+// it stops the program with a message.
+RuntimeLink link_to_this_runtime();
 
 }  // namespace tagwright::ui

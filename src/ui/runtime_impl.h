@@ -143,6 +143,8 @@ class Runtime::Impl final : public detail::SignalStore {
 
   // background.cc: jobs on threads of their own; runtime.cc: what they post, run on the UI thread.
   void start_job(std::function<void(BackgroundJob&)> work);
+  // What jobs and RuntimeLinks share with this runtime; made when first asked for.
+  const std::shared_ptr<detail::BackgroundLink>& link();
   void finish_job(std::uint64_t id);
   void run_posted(const std::function<void()>& task);
   std::size_t background_jobs() const { return jobs_.size(); }
@@ -223,7 +225,7 @@ class Runtime::Impl final : public detail::SignalStore {
   };
   std::unordered_map<NodeId, Retired> retired_;
   std::map<std::string, std::size_t, std::less<>> render_counts_;
-  std::shared_ptr<detail::BackgroundLink> link_;  // made with the first job
+  std::shared_ptr<detail::BackgroundLink> link_;  // made with the first job or RuntimeLink
   std::map<std::uint64_t, std::thread> jobs_;      // started and not yet joined
   std::uint64_t next_job_ = 1;
 };

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "engine_log.h"
+#include "rows_check.h"
 #include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
 
@@ -89,7 +90,7 @@ TEST(LargePaste, GivesExactlyTheRecordsOfParseMessagesWithNothingSelected) {
   g_state.selected_index.set(3);
   r.act([&] { load_pasted_log(g_state, log); });
   ASSERT_TRUE(r.settle());
-  EXPECT_EQ(g_state.messages.peek(), parser::parse_messages(log));
+  EXPECT_EQ(test_support::first_difference(g_state.messages.peek().source(), parser::parse_messages(log)), "");
   EXPECT_EQ(g_state.selected_index.peek(), std::nullopt);
   EXPECT_EQ(g_state.input_text.peek(), "");
 }
@@ -104,7 +105,7 @@ TEST(LargePaste, AResultThatALaterLoadOvertookIsDropped) {
     process(g_state);  // before the parse is back
   });
   ASSERT_TRUE(r.settle());
-  EXPECT_EQ(g_state.messages.peek(), parser::parse_messages(typed));
+  EXPECT_EQ(test_support::first_difference(g_state.messages.peek().source(), parser::parse_messages(typed)), "");
   EXPECT_EQ(g_state.notice.peek(), "");
 
   r.act([&] {
@@ -112,7 +113,9 @@ TEST(LargePaste, AResultThatALaterLoadOvertookIsDropped) {
     load_pasted_log(g_state, log.substr(0, log.size() / 2));  // the later paste wins
   });
   ASSERT_TRUE(r.settle());
-  EXPECT_EQ(g_state.messages.peek(), parser::parse_messages(log.substr(0, log.size() / 2)));
+  EXPECT_EQ(test_support::first_difference(g_state.messages.peek().source(),
+                                           parser::parse_messages(log.substr(0, log.size() / 2))),
+            "");
 }
 
 }  // namespace

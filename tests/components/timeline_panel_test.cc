@@ -35,7 +35,7 @@ std::vector<FixMessage> messages_of_types(const std::vector<std::string>& types)
 // The timeline mounted alone, with its three values owned by the test.
 struct Timeline {
   ui::TestRenderer r;
-  ui::Signal<std::vector<FixMessage>> messages = r.signal(std::vector<FixMessage>());
+  ui::Signal<LogRows> messages = r.signal(LogRows());
   ui::Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
   ui::Signal<bool> skip = r.signal(false);
 
@@ -90,7 +90,7 @@ TEST(TimelinePanel, EmptyListShowsHeadingsAndTheEmptyState) {
 
 TEST(TimelinePanel, RowsShowEachMessageInOrderWithItsCells) {
   Timeline t(parser::parse_messages(app::sample_text()));
-  const auto& messages = t.messages.get();
+  const std::vector<FixMessage> messages = parser::parse_messages(app::sample_text());
   const auto rows = t.rows();
   ASSERT_EQ(rows.size(), 15u);
   EXPECT_EQ(t.r.query(".empty-state"), nullptr);
@@ -450,7 +450,7 @@ namespace {
 // the selection into view.
 struct FoundTimeline {
   ui::TestRenderer r;
-  ui::Signal<std::vector<FixMessage>> messages = r.signal(std::vector<FixMessage>());
+  ui::Signal<LogRows> messages = r.signal(LogRows());
   ui::Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
   ui::Signal<bool> skip = r.signal(false);
   ui::Signal<std::shared_ptr<const std::vector<std::size_t>>> only =

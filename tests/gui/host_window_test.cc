@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "awkward_texts.h"
+#include "file_drag_source.h"
 #include "real_window.h"
 #include "ui/page_script.h"
 #include "ui/ui.h"
@@ -220,42 +221,6 @@ TEST(HostWindow, TheContextMenuOffersOnlyWhatAppliesToTheTextUnderThePointer) {
   g_signal_handlers_disconnect_by_data(window.page().web_view(), &shown);
 }
 
-// A window of the test's own offering a file to drag, the way a file manager would.
-class FileDragSource {
- public:
-  explicit FileDragSource(const char* uri) : uri_(uri) {
-    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    GtkWidget* box = gtk_event_box_new();
-    gtk_container_add(GTK_CONTAINER(box), gtk_label_new("drag me"));
-    gtk_container_add(GTK_CONTAINER(window_), box);
-    gtk_window_set_default_size(window_, 200, 100);
-    gtk_window_move(window_, 1200, 100);
-    GtkTargetEntry target{const_cast<char*>("text/uri-list"), 0, 0};
-    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
-    g_signal_connect(box, "drag-data-get", G_CALLBACK(on_drag_data_get), this);
-    show_and_wait(window_);
-  }
-  ~FileDragSource() { gtk_widget_destroy(GTK_WIDGET(window_)); }
-
-  // Where to press to start dragging, on the X screen.
-  std::pair<int, int> handle() const {
-    int x = 0;
-    int y = 0;
-    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window_)), &x, &y);
-    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
-    return {(x + 100) * scale, (y + 50) * scale};
-  }
-
- private:
-  static void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer self) {
-    gchar* uris[] = {const_cast<gchar*>(static_cast<FileDragSource*>(self)->uri_), nullptr};
-    gtk_selection_data_set_uris(data, uris);
-  }
-
-  const char* uri_;
-  GtkWindow* window_ = nullptr;
-};
-
 gboolean note_drop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer seen) {
   *static_cast<bool*>(seen) = true;
   return FALSE;  // WebKit handles the drop as it would anyway
@@ -269,20 +234,7 @@ TEST(HostWindow, AFileDroppedOnTheWindowLeavesThePageInPlace) {
   g_signal_connect(window.page().widget(), "drag-drop", G_CALLBACK(note_drop), &dropped);
 
   FileDragSource source("file:///etc/hostname");
-  const auto [from_x, from_y] = source.handle();
-  const auto [to_x, to_y] = window.screen_point(200, 200);
-  auto xdotool = [](std::vector<std::string> args) {
-    args.insert(args.begin(), "xdotool");
-    EXPECT_EQ(run_command(args).exit_status, 0);
-    pump_for(50ms);
-  };
-  xdotool({"mousemove", std::to_string(from_x), std::to_string(from_y)});
-  xdotool({"mousedown", "1"});
-  for (int step = 1; step <= 10; ++step) {
-    xdotool({"mousemove", std::to_string(from_x + (to_x - from_x) * step / 10),
-             std::to_string(from_y + (to_y - from_y) * step / 10)});
-  }
-  xdotool({"mouseup", "1"});
+  source.drag_to(window.screen_point(200, 200));
   ASSERT_TRUE(pump_until([&] { return dropped; }, 5s)) << "the drop never reached the web view";
   pump_for(500ms);
 

@@ -10,19 +10,19 @@
 
 namespace tagwright::gui_test {
 
-ui::Signal<std::vector<parser::FixMessage>>& panel_messages() {
-  static ui::Signal<std::vector<parser::FixMessage>> messages;
+ui::Signal<components::LogRows>& panel_messages() {
+  static ui::Signal<components::LogRows> messages;
   return messages;
 }
 
 ui::Node render_panels(const ui::NoProps&) {
   auto& messages = panel_messages();
-  messages = ui::use_signal(std::vector<parser::FixMessage>());
+  messages = ui::use_signal(components::LogRows());
   const auto selected_index = ui::use_signal(std::optional<std::size_t>());
   const auto skip_heartbeats = ui::use_signal(false);
   const auto skip_common_fields = ui::use_signal(false);
   std::optional<parser::FixMessage> selected;
-  if (const auto i = selected_index.get(); i && *i < messages.get().size()) selected = messages.get()[*i];
+  if (const auto i = selected_index.get(); i && *i < messages.get().size()) selected = *messages.get().message(*i);
   return ui::fragment(
       ui::el("style").text(std::string(app::STYLESHEET)),
       ui::el("div").cls("root").child(ui::el("div").cls("panels").children(

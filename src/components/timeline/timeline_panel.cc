@@ -67,7 +67,7 @@ struct ShownRows {
 
 Node render_timeline_panel(const TimelinePanelProps& props) {
   const bool skip_heartbeats = props.skip_heartbeats.get();
-  const std::vector<FixMessage>& messages = props.messages.get();
+  const LogRows& messages = props.messages.get();
   // The rows are built after this render returns, and again whenever the list's window moves, so
   // they hold what they need by value: the handles and the shown positions. The positions are
   // kept until the list or the filter changes: a click on a row of millions renders the panel
@@ -79,7 +79,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
       std::vector<std::size_t> positions;
       positions.reserve(only->size());
       for (std::size_t i : *only) {
-        if (i < messages.size() && !(skip_heartbeats && is_skipped_msg_type(messages[i].msg_type))) {
+        if (i < messages.size() && !(skip_heartbeats && is_skipped_msg_type(messages.msg_type(i)))) {
           positions.push_back(i);
         }
       }
@@ -97,7 +97,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   auto build_row = [messages = props.messages, selected_index = props.selected_index, rows,
                     selected](std::size_t row) {
     const std::size_t index = rows->message(row);
-    return message_row(messages.get()[index], row, index, selected == index, selected_index);
+    return message_row(*messages.get().message(index), row, index, selected == index, selected_index);
   };
 
   return el("div").cls("panel-timeline").children(

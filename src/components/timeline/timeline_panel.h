@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "parser/fix_message.h"
+#include "components/common/log_rows.h"
 #include "ui/ui.h"
 
 namespace tagwright::components::timeline {
@@ -15,7 +15,8 @@ namespace tagwright::components::timeline {
 // handles: the panel reads the list and both values while rendering and writes the selection (row
 // click) and the flag (checkbox) itself. Props are equal when the handles name the same values.
 struct TimelinePanelProps {
-  ui::Signal<std::vector<parser::FixMessage>> messages;
+  // The rows; a source that grows is written again (its version moves) when it has grown.
+  ui::Signal<LogRows> messages;
   // A position in the full list, whatever the filter hides; none when nothing is selected.
   ui::Signal<std::optional<std::size_t>> selected_index;
   ui::Signal<bool> skip_heartbeats;

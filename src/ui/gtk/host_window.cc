@@ -1,5 +1,7 @@
 #include "ui/gtk/host_window.h"
 
+#include <utility>
+
 #include "ui/gtk/native_window.h"
 #include "ui/page_script.h"
 #include "ui/protocol.h"
@@ -59,6 +61,7 @@ void HostWindow::mount() {
   }
   runtime_ = std::make_unique<Runtime>(*this, root_);
   runtime_->mount();
+  if (auto mounted = std::exchange(on_mounted_, nullptr)) mounted();
 }
 
 void HostWindow::page_lost() {

@@ -44,6 +44,8 @@ class HostWindow final : public Surface {
   void set_observer(Observer observer) { observer_ = std::move(observer); }
   // Called once when the user closes the window; the window is gone by then.
   void on_closed(std::function<void()> closed) { on_closed_ = std::move(closed); }
+  // Called once when the root has rendered into the first page (the runtime exists from then on).
+  void on_mounted(std::function<void()> mounted) { on_mounted_ = std::move(mounted); }
 
   // The runtime, once the page is ready (null before, and after the window was closed). It
   // outlives a page lost with its web process: the new page gets its tree as it stands.
@@ -90,6 +92,7 @@ class HostWindow final : public Surface {
   std::uint64_t last_painted_seq_ = 0;
   Observer observer_;
   std::function<void()> on_closed_;
+  std::function<void()> on_mounted_;
 };
 
 }  // namespace tagwright::ui::gtk

@@ -65,7 +65,7 @@ PageView::PageView(MessageHandler on_message) : on_message_(std::move(on_message
   cancellable_ = g_cancellable_new();
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
-  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_menu), this);
   load_page();
 }
 
@@ -122,10 +122,13 @@ gboolean PageView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   return FALSE;
 }
 
-gboolean PageView::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                                   gpointer) {
-  // TRUE stops the menu: where no text action applies, a right click shows nothing.
-  return keep_only_text_actions(menu) ? FALSE : TRUE;
+gboolean PageView::on_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                           gpointer self_pointer) {
+  auto* self = static_cast<PageView*>(self_pointer);
+  keep_only_text_actions(menu);
+  if (self->extend_menu_) self->extend_menu_(menu);
+  // TRUE stops the menu: where nothing applies, a right click shows nothing.
+  return webkit_context_menu_get_n_items(menu) > 0 ? FALSE : TRUE;
 }
 
 void PageView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self_pointer) {

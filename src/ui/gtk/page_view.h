@@ -38,6 +38,10 @@ class PageView {
   // held is there any more. The new page announces itself with "ready" as the first did.
   void on_reloading(std::function<void()> reloading) { on_reloading_ = std::move(reloading); }
 
+  // Called with the right-click menu once it holds only the text actions, to add the program's own
+  // items. A menu left empty is not shown.
+  void on_context_menu(std::function<void(WebKitContextMenu* menu)> extend) { extend_menu_ = std::move(extend); }
+
   // Starts `script` in the page and returns at once; its outcome is not reported.
   void run_script(std::string_view script);
   // Starts `script` and calls `done` with its completion value once it is known. Not called when
@@ -47,12 +51,13 @@ class PageView {
  private:
   void load_page();
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
-  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
+  static gboolean on_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer self);
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
 
   MessageHandler on_message_;
   std::function<void()> on_reloading_;
+  std::function<void(WebKitContextMenu*)> extend_menu_;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   GCancellable* cancellable_ = nullptr;

@@ -1,0 +1,74 @@
+#include "app/background_parse.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "app/release_memory.h"
+#include "parser/parse_messages.h"
+
+namespace tagwright::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A parse shorter than this shows no progress: the result follows at once.
+constexpr auto kQuietParse = std::chrono::milliseconds(200);
+
+}  // namespace
+
+std::string megabytes(std::size_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
+std::string with_thousands(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
+
+std::string message_count(std::size_t messages) {
+  return with_thousands(messages) + (messages == 1 ? " message" : " messages");
+}
+
+std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, const AppState& state,
+                                                    std::uint64_t generation, std::string_view log,
+                                                    std::function<std::string(double fraction)> progress) {
+  const auto started = Clock::now();
+  const std::size_t bytes = log.size();
+  std::vector<parser::FixMessage> messages = parser::parse_messages(log, [&](std::size_t done) {
+    if (Clock::now() - started >= kQuietParse) {
+      const double fraction = static_cast<double>(done) / static_cast<double>(bytes);
+      job.post([state, generation, text = progress(fraction)] {
+        if (is_current_load(state, generation)) state.notice.set(text);
+      });
+    }
+    return !job.cancelled();
+  });
+  if (job.cancelled()) return {};
+  return messages;
+}
+
+void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t generation,
+                 std::vector<parser::FixMessage> messages, std::function<void(std::size_t count)> shown) {
+  auto parsed = std::make_shared<std::vector<parser::FixMessage>>(std::move(messages));
+  job.post([state, generation, parsed, shown = std::move(shown)] {
+    if (!is_current_load(state, generation)) {
+      // A later load came first; the stale list is freed off the UI thread too.
+      release_messages(std::move(*parsed));
+      return;
+    }
+    const std::size_t count = parsed->size();
+    show_messages(state, components::LogRows(std::move(*parsed)));
+    shown(count);
+  });
+}
+
+}  // namespace tagwright::app

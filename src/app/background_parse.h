@@ -1,0 +1,36 @@
+#pragma once
+
+// The part a large paste and an opened file share: a log parsed on a background job's thread
+// exactly as "Process" parses it, its progress on the notice line while that takes longer than a
+// moment, and the result shown unless a later load came first.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+#include "parser/fix_message.h"
+#include "ui/background.h"
+
+namespace tagwright::app {
+
+// The notice texts: "10.2 MB" and "36,231".
+std::string megabytes(std::size_t bytes);
+std::string with_thousands(std::size_t number);
+// "36,231 messages", "1 message".
+std::string message_count(std::size_t messages);
+
+// Parses `log` on the job's thread. While that takes longer than a moment, the notice line of load
+// `generation` shows `progress(fraction done)`. Empty when the job was cancelled.
+std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, const AppState& state,
+                                                    std::uint64_t generation, std::string_view log,
+                                                    std::function<std::string(double fraction)> progress);
+
+// Posts the parsed messages to the UI thread: shown as the last load with `shown(count)` called
+// after, unless a later load than `generation` came first (then they are freed off the UI thread).
+void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t generation,
+                 std::vector<parser::FixMessage> messages, std::function<void(std::size_t count)> shown);
+
+}  // namespace tagwright::app

@@ -1,0 +1,60 @@
+#include "app/desktop.h"
+
+#include <utility>
+
+#include "app/app.h"
+#include "app/log_files.h"
+
+namespace tagwright::app {
+
+void Desktop::attach(const AppState& state) {
+  state_ = state;
+  runtime_ = ui::link_to_this_runtime();
+  // Read during App's render, so a file opened or closed renders App again and the title follows.
+  std::string title = window_title(state.open_file.get());
+  if (title != title_shown_ && show_title) {
+    show_title(title);
+    title_shown_ = std::move(title);
+  }
+  const auto& index = state.open_index.get();
+  if (index.get() != watched_ && watch_files) {
+    watch_files(index != nullptr ? index->files() : std::vector<std::string>());
+    watched_ = index.get();
+  }
+}
+
+void Desktop::follow() {
+  if (state_) runtime_.run([state = *state_] { follow_open_file(state); });
+}
+
+void Desktop::open(std::vector<std::string> paths) {
+  if (!state_) {
+    pending_.push_back(std::move(paths));
+    return;
+  }
+  runtime_.run([state = *state_, &paths] { open_log_files(state, std::move(paths)); });
+}
+
+void Desktop::open_pending() {
+  if (!state_) return;
+  runtime_.run([this] {
+    for (auto& paths : std::exchange(pending_, {})) open_log_files(*state_, std::move(paths));
+  });
+}
+
+std::optional<std::string> Desktop::selected_message_as_fix() const {
+  if (!state_) return std::nullopt;
+  const auto message = selected_message(state_->messages.peek(), state_->selected_index.peek());
+  if (!message) return std::nullopt;
+  std::string text;
+  for (const parser::FixField& field : message->fields) {
+    text.append(field.tag).append("=").append(field.value).push_back('\x01');
+  }
+  return text;
+}
+
+ui::RootComponent app_on_desktop(std::shared_ptr<Desktop> desktop) {
+  return ui::RootComponent(App.name, [desktop] { return render_app_on_desktop(desktop.get()); });
+}
+
+}  // namespace tagwright::app

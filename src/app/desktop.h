@@ -1,0 +1,61 @@
+#pragma once
+
+// The application's link with the window around it, for what the page cannot do: the window's
+// title, files to open (the command line, the file chooser, a drop), the clipboard. The window
+// sets the functions it offers; App attaches its state when it renders; the window then calls in.
+//
+//   auto desktop = std::make_shared<Desktop>();
+//   desktop->show_title = [window](const std::string& title) { ... };
+//   launch(..., app_on_desktop(desktop), ...);
+//   desktop->open({"engine.log"});  // once App has rendered; before, it waits for open_pending()
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "ui/background.h"
+#include "ui/component.h"
+
+namespace tagwright::app {
+
+class Desktop {
+ public:
+  // Set by the window: shows `title` in its title bar.
+  std::function<void(const std::string& title)> show_title;
+  // Set by the window: watches these files for changes and calls follow() when they change, and
+  // about every quarter of a second; an empty list stops watching.
+  std::function<void(const std::vector<std::string>& files)> watch_files;
+
+  // Called by App on every render: the state the window's requests go to, and the title for it.
+  void attach(const AppState& state);
+  bool attached() const { return state_.has_value(); }
+
+  // Opens the files as one log (open_log_files); kept for open_pending() while App has not
+  // rendered yet.
+  void open(std::vector<std::string> paths);
+  // Opens what open() kept. To be called once App has rendered, outside a render.
+  void open_pending();
+
+  // The open file changed, or time passed: its new rows are shown (follow_open_file).
+  void follow();
+
+  // The selected message's own text, its fields as "tag=value" each followed by SOH: what "Copy as
+  // FIX" puts on the clipboard. None when nothing is selected.
+  std::optional<std::string> selected_message_as_fix() const;
+
+ private:
+  std::optional<AppState> state_;
+  // The runtime App renders in: the window's requests come from GTK, outside any handler, and
+  // run in it as handlers do.
+  ui::RuntimeLink runtime_;
+  std::vector<std::vector<std::string>> pending_;
+  std::string title_shown_;
+  const void* watched_ = nullptr;
+};
+
+// App as the root of a window linked to `desktop`.
+ui::RootComponent app_on_desktop(std::shared_ptr<Desktop> desktop);
+
+}  // namespace tagwright::app

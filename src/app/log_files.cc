@@ -1,0 +1,187 @@
+#include "app/log_files.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include "app/background_parse.h"
+#include "logstore/log_files.h"
+#include "logstore/log_index.h"
+#include "ui/background.h"
+
+namespace tagwright::app {
+namespace {
+
+using logstore::Growth;
+using logstore::LogIndex;
+
+// How often the indexing job looks at how far the index has come: often until the first rows are
+// there, then seldom enough that the page, which lays out the longer list each time, keeps up.
+constexpr auto kLookEvery = std::chrono::milliseconds(30);
+constexpr auto kTellEvery = std::chrono::milliseconds(500);
+// Read in pieces of this size when looking for the start of a message.
+constexpr std::size_t kScanPiece = 8 << 20;
+
+std::string percent(double fraction) {
+  return std::to_string(static_cast<int>(std::floor(fraction * 100.0))) + " %";
+}
+
+// Whether a message begins anywhere in the files: the parser makes a message of any text, so a
+// log of one row may hold none.
+bool holds_a_message(const std::vector<std::string>& paths) {
+  logstore::LogFiles files;
+  if (logstore::LogFiles::open(paths, files)) return false;
+  constexpr std::string_view kStart = "8=FIX";
+  std::string piece;
+  for (std::uint64_t at = 0; at < files.size(); at += kScanPiece) {
+    piece.clear();
+    // Each piece starts a little before the last one ended, so a start cut in two is found.
+    const std::uint64_t from = at < kStart.size() ? 0 : at - (kStart.size() - 1);
+    if (files.read(from, kScanPiece + (at - from), piece) == 0) break;
+    if (piece.find(kStart) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// What the indexing job and the UI thread share about one open.
+struct OpenLoad {
+  AppState state;
+  // The load this open is, as the UI thread knows it: showing the rows starts a load of its own.
+  std::uint64_t generation = 0;
+  std::string name;
+  std::shared_ptr<LogIndex> index;
+  bool shown = false;
+  // Set on the UI thread once a later load replaced this one: the job then stops indexing.
+  std::atomic<bool> replaced = false;
+
+  bool current() {
+    if (!is_current_load(state, generation)) replaced = true;
+    return !replaced;
+  }
+
+  // On the UI thread: the index has come this far; `done` once its first pass has ended.
+  void grew(const Growth& growth, bool done, bool holds_messages) {
+    if (!current()) return;
+    if (!shown && (growth.rows >= 2 || (done && growth.rows == 1 && holds_messages))) {
+      show_messages(state, components::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
+      generation = state.load_generation.peek();
+      state.open_file.set(name);
+      state.open_index.set(index);
+      shown = true;
+    } else if (shown) {
+      // The same rows, more of them: the timeline renders again for the new count.
+      state.messages.update([](components::LogRows&) {});
+    }
+    if (done) {
+      state.notice.set(shown ? opened_notice(name, growth.bytes_total, growth.rows)
+                             : no_message_notice(name, growth.bytes_total));
+    } else if (growth.bytes_total > 0) {
+      const double fraction = static_cast<double>(growth.bytes_indexed) / static_cast<double>(growth.bytes_total);
+      state.notice.set(reading_notice(name, growth.bytes_total, fraction));
+    }
+  }
+};
+
+}  // namespace
+
+std::string shown_file_name(const std::vector<std::string>& paths) {
+  if (paths.empty()) return {};
+  const std::string& first = paths.front();
+  const std::size_t slash = first.find_last_of('/');
+  std::string name = slash == std::string::npos || slash + 1 == first.size() ? first : first.substr(slash + 1);
+  if (paths.size() > 1) name += " + " + std::to_string(paths.size() - 1) + " more";
+  return name;
+}
+
+std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
+  return "Opened " + std::string(name) + ": " + megabytes(bytes) + ", " + message_count(messages) + ".";
+}
+
+std::string reading_notice(std::string_view name, std::size_t bytes, double fraction) {
+  return "Reading " + std::string(name) + ", " + megabytes(bytes) + " \u2026 " + percent(fraction);
+}
+
+std::string unreadable_notice(std::string_view path, std::string_view reason) {
+  return "Cannot open " + std::string(path) + ": " + std::string(reason) + ".";
+}
+
+std::string no_message_notice(std::string_view name, std::size_t bytes) {
+  return "No FIX message in " + std::string(name) + " (" + megabytes(bytes) + ").";
+}
+
+std::string window_title(std::string_view open_file) {
+  return open_file.empty() ? "Tagwright" : std::string(open_file) + " \u2014 Tagwright";
+}
+
+std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
+  return std::string(name) + " was truncated or replaced: read again from the start, " + megabytes(bytes) + ", " +
+         message_count(messages) + ".";
+}
+
+void follow_open_file(const AppState& state) {
+  const std::shared_ptr<LogIndex>& index = state.open_index.peek();
+  if (index == nullptr) return;
+  const Growth before = index->growth();
+  const Growth after = index->refresh();
+  if (after.epoch != before.epoch) {
+    // Every row read before is gone: nothing stays selected, and the notice says why.
+    state.selected_index.set(std::nullopt);
+    state.messages.update([](components::LogRows&) {});
+    state.notice.set(restarted_notice(state.open_file.peek(), after.bytes_total, after.rows));
+  } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
+    state.messages.update([](components::LogRows&) {});
+    state.notice.set(opened_notice(state.open_file.peek(), after.bytes_total, after.rows));
+  }
+}
+
+void open_log_files(const AppState& state, std::vector<std::string> paths) {
+  if (paths.empty()) return;
+  auto load = std::make_shared<OpenLoad>();
+  load->state = state;
+  load->generation = begin_load(state);
+  load->name = shown_file_name(paths);
+  ui::run_in_background([load, paths = std::move(paths)](ui::BackgroundJob& job) {
+    // The first pass says when it has ended; until its thread runs, the index only looks idle.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    logstore::LogIndexOptions options;
+    options.on_change = [ended](const Growth& growth) {
+      if (!growth.indexing) *ended = true;
+    };
+    auto opened = LogIndex::open(paths, std::move(options));
+    if (const auto* error = std::get_if<logstore::OpenError>(&opened)) {
+      job.post([load, notice = unreadable_notice(error->file, error->reason)] {
+        if (load->current()) load->state.notice.set(notice);
+      });
+      return;
+    }
+    load->index = std::get<std::shared_ptr<LogIndex>>(std::move(opened));
+    load->index->start();
+    Growth told;
+    auto told_at = std::chrono::steady_clock::now();
+    while (true) {
+      if (job.cancelled() || load->replaced) {
+        load->index->cancel();
+        return;
+      }
+      const bool done = *ended;
+      const Growth growth = load->index->growth();
+      const auto now = std::chrono::steady_clock::now();
+      const bool due = told.rows < 2 || now - told_at >= kTellEvery;
+      if ((growth != told && due) || done) {
+        told = growth;
+        told_at = now;
+        const bool holds_messages = done && growth.rows == 1 && holds_a_message(load->index->files());
+        job.post([load, growth, done, holds_messages] { load->grew(growth, done, holds_messages); });
+      }
+      if (done) return;
+      std::this_thread::sleep_for(kLookEvery);
+    }
+  });
+}
+
+}  // namespace tagwright::app

@@ -1,0 +1,50 @@
+#pragma once
+
+// Opening log files in the window: the files are indexed on background threads, in order, as one
+// log (a message may run from one file into the next), and their rows shown exactly as if their
+// text had been pasted and processed, each parsed when it is shown. The first rows show while the
+// rest is indexed. The text input keeps its own text.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.h"
+
+namespace tagwright::app {
+
+// Opens `paths` as one log. While they load, the notice line shows the progress; from the first
+// rows on, the panels show the messages with nothing selected and `open_file` names the files;
+// once loaded, the notice names them, their size and message count. A file that is
+// missing, unreadable or a folder, or a log where no message begins (no "8=FIX" in it), leaves
+// everything as it was but the notice, which names the file and the reason. A later load
+// (Process, Clear, Sample data, a paste, another open) replaces it.
+void open_log_files(const AppState& state, std::vector<std::string> paths);
+
+// Follows the open file, if any: what was appended since is shown (the timeline renders again for
+// the new rows, the notice gives the new size and count), a last message still being written
+// shows once the file has been still for about a second, and a file truncated or replaced is read
+// again from its start, with a notice. The window calls it when the file changes and about every
+// quarter of a second while one is open.
+void follow_open_file(const AppState& state);
+
+// How the files are named on the notice line and in the title: the first file's name without its
+// folder, and "+ N more" for the others.
+std::string shown_file_name(const std::vector<std::string>& paths);
+
+// The notice texts: "Opened engine.log: 10.2 MB, 36,231 messages.", "Reading engine.log,
+// 50.0 MB … 40 %", "Cannot open /x/engine.log: No such file or directory." and "No FIX message in
+// engine.log (1.2 MB)."
+std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages);
+std::string reading_notice(std::string_view name, std::size_t bytes, double fraction);
+std::string unreadable_notice(std::string_view path, std::string_view reason);
+std::string no_message_notice(std::string_view name, std::size_t bytes);
+// "engine.log was truncated or replaced: read again from the start, 1.2 MB, 4,000 messages."
+std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages);
+
+// The window's title for what the panels show: "NAME — Tagwright" while a file is open,
+// "Tagwright" otherwise.
+std::string window_title(std::string_view open_file);
+
+}  // namespace tagwright::app

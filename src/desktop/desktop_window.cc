@@ -1,0 +1,178 @@
+#include "desktop/desktop_window.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <utility>
+
+#include "desktop/file_chooser.h"
+
+namespace tagwright::desktop {
+namespace {
+
+// How often an open file is looked at besides its change events, in milliseconds.
+constexpr guint kFollowEvery = 250;
+
+// What the window's handlers share; freed with the window.
+struct Link {
+  ui::gtk::HostWindow* window = nullptr;
+  std::shared_ptr<app::Desktop> desktop;
+  GSimpleAction* open_action = nullptr;
+  GSimpleAction* copy_action = nullptr;
+  // Set between a drop we took and the data it brings.
+  bool awaiting_drop = false;
+  // While a file is open: its monitors and the timer that follows it where no event comes.
+  std::vector<GFileMonitor*> monitors;
+  guint follow_timer = 0;
+
+  ~Link() {
+    watch({});
+    g_object_unref(open_action);
+    g_object_unref(copy_action);
+  }
+
+  void watch(const std::vector<std::string>& files) {
+    for (GFileMonitor* monitor : monitors) {
+      g_signal_handlers_disconnect_by_data(monitor, this);
+      g_file_monitor_cancel(monitor);
+      g_object_unref(monitor);
+    }
+    monitors.clear();
+    if (follow_timer != 0) g_source_remove(follow_timer);
+    follow_timer = 0;
+    if (files.empty()) return;
+    for (const std::string& name : files) {
+      GFile* file = g_file_new_for_path(name.c_str());
+      // Moves are watched too: a rotated log is renamed away and a new one takes its name.
+      if (GFileMonitor* monitor = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr)) {
+        g_signal_connect_swapped(monitor, "changed", G_CALLBACK(+[](Link* self) { self->desktop->follow(); }), this);
+        monitors.push_back(monitor);
+      }
+      g_object_unref(file);
+    }
+    // Polling, for file systems that send no events, and for a last message that shows once the
+    // file has been still for a while.
+    follow_timer = g_timeout_add(
+        kFollowEvery, +[](gpointer self) -> gboolean {
+          static_cast<Link*>(self)->desktop->follow();
+          return G_SOURCE_CONTINUE;
+        },
+        this);
+  }
+};
+
+void choose_and_open(Link& link) {
+  if (link.window->window() == nullptr) return;
+  std::weak_ptr<app::Desktop> desktop = link.desktop;
+  choose_log_files(link.window->window(), [desktop](std::vector<std::string> paths) {
+    if (auto linked = desktop.lock()) open_files(*linked, std::move(paths));
+  });
+}
+
+// Puts the selected message's text on the clipboard; false when nothing is selected.
+bool copy_as_fix(Link& link) {
+  const auto text = link.desktop->selected_message_as_fix();
+  if (!text) return false;
+  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text->data(), static_cast<gint>(text->size()));
+  return true;
+}
+
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, Link* link) {
+  const GdkModifierType modifiers =
+      static_cast<GdkModifierType>(event->state & gtk_accelerator_get_default_mod_mask());
+  if (modifiers == GDK_CONTROL_MASK && (event->keyval == GDK_KEY_o || event->keyval == GDK_KEY_O)) {
+    choose_and_open(*link);
+    return TRUE;
+  }
+  if (modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && (event->keyval == GDK_KEY_C || event->keyval == GDK_KEY_c)) {
+    return copy_as_fix(*link) ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
+void add_menu_items(WebKitContextMenu* menu, Link& link) {
+  if (webkit_context_menu_get_n_items(menu) > 0) {
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  }
+  webkit_context_menu_append(
+      menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.open_action), "Open\u2026", nullptr));
+  if (link.desktop->selected_message_as_fix()) {
+    webkit_context_menu_append(
+        menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
+  }
+}
+
+GdkAtom uri_list() { return gdk_atom_intern_static_string("text/uri-list"); }
+
+// A drop that offers a list of URIs is ours: its files are opened, and nothing else it holds is
+// used (a web address is not followed). Any other drop goes to the page as before.
+gboolean on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time, Link* link) {
+  if (g_list_find(gdk_drag_context_list_targets(context), uri_list()) == nullptr) return FALSE;
+  link->awaiting_drop = true;
+  gtk_drag_get_data(widget, context, uri_list(), time);
+  return TRUE;
+}
+
+void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
+                           guint time, Link* link) {
+  if (!link->awaiting_drop || gtk_selection_data_get_target(data) != uri_list()) return;
+  link->awaiting_drop = false;
+  // The page never sees this data: it would follow the URIs.
+  g_signal_stop_emission_by_name(widget, "drag-data-received");
+  std::vector<std::string> paths;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  gtk_drag_finish(context, !paths.empty(), FALSE, time);
+  if (!paths.empty()) open_files(*link->desktop, std::move(paths));
+}
+
+}  // namespace
+
+void open_files(app::Desktop& desktop, std::vector<std::string> paths) {
+  GtkRecentManager* recent = gtk_recent_manager_get_default();
+  for (const std::string& path : paths) {
+    if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) continue;
+    GFile* file = g_file_new_for_path(path.c_str());
+    gchar* uri = g_file_get_uri(file);
+    gtk_recent_manager_add_item(recent, uri);
+    g_free(uri);
+    g_object_unref(file);
+  }
+  desktop.open(std::move(paths));
+}
+
+void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desktop) {
+  GtkWindow* native = window.window();
+  if (native == nullptr) return;
+  auto* link = new Link;
+  link->window = &window;
+  link->desktop = std::move(desktop);
+  link->open_action = g_simple_action_new("open", nullptr);
+  link->copy_action = g_simple_action_new("copy-as-fix", nullptr);
+  g_object_set_data_full(G_OBJECT(native), "tagwright-desktop-link", link,
+                         +[](gpointer data) { delete static_cast<Link*>(data); });
+
+  link->desktop->show_title = [&window](const std::string& title) {
+    if (window.window() != nullptr) gtk_window_set_title(window.window(), title.c_str());
+  };
+  link->desktop->watch_files = [link](const std::vector<std::string>& files) { link->watch(files); };
+  // Files asked for before the page was ready are opened once App is there.
+  window.on_mounted([link] { link->desktop->open_pending(); });
+
+  g_signal_connect(native, "key-press-event", G_CALLBACK(on_key_press), link);
+  g_signal_connect_swapped(link->open_action, "activate", G_CALLBACK(+[](Link* self) { choose_and_open(*self); }),
+                           link);
+  g_signal_connect_swapped(link->copy_action, "activate", G_CALLBACK(+[](Link* self) { copy_as_fix(*self); }),
+                           link);
+  window.page().on_context_menu([link](WebKitContextMenu* menu) { add_menu_items(menu, *link); });
+  GtkWidget* view = window.page().widget();
+  g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), link);
+  g_signal_connect(view, "drag-data-received", G_CALLBACK(on_drag_data_received), link);
+}
+
+}  // namespace tagwright::desktop

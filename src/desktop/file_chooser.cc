@@ -1,0 +1,35 @@
+#include "desktop/file_chooser.h"
+
+#include <memory>
+#include <utility>
+
+namespace tagwright::desktop {
+namespace {
+
+using Chosen = std::function<void(std::vector<std::string>)>;
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  std::unique_ptr<Chosen> chosen(static_cast<Chosen*>(data));
+  std::vector<std::string> paths;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+    for (GSList* each = names; each != nullptr; each = each->next) paths.emplace_back(static_cast<char*>(each->data));
+    g_slist_free_full(names, g_free);
+  }
+  g_object_unref(dialog);
+  if (!paths.empty()) (*chosen)(std::move(paths));
+}
+
+}  // namespace
+
+void choose_log_files(GtkWindow* parent, Chosen chosen) {
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new("Open FIX Logs", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), TRUE);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  // The dialog is ours until it answers: on_response drops the last reference.
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), new Chosen(std::move(chosen)));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+}  // namespace tagwright::desktop

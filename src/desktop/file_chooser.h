@@ -1,0 +1,18 @@
+#pragma once
+
+// The desktop's file chooser for opening logs: the portal's where there is one, GTK's own
+// otherwise. Several files may be chosen.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+namespace tagwright::desktop {
+
+// Shows the chooser over `parent` and returns at once. `chosen` gets the chosen files' paths, in
+// the chooser's order, once the user accepts; it is not called when the chooser is cancelled.
+void choose_log_files(GtkWindow* parent, std::function<void(std::vector<std::string> paths)> chosen);
+
+}  // namespace tagwright::desktop

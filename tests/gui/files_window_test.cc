@@ -1,0 +1,308 @@
+// Log files in the real window: opened from the command line, with Ctrl+O through the desktop's
+// file chooser driven by the keyboard, and by a real X drop; "Copy as FIX" with Ctrl+Shift+C and
+// from the right-click menu, byte for byte through the X clipboard.
+
+#include <gtest/gtest.h>
+
+#include <gio/gio.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/background_parse.h"
+#include "app/log_files.h"
+#include "desktop/desktop_window.h"
+#include "engine_log.h"
+#include "file_drag_source.h"
+#include "parser/parse_messages.h"
+#include "real_window.h"
+#include "ui/page_script.h"
+
+namespace tagwright::gui_test {
+namespace {
+
+using nlohmann::json;
+
+// A log file of this test process's own in the temporary folder.
+std::string write_log(const std::string& name, const std::string& content) {
+  const std::string path = testing::TempDir() + "tagwright_files_" + std::to_string(getpid()) + "_" + name;
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+const std::string kLog = test_support::engine_log({.bytes = 30'000, .delimiter = '\x01', .line_prefix = true});
+
+// The application's window as the program opens it: App linked with the desktop.
+struct AppWindow {
+  std::shared_ptr<app::Desktop> desktop = std::make_shared<app::Desktop>();
+  RealWindow window{app::app_on_desktop(desktop), {"Tagwright", {1280.0, 900.0}}};
+
+  AppWindow() { desktop::link_window(window.host(), desktop); }
+
+  std::string title() const { return gtk_window_get_title(window.window()); }
+  // Waits until the notice line says the file at `path` holding `log` was opened.
+  bool wait_opened(const std::string& path, const std::string& log) {
+    const std::string notice =
+        app::opened_notice(app::shown_file_name({path}), log.size(), parser::parse_messages(log).size());
+    return window.wait_for_text(".paste-notice", notice, 30s);
+  }
+  std::string notice() { return window.evaluate("document.querySelector('.paste-notice')?.textContent ?? ''"); }
+  // The first row's cells as the page shows them.
+  json first_row() {
+    return window.evaluate(
+        "[...document.querySelector('.panel-timeline .tbl-row').children].map(c => c.textContent)");
+  }
+};
+
+// The first message of `log` as the timeline shows its cells: time and sender.
+std::pair<std::string, std::string> first_message(const std::string& log) {
+  const auto messages = parser::parse_messages(log);
+  return {std::string(messages.at(0).time), std::string(messages.at(0).sender)};
+}
+
+// A mapped toplevel of this process that is a file chooser, once one is.
+GtkWindow* find_file_chooser() {
+  GtkWindow* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* each = toplevels; each != nullptr; each = each->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(each->data) && gtk_widget_get_mapped(GTK_WIDGET(each->data))) {
+      found = GTK_WINDOW(each->data);
+    }
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+// The item of the open right-click menu with this label, once the menu is open.
+GtkWidget* find_menu_item(const std::string& label) {
+  GtkWidget* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* each = toplevels; each != nullptr && found == nullptr; each = each->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(each->data));
+    if (child == nullptr || !GTK_IS_MENU(child) || !gtk_widget_get_mapped(child)) continue;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+    for (GList* item = items; item != nullptr; item = item->next) {
+      if (!GTK_IS_MENU_ITEM(item->data)) continue;
+      const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
+      if (text != nullptr && label == text) found = GTK_WIDGET(item->data);
+    }
+    g_list_free(items);
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+// A real click in the middle of a widget of this process.
+void click_widget(GtkWidget* widget) {
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  if (!gtk_widget_get_has_window(widget)) {
+    x += allocation.x;
+    y += allocation.y;
+  }
+  const int scale = gtk_widget_get_scale_factor(widget);
+  const auto result = run_command({"xdotool", "mousemove", std::to_string((x + allocation.width / 2) * scale),
+                                   std::to_string((y + allocation.height / 2) * scale), "click", "1"});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+TEST(FilesWindow, AFileNamedOnTheCommandLineIsOpenedAndNamedInTheTitle) {
+  const std::string path = write_log("argument.log", kLog);
+  const std::string title = app::window_title(app::shown_file_name({path}));
+  GSubprocess* program = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, TAGWRIGHT_PATH, path.c_str(), nullptr);
+  ASSERT_NE(program, nullptr);
+  const auto found = run_command({"xdotool", "search", "--sync", "--name", "^" + title + "$"}, {}, 30s);
+  EXPECT_EQ(found.exit_status, 0) << "no window titled " << title;
+  g_subprocess_force_exit(program);
+  g_subprocess_wait(program, nullptr, nullptr);
+  g_object_unref(program);
+}
+
+TEST(FilesWindow, CtrlOOpensTheChosenFileAndTheInputKeepsItsText) {
+  const std::string path = write_log("chosen.log", kLog);
+  AppWindow app;
+  app.window.click("textarea.fix-input");
+  app.window.type("typed");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('textarea.fix-input').value === 'typed'"));
+
+  app.window.key("ctrl+o");
+  ASSERT_TRUE(pump_until([] { return find_file_chooser() != nullptr; }, 20s)) << "no file chooser";
+  // What a window manager does for a new dialog: it gets the keyboard.
+  gtk_window_present(find_file_chooser());
+  pump_for(300ms);
+  app.window.key("ctrl+l");
+  pump_for(200ms);
+  app.window.type(path);
+  pump_for(200ms);
+  app.window.key("Return");
+  ASSERT_TRUE(app.wait_opened(path, kLog)) << "notice: " << app.notice();
+
+  EXPECT_EQ(app.title(), app::shown_file_name({path}) + " \u2014 Tagwright");
+  const auto [time, sender] = first_message(kLog);
+  EXPECT_EQ(app.first_row()[0], time);
+  EXPECT_EQ(app.first_row()[1], sender);
+  EXPECT_EQ(app.window.property("textarea.fix-input", "value"), "typed");
+  GFile* file = g_file_new_for_path(path.c_str());
+  gchar* uri = g_file_get_uri(file);
+  EXPECT_TRUE(gtk_recent_manager_has_item(gtk_recent_manager_get_default(), uri)) << "not among the recent files";
+  g_free(uri);
+  g_object_unref(file);
+
+  // Clear closes the file.
+  app.window.click("button.btn-clear");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') === null"));
+  EXPECT_EQ(app.title(), "Tagwright");
+}
+
+TEST(FilesWindow, AFileDroppedOnTheTextInputIsOpenedAndNotPutIntoIt) {
+  const std::string path = write_log("dropped.log", kLog);
+  AppWindow app;
+  const json centre = app.window.evaluate(
+      "(r => [r.left + r.width / 2, r.top + r.height / 2])"
+      "(document.querySelector('textarea.fix-input').getBoundingClientRect())");
+  GFile* file = g_file_new_for_path(path.c_str());
+  gchar* uri = g_file_get_uri(file);
+  FileDragSource source(uri);
+  g_free(uri);
+  g_object_unref(file);
+  source.drag_to(app.window.screen_point(centre[0].get<double>(), centre[1].get<double>()));
+
+  ASSERT_TRUE(app.wait_opened(path, kLog)) << "notice: " << app.notice();
+  EXPECT_EQ(app.title(), app::shown_file_name({path}) + " \u2014 Tagwright");
+  EXPECT_EQ(app.window.property("textarea.fix-input", "value"), "");
+  EXPECT_EQ(app.window.evaluate("location.href"), "tagwright://app/");
+}
+
+TEST(FilesWindow, AMissingFileIsNamedOnTheNoticeLineAndTheWindowStaysAsItWas) {
+  const std::string missing = testing::TempDir() + "tagwright_files_no_such.log";
+  AppWindow app;
+  app.window.click("button.btn-sample");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
+  const json rows = app.window.evaluate("document.querySelector('.panel-timeline').textContent");
+  desktop::open_files(*app.desktop, {missing});
+  ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::unreadable_notice(missing, "No such file or directory")));
+  EXPECT_EQ(app.window.evaluate("document.querySelector('.panel-timeline').textContent"), rows);
+  EXPECT_EQ(app.title(), "Tagwright");
+}
+
+void append_to(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// A message whose sender names it, to find its row.
+std::string numbered_message(int n) {
+  return "8=FIX.4.4|9=40|35=D|49=FOLLOWED" + std::to_string(n) + "|56=EXCH_GW_A|11=F" + std::to_string(n) +
+         "|10=000|\n";
+}
+
+// Whether the row whose sender is `sender` is in the page and wholly inside the timeline's view.
+std::string row_in_view(const std::string& sender) {
+  return "(() => { const body = document.querySelector('.panel-timeline .tbl-body').getBoundingClientRect();"
+         " const row = [...document.querySelectorAll('.panel-timeline .tbl-row')]"
+         ".find(r => r.children[1].textContent === " + ui::js_template_literal(sender) + ");"
+         " if (!row) return false; const r = row.getBoundingClientRect();"
+         " return r.top >= body.top - 1 && r.bottom <= body.bottom + 1; })()";
+}
+
+// Scrolls the timeline to its end, as far as the rows the end brings in let it: true once it is there.
+const std::string kScrolledToTheEnd =
+    "(b => { b.scrollTop = b.scrollHeight; return b.scrollTop + b.clientHeight >= b.scrollHeight - 1; })"
+    "(document.querySelector('.panel-timeline .tbl-body'))";
+const std::string kAtTheEnd =
+    "(b => b.scrollTop + b.clientHeight >= b.scrollHeight - 1)(document.querySelector('.panel-timeline .tbl-body'))";
+
+TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolledUp) {
+  // Long enough for the timeline to be a windowed list, which follows its end.
+  const std::string log = test_support::engine_log({.bytes = 200'000, .delimiter = '\x01'});
+  const std::string path = write_log("followed.log", log);
+  const std::string name = app::shown_file_name({path});
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, log));
+
+  // Scrolled to the bottom, the timeline keeps showing the newest row as messages are appended.
+  ASSERT_TRUE(app.window.wait_for(kScrolledToTheEnd));
+  app.window.settle();
+  ASSERT_TRUE(app.window.wait_for(kAtTheEnd)) << "the list moved away from its end";
+  std::size_t bytes = log.size();
+  for (int n = 1; n <= 3; ++n) {
+    append_to(path, numbered_message(n));
+    bytes += numbered_message(n).size();
+    ASSERT_TRUE(app.window.wait_for(row_in_view("FOLLOWED" + std::to_string(n)), 5s))
+        << "message " << n << "; " << app.notice() << "; last row: "
+        << app.window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].at(-1)?.textContent");
+  }
+  const std::size_t count = parser::parse_messages(log).size() + 3;
+  EXPECT_TRUE(app.window.wait_for_text(".paste-notice", app::opened_notice(name, bytes, count))) << app.notice();
+
+  // Scrolled up, what the user looks at stays where it is.
+  app.window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = 0; } null");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row').children[0].textContent === " +
+                                  ui::js_template_literal(first_message(log).first)));
+  app.window.settle();
+  const json first = app.first_row();
+  append_to(path, numbered_message(4));
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.paste-notice').textContent.includes(" +
+                                  ui::js_template_literal(app::message_count(count + 1)) + ")", 5s))
+      << app.notice();
+  app.window.settle();
+  EXPECT_EQ(app.window.evaluate("document.querySelector('.panel-timeline .tbl-body').scrollTop"), 0);
+  EXPECT_EQ(app.first_row(), first);
+
+  // Truncated, then replaced by a new file of the same name: read again from the start.
+  const std::string shorter = test_support::engine_log({.bytes = 5'000, .delimiter = '\x01', .seed = 3});
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << shorter;
+  ASSERT_TRUE(app.window.wait_for_text(
+      ".paste-notice", app::restarted_notice(name, shorter.size(), parser::parse_messages(shorter).size())))
+      << app.notice();
+  EXPECT_EQ(app.first_row()[1], first_message(shorter).second);
+
+  const std::string rotated = numbered_message(10) + numbered_message(11);
+  ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
+  std::ofstream(path, std::ios::binary) << rotated;
+  ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::restarted_notice(name, rotated.size(), 2)))
+      << app.notice();
+  EXPECT_EQ(app.window.count(".panel-timeline .tbl-row"), 2);
+  EXPECT_EQ(app.first_row()[1], "FOLLOWED10");
+  ::unlink((path + ".1").c_str());
+}
+
+TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
+  const std::string path = write_log("copied.log", kLog);
+  const auto messages = parser::parse_messages(kLog);
+  auto as_fix = [](const parser::FixMessage& message) {
+    std::string text;
+    for (const auto& field : message.fields) text.append(field.tag).append("=").append(field.value).append("\x01");
+    return text;
+  };
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, kLog));
+  app.window.click(".panel-timeline .tbl-row");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
+  app.window.key("ctrl+shift+c");
+  pump_for(200ms);
+  EXPECT_EQ(app.window.read_clipboard(), as_fix(messages[0]));
+
+  // The second row, from the right-click menu, which offers Open… too.
+  app.window.click(".panel-timeline .tbl-row + .tbl-row");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row + .tbl-row')"
+                                  ".getAttribute('aria-selected') === 'true'"));
+  app.window.click(".panel-timeline .tbl-row + .tbl-row", 3);
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX") != nullptr; })) << "no Copy as FIX";
+  EXPECT_NE(find_menu_item("Open\u2026"), nullptr);
+  click_widget(find_menu_item("Copy as FIX"));
+  pump_for(300ms);
+  EXPECT_EQ(app.window.read_clipboard(), as_fix(messages[1]));
+}
+
+}  // namespace
+}  // namespace tagwright::gui_test
