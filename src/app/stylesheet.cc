@@ -520,8 +520,10 @@ body {
   background: #6272a4;
 }
 
-/* The ClOrdID row's way to the order's whole life */
+/* The ClOrdID row's way to the order's whole life: shown while the row is pointed at or the
+   button has the keyboard's focus, so the table reads as before until then */
 .order-life-btn {
+  visibility: hidden;
   margin-left: 6px;
   padding: 1px 6px;
   border: 1px solid #bd93f9;
@@ -534,6 +536,10 @@ body {
 
 .order-life-btn:hover {
   background: #44475a;
+}
+
+.tbl-row:hover .order-life-btn, .order-life-btn:focus-visible {
+  visibility: visible;
 }
 )css";
 

@@ -173,8 +173,9 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".find-error", 1},
       {".find-step, .find-close", 3},
       {".find-step:hover, .find-close:hover", 1},
-      {".order-life-btn", 8},
+      {".order-life-btn", 9},
       {".order-life-btn:hover", 1},
+      {".tbl-row:hover .order-life-btn, .order-life-btn:focus-visible", 1},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));

@@ -95,6 +95,15 @@ TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
   window.click(std::string(kTimelineRows) + ":nth-child(13)");
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .order-life-btn') !== null"));
   EXPECT_EQ(window.count(".panel-detail .order-life-btn"), 1);
+  // The table reads as it always did until the row is pointed at; the pointer is on the timeline.
+  const std::string visibility = "getComputedStyle(document.querySelector('.panel-detail .order-life-btn')).visibility";
+  EXPECT_EQ(window.evaluate(visibility), "hidden");
+  // Nor does the button make its row taller than a row with one line of text.
+  EXPECT_EQ(window.evaluate("(() => { const rows = [...document.querySelectorAll('.panel-detail .tbl-row')];"
+                            " const h = r => r.getBoundingClientRect().height;"
+                            " return h(rows.find(r => r.querySelector('.order-life-btn'))) ==="
+                            " h(rows.find(r => r.firstChild.textContent === '35')); })()"),
+            json(true));
   window.click(".panel-detail .order-life-btn");
   ASSERT_TRUE(window.wait_for_text(".find-status", "3 of 4"));
   EXPECT_EQ(window.property(".find-input", "value"), "order:1352157916437");
