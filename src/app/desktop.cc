@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/find.h"
 #include "app/log_files.h"
 
 namespace tagwright::app {
@@ -21,6 +22,10 @@ void Desktop::attach(const AppState& state) {
     watch_files(index != nullptr ? index->files() : std::vector<std::string>());
     watched_ = index.get();
   }
+}
+
+void Desktop::find() {
+  if (state_) runtime_.run([state = *state_] { open_find(state); });
 }
 
 void Desktop::follow() {

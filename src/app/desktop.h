@@ -38,6 +38,8 @@ class Desktop {
   // Opens what open() kept. To be called once App has rendered, outside a render.
   void open_pending();
 
+  // Opens the find bar, as Ctrl+F does.
+  void find();
   // The open file changed, or time passed: its new rows are shown (follow_open_file).
   void follow();
 

@@ -18,6 +18,7 @@ struct Link {
   std::shared_ptr<app::Desktop> desktop;
   GSimpleAction* open_action = nullptr;
   GSimpleAction* copy_action = nullptr;
+  GSimpleAction* find_action = nullptr;
   // Set between a drop we took and the data it brings.
   bool awaiting_drop = false;
   // While a file is open: its monitors and the timer that follows it where no event comes.
@@ -28,6 +29,7 @@ struct Link {
     watch({});
     g_object_unref(open_action);
     g_object_unref(copy_action);
+    g_object_unref(find_action);
   }
 
   void watch(const std::vector<std::string>& files) {
@@ -95,6 +97,8 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
   }
   webkit_context_menu_append(
       menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.open_action), "Open\u2026", nullptr));
+  webkit_context_menu_append(
+      menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.find_action), "Find\u2026", nullptr));
   if (link.desktop->selected_message_as_fix()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
@@ -154,6 +158,7 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   link->desktop = std::move(desktop);
   link->open_action = g_simple_action_new("open", nullptr);
   link->copy_action = g_simple_action_new("copy-as-fix", nullptr);
+  link->find_action = g_simple_action_new("find", nullptr);
   g_object_set_data_full(G_OBJECT(native), "tagwright-desktop-link", link,
                          +[](gpointer data) { delete static_cast<Link*>(data); });
 
@@ -168,6 +173,8 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   g_signal_connect_swapped(link->open_action, "activate", G_CALLBACK(+[](Link* self) { choose_and_open(*self); }),
                            link);
   g_signal_connect_swapped(link->copy_action, "activate", G_CALLBACK(+[](Link* self) { copy_as_fix(*self); }),
+                           link);
+  g_signal_connect_swapped(link->find_action, "activate", G_CALLBACK(+[](Link* self) { self->desktop->find(); }),
                            link);
   window.page().on_context_menu([link](WebKitContextMenu* menu) { add_menu_items(menu, *link); });
   GtkWidget* view = window.page().widget();

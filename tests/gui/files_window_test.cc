@@ -304,5 +304,20 @@ TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
   EXPECT_EQ(app.window.read_clipboard(), as_fix(messages[1]));
 }
 
+// "Find…" in the right-click menu opens the find bar as Ctrl+F does, ready for typing; the bar
+// is not in the page before.
+TEST(FilesWindow, FindInTheRightClickMenuOpensTheFindBar) {
+  AppWindow app;
+  app.window.click("button.btn-sample");
+  ASSERT_TRUE(app.window.wait_for("document.querySelectorAll('.panel-timeline .tbl-row').length === 15"));
+  EXPECT_EQ(app.window.count(".find-bar"), 0);
+  app.window.click(".panel-timeline .tbl-row", 3);
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Find\u2026") != nullptr; })) << "no Find…";
+  click_widget(find_menu_item("Find\u2026"));
+  ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.find-input')"));
+  app.window.type("35=D");
+  ASSERT_TRUE(app.window.wait_for_text(".find-status", "3 matches"));
+}
+
 }  // namespace
 }  // namespace tagwright::gui_test
