@@ -20,6 +20,7 @@
 #include "desktop/desktop_window.h"
 #include "engine_log.h"
 #include "main_loop.h"
+#include "timeline_queries.h"
 #include "ui/page_script.h"
 #include "window_bench_support.h"
 
@@ -27,6 +28,7 @@ namespace tagwright::bench {
 namespace {
 
 using gui_test::pump_until;
+using gui_test::row_in_view;
 using namespace std::chrono_literals;
 
 constexpr Report report{52};
@@ -53,15 +55,6 @@ std::string log_file(std::size_t megabytes) {
 std::string appended_message(int n) {
   return "8=FIX.4.4\x01" "9=40\x01" "35=D\x01" "49=APPENDED" + std::to_string(n) +
          "\x01" "56=EXCH_GW_A\x01" "10=000\x01\n";
-}
-
-// Whether the row of sender `sender` is painted inside the timeline's view.
-std::string row_in_view(const std::string& sender) {
-  return "(() => { const body = document.querySelector('.panel-timeline .tbl-body').getBoundingClientRect();"
-         " const row = [...document.querySelectorAll('.panel-timeline .tbl-row')]"
-         ".find(r => r.children[1].textContent === " + ui::js_template_literal(sender) + ");"
-         " if (!row) return false; const r = row.getBoundingClientRect();"
-         " return r.top >= body.top - 1 && r.bottom <= body.bottom + 1; })()";
 }
 
 void bench_file(std::size_t megabytes) {

@@ -5,7 +5,7 @@
 namespace tagwright::logstore {
 namespace {
 
-// The value of the last field with `tag`, as the parser's summary members pick theirs.
+// The value of the last field with `tag`, as the parser\'s summary members pick theirs.
 std::string last_value(const parser::FixMessage& message, std::string_view tag) {
   std::string_view value;
   for (const parser::FixField& field : message.fields) {
@@ -15,6 +15,10 @@ std::string last_value(const parser::FixMessage& message, std::string_view tag) 
 }
 
 }  // namespace
+
+OrderIds order_ids_of(const parser::FixMessage& message) {
+  return {std::string(message.client_order_id), last_value(message, "41"), last_value(message, "37")};
+}
 
 MessageRows::MessageRows(std::vector<parser::FixMessage> messages)
     : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))) {}
@@ -30,7 +34,7 @@ std::string MessageRows::msg_type(std::size_t i) const { return std::string(mess
 
 OrderIds MessageRows::order_ids(std::size_t i) const {
   const parser::FixMessage& message = messages_->at(i);
-  return {std::string(message.client_order_id), last_value(message, "41"), last_value(message, "37")};
+  return order_ids_of(message);
 }
 
 std::string MessageRows::text(std::size_t i) const { return std::string(messages_->at(i).fields.text()); }

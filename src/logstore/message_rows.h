@@ -9,6 +9,9 @@ namespace tagwright::logstore {
 
 // The rows of a log parsed whole (a paste, the sample session): a fixed list, settled from the
 // start. message(i) hands out the held record itself, without a copy.
+// A parsed record's ClOrdID, OrigClOrdID and OrderID: the last occurrence of each tag.
+OrderIds order_ids_of(const parser::FixMessage& message);
+
 class MessageRows final : public RowSource {
  public:
   explicit MessageRows(std::vector<parser::FixMessage> messages);

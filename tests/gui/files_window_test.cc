@@ -20,6 +20,7 @@
 #include "file_drag_source.h"
 #include "parser/parse_messages.h"
 #include "real_window.h"
+#include "timeline_queries.h"
 #include "ui/page_script.h"
 
 namespace tagwright::gui_test {
@@ -200,15 +201,6 @@ void append_to(const std::string& path, const std::string& text) {
 std::string numbered_message(int n) {
   return "8=FIX.4.4|9=40|35=D|49=FOLLOWED" + std::to_string(n) + "|56=EXCH_GW_A|11=F" + std::to_string(n) +
          "|10=000|\n";
-}
-
-// Whether the row whose sender is `sender` is in the page and wholly inside the timeline's view.
-std::string row_in_view(const std::string& sender) {
-  return "(() => { const body = document.querySelector('.panel-timeline .tbl-body').getBoundingClientRect();"
-         " const row = [...document.querySelectorAll('.panel-timeline .tbl-row')]"
-         ".find(r => r.children[1].textContent === " + ui::js_template_literal(sender) + ");"
-         " if (!row) return false; const r = row.getBoundingClientRect();"
-         " return r.top >= body.top - 1 && r.bottom <= body.bottom + 1; })()";
 }
 
 // Scrolls the timeline to its end, as far as the rows the end brings in let it: true once it is there.

@@ -1,17 +1,8 @@
 #include "rows_check.h"
 
+#include "logstore/message_rows.h"
+
 namespace tagwright::test_support {
-namespace {
-
-std::string last_value(const parser::FixMessage& message, std::string_view tag) {
-  std::string_view value;
-  for (const parser::FixField& field : message.fields) {
-    if (field.tag == tag) value = field.value;
-  }
-  return std::string(value);
-}
-
-}  // namespace
 
 std::string first_difference(const logstore::RowSource& rows, const std::vector<parser::FixMessage>& expected) {
   if (rows.size() != expected.size()) {
@@ -23,7 +14,7 @@ std::string first_difference(const logstore::RowSource& rows, const std::vector<
     if (!(*rows.message(i) == want)) return at + "record " + std::string(rows.message(i)->fields.text());
     if (rows.text(i) != want.fields.text()) return at + "text " + rows.text(i);
     if (rows.msg_type(i) != want.msg_type) return at + "MsgType " + rows.msg_type(i);
-    const logstore::OrderIds ids{std::string(want.client_order_id), last_value(want, "41"), last_value(want, "37")};
+    const logstore::OrderIds ids = logstore::order_ids_of(want);
     if (!(rows.order_ids(i) == ids)) return at + "order ids " + rows.order_ids(i).client_order_id;
   }
   return "";
