@@ -26,6 +26,20 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// AddressSanitizer reserves terabytes of shadow address space at start, so a program under it
+// cannot run inside a limit on its address space at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimitsWork = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressLimitsWork = false;
+#else
+constexpr bool kAddressLimitsWork = true;
+#endif
+#else
+constexpr bool kAddressLimitsWork = true;
+#endif
 using tagwright::parser::FixMessage;
 
 // A decoder running as a child process, its standard input and output pipes (or files).
@@ -189,6 +203,7 @@ TEST_F(DecodeStream, PrintsTheFirstMessageBeforeItsInputEnds) {
 }
 
 TEST_F(DecodeStream, StaysWithinAFixedMemoryLimitOnLargeInputs) {
+  if (!kAddressLimitsWork) GTEST_SKIP() << "an address-space limit cannot hold a program under AddressSanitizer";
   // Far more messages than the limit could hold as records, and one message of a million empty
   // fields whose JSON line is far larger than the limit.
   std::string tiny;
@@ -205,6 +220,7 @@ TEST_F(DecodeStream, StaysWithinAFixedMemoryLimitOnLargeInputs) {
 }
 
 TEST_F(DecodeStream, EndsWithStatusOneWhenMemoryRunsOut) {
+  if (!kAddressLimitsWork) GTEST_SKIP() << "an address-space limit cannot hold a program under AddressSanitizer";
   // /dev/zero is one endless message.
   Child child({"/dev/zero"}, file("none"), "/dev/null", 160 << 20);
   EXPECT_EQ(child.wait(), 1);
