@@ -95,14 +95,17 @@ struct WriteFailed {
 // held until the log ends.
 class Printer {
  public:
-  Printer(bool json, const query::Query* filter) : json_(json), filter_(filter) {}
+  Printer(bool json, const query::Query* filter) : json_(json), filter_(filter) {
+    // Built once: its word tables serve every message of the stream.
+    if (filter_ != nullptr && !filter_->has_order_terms()) matcher_.emplace(*filter_, 0);
+  }
 
   void print(const parser::FixMessage& message) {
     if (filter_ == nullptr) {
       write(message);
     } else if (filter_->has_order_terms()) {
       held_.push_back(message);
-    } else if (!query::find_matches(*filter_, query::RecordSource(std::span(&message, 1))).empty()) {
+    } else if (matcher_->holds(query::RecordSource(std::span(&message, 1)), 0)) {
       write(message);
     }
   }
@@ -149,6 +152,7 @@ class Printer {
 
   bool json_;
   const query::Query* filter_;
+  std::optional<query::Search> matcher_;  // a filter without order: terms
   std::vector<parser::FixMessage> held_;
   std::string out_;
   std::uint64_t printed_ = 0;

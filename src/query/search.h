@@ -32,10 +32,12 @@ class Search {
   double fraction() const;
   // The positions of the matching messages found so far, ascending.
   const std::vector<std::size_t>& matches() const { return matches_; }
+  // Whether message `i` of `source` holds every term, for a query without order: terms (those
+  // need the whole log read first): one message at a time, as a stream goes by.
+  bool holds(const MessageSource& source, std::size_t i) const;
 
  private:
   enum class Phase { chains, test, done };
-  bool holds(const MessageSource& source, std::size_t i) const;
   void finish_chains();
 
   Query query_;
