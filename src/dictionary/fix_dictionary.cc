@@ -1,0 +1,65 @@
+#include "dictionary/fix_dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tagwright::dictionary {
+
+std::string_view FixDictionary::keep(std::string_view text) {
+  if (text.empty()) return {};
+  auto copy = std::make_unique<char[]>(text.size());
+  std::memcpy(copy.get(), text.data(), text.size());
+  std::string_view kept(copy.get(), text.size());
+  texts_.push_back(std::move(copy));
+  return kept;
+}
+
+void FixDictionary::add_field(int tag, std::string_view name) { fields_[tag].name = keep(name); }
+
+void FixDictionary::add_value(int tag, std::string_view value, std::string_view description) {
+  auto& values = fields_[tag].values;
+  auto found = values.find(value);
+  if (found != values.end()) {
+    found->second = keep(description);
+  } else {
+    values.emplace(keep(value), keep(description));
+  }
+}
+
+void FixDictionary::add_message(MessageDefinition message) {
+  std::string key = message.msg_type;
+  messages_.insert_or_assign(std::move(key), std::move(message));
+}
+
+void FixDictionary::add_group(GroupDefinition group) {
+  auto [it, inserted] = groups_.try_emplace(group.count_tag, group);
+  if (inserted) return;
+  auto& members = it->second.member_tags;
+  for (int tag : group.member_tags) {
+    if (std::find(members.begin(), members.end(), tag) == members.end()) members.push_back(tag);
+  }
+}
+
+std::string_view FixDictionary::field_name(int tag) const {
+  auto found = fields_.find(tag);
+  return found == fields_.end() ? std::string_view{} : found->second.name;
+}
+
+std::string_view FixDictionary::value_description(int tag, std::string_view value) const {
+  auto field = fields_.find(tag);
+  if (field == fields_.end()) return {};
+  auto found = field->second.values.find(value);
+  return found == field->second.values.end() ? std::string_view{} : found->second;
+}
+
+const MessageDefinition* FixDictionary::message(std::string_view msg_type) const {
+  auto found = messages_.find(std::string(msg_type));
+  return found == messages_.end() ? nullptr : &found->second;
+}
+
+const GroupDefinition* FixDictionary::group(int count_tag) const {
+  auto found = groups_.find(count_tag);
+  return found == groups_.end() ? nullptr : &found->second;
+}
+
+}  // namespace tagwright::dictionary

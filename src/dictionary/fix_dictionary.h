@@ -1,0 +1,74 @@
+#pragma once
+
+// One FIX data dictionary held in memory: field names, the descriptions of coded
+// values, the messages with the fields they require, and the repeating groups.
+// A standard dictionary of one FIX version and a venue's own file both become one
+// of these; lookups never fail, they answer "not defined" (empty, nullptr).
+//
+// Texts live as long as the dictionary; views it returns stay valid while it lives.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tagwright::dictionary {
+
+// A repeating group, named by its count field (NumInGroup, such as NoPartyIDs 453).
+// Each entry begins with `delimiter_tag`; `member_tags` lists every tag an entry may
+// hold, the delimiter first, nested count tags included, in definition order. Where
+// one count tag is defined in several places (messages, components), the members are
+// the union of all.
+struct GroupDefinition {
+  int count_tag = 0;
+  int delimiter_tag = 0;
+  std::vector<int> member_tags;
+};
+
+// A message type ("D") with its name ("NewOrderSingle") and the tags a message of
+// this type must hold outside any group: its own required fields and those of the
+// required components it includes, with the header's and trailer's required fields
+// first and last.
+struct MessageDefinition {
+  std::string msg_type;
+  std::string name;
+  std::vector<int> required_tags;
+};
+
+class FixDictionary {
+ public:
+  // Adding. A second definition of the same tag, value, message or group replaces the
+  // first, except that group members are merged (see GroupDefinition).
+  void add_field(int tag, std::string_view name);
+  void add_value(int tag, std::string_view value, std::string_view description);
+  void add_message(MessageDefinition message);
+  void add_group(GroupDefinition group);
+
+  // Looking up. Empty or nullptr when the dictionary does not define it.
+  std::string_view field_name(int tag) const;
+  std::string_view value_description(int tag, std::string_view value) const;
+  const MessageDefinition* message(std::string_view msg_type) const;
+  const GroupDefinition* group(int count_tag) const;
+
+  std::size_t field_count() const { return fields_.size(); }
+  std::size_t message_count() const { return messages_.size(); }
+
+  // Where the dictionary came from, for notices: a file's path, or "FIX.4.4".
+  std::string source;
+
+ private:
+  struct Field {
+    std::string_view name;
+    std::unordered_map<std::string_view, std::string_view> values;
+  };
+  std::string_view keep(std::string_view text);
+
+  std::vector<std::unique_ptr<char[]>> texts_;  // every text this dictionary owns
+  std::unordered_map<int, Field> fields_;
+  std::unordered_map<std::string, MessageDefinition> messages_;
+  std::unordered_map<int, GroupDefinition> groups_;
+};
+
+}  // namespace tagwright::dictionary
