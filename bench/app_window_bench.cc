@@ -188,11 +188,11 @@ void bench_sample_data() {
 
 // ---- 2. A log of 100,000 messages ----------------------------------------------------------
 
-std::string big_log(std::size_t kMessages) {
+std::string big_log(std::size_t MESSAGES) {
   std::string log;
-  log.reserve(kMessages * 150);
+  log.reserve(MESSAGES * 150);
   char line[400];
-  for (std::size_t i = 0; i < kMessages; ++i) {
+  for (std::size_t i = 0; i < MESSAGES; ++i) {
     const unsigned seconds = static_cast<unsigned>(i / 10);
     const char* side = i % 3 == 0 ? "2" : "1";
     int n = 0;
@@ -222,9 +222,9 @@ std::string big_log(std::size_t kMessages) {
   return log;
 }
 
-void bench_big_log(std::size_t kMessages) {
-  const std::string log = big_log(kMessages);
-  std::printf("A log of %zu messages (%.1f MB) in the input\n", kMessages, log.size() / 1e6);
+void bench_big_log(std::size_t MESSAGES) {
+  const std::string log = big_log(MESSAGES);
+  std::printf("A log of %zu messages (%.1f MB) in the input\n", MESSAGES, log.size() / 1e6);
   AppUnderTest app;
   auto& driver = app.driver();
 
@@ -246,7 +246,7 @@ void bench_big_log(std::size_t kMessages) {
   }
   report("\"Process\" -> painted timeline", process, 1000);
   report("  of which: click -> parsed, rendered, first batch sent", process_cpp, 0);
-  std::printf("  (rows in the page: %d of %zu)\n", driver.count(".panel-timeline .tbl-row"), kMessages);
+  std::printf("  (rows in the page: %d of %zu)\n", driver.count(".panel-timeline .tbl-row"), MESSAGES);
 
   time_actions(app, 15, [](std::size_t k) { return click_script(".panel-timeline .tbl-row", 1 + k % 7); }, 50ms,
                {"row click -> painted detail panel", 50, "  of which: click -> first batch leaves C++"});
@@ -277,7 +277,7 @@ void bench_keystroke() {
   std::printf("A keystroke with 1 MB in the input\n");
   const std::string& text = megabyte_log();
   const Keyboard keyboard;
-  constexpr int kKeys = 25;
+  constexpr int KEYS = 25;
 
   // WebKit alone: the same styled textarea in the same page, with nothing listening.
   Figures bare;
@@ -297,7 +297,7 @@ void bench_keystroke() {
         json::array({"set_prop", 4, "value", text}),
         json::array({"insert", 3, 4, nullptr}),
     }));
-    bare = time_bare_keys(page, "textarea.fix-input", keyboard, kKeys);
+    bare = time_bare_keys(page, "textarea.fix-input", keyboard, KEYS);
   }
   report("WebKit alone: key -> the textarea's next frame", bare, 0);
 
@@ -312,7 +312,7 @@ void bench_keystroke() {
     auto& driver = app.driver();
     app.paste(text);
     prepare_typing(driver, "textarea.fix-input");
-    for (int k = 0; k < kKeys; ++k) {
+    for (int k = 0; k < KEYS; ++k) {
       const auto probes_before = app.probes().size();
       const auto inputs_before = app.inputs().size();
       const auto start = Clock::now();

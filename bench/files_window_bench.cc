@@ -41,13 +41,13 @@ std::string log_file(std::size_t megabytes) {
     return path;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  constexpr std::size_t kPiece = 50;
-  for (std::size_t done = 0; done < megabytes; done += kPiece) {
-    const std::size_t piece = std::min(kPiece, megabytes - done);
+  constexpr std::size_t PIECE = 50;
+  for (std::size_t done = 0; done < megabytes; done += PIECE) {
+    const std::size_t piece = std::min(PIECE, megabytes - done);
     out << test_support::engine_log({.bytes = piece * 1'000'000,
                                      .delimiter = '\x01',
                                      .line_prefix = true,
-                                     .seed = static_cast<std::uint32_t>(done / kPiece + 1)});
+                                     .seed = static_cast<std::uint32_t>(done / PIECE + 1)});
   }
   return path;
 }

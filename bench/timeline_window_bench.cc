@@ -32,7 +32,7 @@ using gui_test::pump_until;
 using namespace std::chrono_literals;
 
 constexpr Report report{44};
-constexpr char kBody[] = "document.querySelector('.panel-timeline .tbl-body')";
+constexpr char BODY[] = "document.querySelector('.panel-timeline .tbl-body')";
 
 // The two panels in a real window.
 struct Panels : TimedWindow {
@@ -63,7 +63,7 @@ void bench_ten_million_rows() {
   // Steps that stay within the rows already in the page send nothing; the others are timed.
   Figures step;
   for (int k = 0; k < 60 && step.samples.size() < 20; ++k) {
-    const double took = panels.act("{ const b = " + std::string(kBody) + "; b.scrollTop += 120; }");
+    const double took = panels.act("{ const b = " + std::string(BODY) + "; b.scrollTop += 120; }");
     if (took >= 0) step.add(took);
     pump_for(50ms);
   }
@@ -71,14 +71,14 @@ void bench_ten_million_rows() {
 
   Figures jump;
   for (const double at : {0.5, 0.9, 0.1, 1.0, 0.0}) {
-    jump.add(panels.act("{ const b = " + std::string(kBody) + "; b.scrollTop = (b.scrollHeight - b.clientHeight) * " +
+    jump.add(panels.act("{ const b = " + std::string(BODY) + "; b.scrollTop = (b.scrollHeight - b.clientHeight) * " +
                         std::to_string(at) + "; }"));
   }
   report("scroll bar jump (5 positions)", jump, 0);
 
   Figures click;
   for (int k = 0; k < 10; ++k) {
-    click.add(panels.act(std::string(kBody) + ".querySelectorAll('.tbl-row')[" + std::to_string(3 + k) + "].click();"));
+    click.add(panels.act(std::string(BODY) + ".querySelectorAll('.tbl-row')[" + std::to_string(3 + k) + "].click();"));
   }
   report("row click -> detail (10 rows)", click, 50);
 }
@@ -90,7 +90,7 @@ void bench_idle_after_wheel(std::size_t bytes) {
   Panels panels;
   gui_test::panel_messages().set(parser::parse_messages(test_support::engine_log({.bytes = bytes})));
   panels.answered(0, Clock::now());
-  const json box = panels.driver().evaluate("(r => [r.left + r.width / 2, r.top + r.height / 2])(" + std::string(kBody) +
+  const json box = panels.driver().evaluate("(r => [r.left + r.width / 2, r.top + r.height / 2])(" + std::string(BODY) +
                                             ".getBoundingClientRect())");
   panels.driver().move_to(box[0].get<double>(), box[1].get<double>());
   for (const int steps : {30, -10, 50, -20, 40}) panels.driver().wheel(steps);
@@ -98,12 +98,12 @@ void bench_idle_after_wheel(std::size_t bytes) {
   pump_for(500ms);
   const auto sent = panels.host().last_sent_seq();
   const auto posted = panels.messages();
-  const double top = panels.driver().evaluate(std::string(kBody) + ".scrollTop").get<double>();
+  const double top = panels.driver().evaluate(std::string(BODY) + ".scrollTop").get<double>();
   pump_for(10s);
   std::printf("  %-*s %llu batches, %zu page messages, scrollTop moved %.0f px (goal: 0, 0, 0)\n", report.label_width,
               "while idle", static_cast<unsigned long long>(panels.host().last_sent_seq() - sent),
               panels.messages() - posted,
-              panels.driver().evaluate(std::string(kBody) + ".scrollTop").get<double>() - top);
+              panels.driver().evaluate(std::string(BODY) + ".scrollTop").get<double>() - top);
 }
 
 // ---- 3. The web process killed ----------------------------------------------------------------
@@ -113,10 +113,10 @@ void bench_web_process_killed() {
   Panels panels;
   gui_test::panel_messages().set(parser::parse_messages(test_support::engine_log({.bytes = 1'000'000})));
   panels.answered(0, Clock::now());
-  panels.act("{ const b = " + std::string(kBody) + "; b.scrollTop = 20000; }");
-  panels.act(std::string(kBody) + ".querySelectorAll('.tbl-row')[5].click();");
-  const std::string state_script = "[" + std::string(kBody) +
-                                   ".querySelector('.row-selected') && " + std::string(kBody) +
+  panels.act("{ const b = " + std::string(BODY) + "; b.scrollTop = 20000; }");
+  panels.act(std::string(BODY) + ".querySelectorAll('.tbl-row')[5].click();");
+  const std::string state_script = "[" + std::string(BODY) +
+                                   ".querySelector('.row-selected') && " + std::string(BODY) +
                                    ".querySelector('.row-selected').textContent, document.querySelectorAll('.panel-detail "
                                    ".tbl-row').length]";
   const json before = panels.driver().evaluate(state_script);

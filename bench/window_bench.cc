@@ -87,10 +87,10 @@ Clock::time_point wait_answered(ui::gtk::HostWindow& host, Stamps& stamps, std::
 
 // ---- 1. The long list ----------------------------------------------------------------------
 
-constexpr std::size_t kRows = 100'000;
+constexpr std::size_t ROWS = 100'000;
 ui::Signal<std::size_t> g_selected;
 
-constexpr char kListStyle[] =
+constexpr char LIST_STYLE[] =
     "body { margin: 0; font: 13px sans-serif; }"
     ".list { height: 900px; overflow-y: auto; }"
     ".row { display: grid; grid-template-columns: 110px 90px 90px 130px 120px 1fr; height: 24px; }"
@@ -107,17 +107,17 @@ ui::Node list_row(std::size_t i, std::size_t selected) {
 }
 
 ui::Node render_list(const ui::NoProps&) {
-  g_selected = ui::use_signal(kRows);  // nothing selected
+  g_selected = ui::use_signal(ROWS);  // nothing selected
   const std::size_t selected = g_selected.get();
   return el("div").children(
-      el("style").text(kListStyle),
-      el("div").cls("list").windowed_rows(kRows, [selected](std::size_t i) { return list_row(i, selected); }));
+      el("style").text(LIST_STYLE),
+      el("div").cls("list").windowed_rows(ROWS, [selected](std::size_t i) { return list_row(i, selected); }));
 }
 
 constexpr ui::Component<ui::NoProps> list_root{"Tagwright::bench::list", render_list};
 
 void bench_list() {
-  std::printf("A list of %zu rows of six short cells, windowed\n", kRows);
+  std::printf("A list of %zu rows of six short cells, windowed\n", ROWS);
   Stamps stamps;
   const auto opened = Clock::now();
   ui::gtk::HostWindow host({"window_bench", {1280.0, 900.0}}, list_root);
@@ -158,7 +158,7 @@ void bench_list() {
   report("  of which: batch sent -> page applied and painted", scroll_applied, 0);
   std::printf("  (edits in the batch answering a scroll: median %.0f, max %.0f)\n", scroll_edits.median(),
               scroll_edits.max());
-  const std::size_t middle = kRows / 2;
+  const std::size_t middle = ROWS / 2;
   char middle_order[32];
   std::snprintf(middle_order, sizeof middle_order, "ORD%08zu", middle);
   const bool middle_shown = driver.evaluate(std::string("[...document.querySelectorAll('.row')].some(r => "
@@ -204,7 +204,7 @@ constexpr ui::Component<ui::NoProps> editor_root{"Tagwright::bench::editor", ren
 void bench_keystroke() {
   std::printf("A keystroke in a textarea holding 1 MB\n");
   const Keyboard keyboard;
-  constexpr int kKeys = 25;
+  constexpr int KEYS = 25;
 
   Figures bare;
   {
@@ -217,7 +217,7 @@ void bench_keystroke() {
         nlohmann::json::array({"set_prop", 3, "value", megabyte_log()}),
         nlohmann::json::array({"insert", 0, 3, nullptr}),
     }));
-    bare = time_bare_keys(page, "textarea", keyboard, kKeys);
+    bare = time_bare_keys(page, "textarea", keyboard, KEYS);
   }
   report("bare textarea: key -> page's next frame", bare, 0);
 
@@ -236,7 +236,7 @@ void bench_keystroke() {
     show_and_settle(host);
     gui_test::WindowDriver driver(host.window(), host.page());
     prepare_typing(driver, "textarea");
-    for (int k = 0; k < kKeys; ++k) {
+    for (int k = 0; k < KEYS; ++k) {
       const auto before = host.last_sent_seq();
       const auto probes_before = stamps.probes.size();
       const auto start = Clock::now();

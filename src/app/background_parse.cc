@@ -14,7 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A parse shorter than this shows no progress: the result follows at once.
-constexpr auto kQuietParse = std::chrono::milliseconds(200);
+constexpr auto QUIET_PARSE = std::chrono::milliseconds(200);
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, cons
   const auto started = Clock::now();
   const std::size_t bytes = log.size();
   std::vector<parser::FixMessage> messages = parser::parse_messages(log, [&](std::size_t done) {
-    if (Clock::now() - started >= kQuietParse) {
+    if (Clock::now() - started >= QUIET_PARSE) {
       const double fraction = static_cast<double>(done) / static_cast<double>(bytes);
       job.post([state, generation, text = progress(fraction)] {
         if (is_current_load(state, generation)) state.notice.set(text);

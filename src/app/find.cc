@@ -19,10 +19,10 @@ using Clock = std::chrono::steady_clock;
 
 // Messages read per step under the list's guard: a step takes a few milliseconds, so the UI
 // thread never waits long to replace the list.
-constexpr std::size_t kSearchStep = 16384;
+constexpr std::size_t SEARCH_STEP = 16384;
 // A search shorter than this shows no progress; after it, progress at most this often.
-constexpr auto kQuietSearch = std::chrono::milliseconds(200);
-constexpr auto kProgressEvery = std::chrono::milliseconds(100);
+constexpr auto QUIET_SEARCH = std::chrono::milliseconds(200);
+constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
 bool is_blank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
@@ -50,10 +50,10 @@ void start_search(const AppState& state, query::Query query) {
     auto reported = started;
     while (!run.done()) {
       if (job.cancelled()) return;
-      const bool read = keep->read(list, search, [&] { run.advance(source, kSearchStep); });
+      const bool read = keep->read(list, search, [&] { run.advance(source, SEARCH_STEP); });
       if (!read) return;  // a newer search or another list: this result would show nothing
       const auto now = Clock::now();
-      if (!run.done() && now - started >= kQuietSearch && now - reported >= kProgressEvery) {
+      if (!run.done() && now - started >= QUIET_SEARCH && now - reported >= PROGRESS_EVERY) {
         reported = now;
         job.post([state, search, fraction = run.fraction()] {
           if (state.list_guard.peek()->is_search(search)) {

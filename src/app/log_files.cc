@@ -22,10 +22,10 @@ using logstore::LogIndex;
 
 // How often the indexing job looks at how far the index has come: often until the first rows are
 // there, then seldom enough that the page, which lays out the longer list each time, keeps up.
-constexpr auto kLookEvery = std::chrono::milliseconds(30);
-constexpr auto kTellEvery = std::chrono::milliseconds(500);
+constexpr auto LOOK_EVERY = std::chrono::milliseconds(30);
+constexpr auto TELL_EVERY = std::chrono::milliseconds(500);
 // Read in pieces of this size when looking for the start of a message.
-constexpr std::size_t kScanPiece = 8 << 20;
+constexpr std::size_t SCAN_PIECE = 8 << 20;
 
 std::string percent(double fraction) {
   return std::to_string(static_cast<int>(std::floor(fraction * 100.0))) + " %";
@@ -36,14 +36,14 @@ std::string percent(double fraction) {
 bool holds_a_message(const std::vector<std::string>& paths) {
   logstore::LogFiles files;
   if (logstore::LogFiles::open(paths, files)) return false;
-  constexpr std::string_view kStart = "8=FIX";
+  constexpr std::string_view START = "8=FIX";
   std::string piece;
-  for (std::uint64_t at = 0; at < files.size(); at += kScanPiece) {
+  for (std::uint64_t at = 0; at < files.size(); at += SCAN_PIECE) {
     piece.clear();
     // Each piece starts a little before the last one ended, so a start cut in two is found.
-    const std::uint64_t from = at < kStart.size() ? 0 : at - (kStart.size() - 1);
-    if (files.read(from, kScanPiece + (at - from), piece) == 0) break;
-    if (piece.find(kStart) != std::string::npos) return true;
+    const std::uint64_t from = at < START.size() ? 0 : at - (START.size() - 1);
+    if (files.read(from, SCAN_PIECE + (at - from), piece) == 0) break;
+    if (piece.find(START) != std::string::npos) return true;
   }
   return false;
 }
@@ -171,7 +171,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
       const bool done = *ended;
       const Growth growth = load->index->growth();
       const auto now = std::chrono::steady_clock::now();
-      const bool due = told.rows < 2 || now - told_at >= kTellEvery;
+      const bool due = told.rows < 2 || now - told_at >= TELL_EVERY;
       if ((growth != told && due) || done) {
         told = growth;
         told_at = now;
@@ -179,7 +179,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
         job.post([load, growth, done, holds_messages] { load->grew(growth, done, holds_messages); });
       }
       if (done) return;
-      std::this_thread::sleep_for(kLookEvery);
+      std::this_thread::sleep_for(LOOK_EVERY);
     }
   });
 }

@@ -13,11 +13,11 @@ namespace tagwright::app {
 
 namespace {
 // From this many messages a list is freed in the background; a short one is freed at once.
-constexpr std::size_t kLongList = 10'000;
+constexpr std::size_t LONG_LIST = 10'000;
 }  // namespace
 
 void release_messages(std::vector<parser::FixMessage> messages) {
-  if (messages.size() < kLongList) return;
+  if (messages.size() < LONG_LIST) return;
   auto held = std::make_shared<std::vector<parser::FixMessage>>(std::move(messages));
   ui::run_in_background([held = std::move(held)](ui::BackgroundJob&) mutable {
     held.reset();
@@ -26,7 +26,7 @@ void release_messages(std::vector<parser::FixMessage> messages) {
 }
 
 void release_rows(components::LogRows rows) {
-  if (rows.size() < kLongList || !rows.sole_owner()) return;
+  if (rows.size() < LONG_LIST || !rows.sole_owner()) return;
   auto held = std::make_shared<components::LogRows>(std::move(rows));
   ui::run_in_background([held = std::move(held)](ui::BackgroundJob&) mutable {
     held.reset();

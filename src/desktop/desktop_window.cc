@@ -10,7 +10,7 @@ namespace tagwright::desktop {
 namespace {
 
 // How often an open file is looked at besides its change events, in milliseconds.
-constexpr guint kFollowEvery = 250;
+constexpr guint FOLLOW_EVERY = 250;
 
 // What the window's handlers share; freed with the window.
 struct Link {
@@ -54,7 +54,7 @@ struct Link {
     // Polling, for file systems that send no events, and for a last message that shows once the
     // file has been still for a while.
     follow_timer = g_timeout_add(
-        kFollowEvery, +[](gpointer self) -> gboolean {
+        FOLLOW_EVERY, +[](gpointer self) -> gboolean {
           static_cast<Link*>(self)->desktop->follow();
           return G_SOURCE_CONTINUE;
         },

@@ -37,7 +37,7 @@ OrderIds MessageRows::order_ids(std::size_t i) const {
   return order_ids_of(message);
 }
 
-std::string MessageRows::text(std::size_t i) const { return std::string(messages_->at(i).fields.text()); }
+std::string MessageRows::text(std::size_t i) const { return std::string(messages_->at(i).fields.source()); }
 
 Growth MessageRows::growth() const {
   Growth growth;

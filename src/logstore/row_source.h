@@ -72,7 +72,7 @@ class RowSource {
   virtual OrderIds order_ids(std::size_t i) const = 0;
 
   // Row i's text as the parser reads it: "8=FIX..." with its fields separated by "|" (equal to
-  // message(i)->fields.text()).
+  // message(i)->fields.source()).
   virtual std::string text(std::size_t i) const = 0;
 
   // Where the source stands now.

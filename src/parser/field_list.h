@@ -106,8 +106,8 @@ class FieldList {
   iterator begin() const { return {this, 0}; }
   iterator end() const { return {this, size_}; }
 
-  // The text every field's tag and value view, owned by this list.
-  std::string_view text() const { return {text_data(), text_size_}; }
+  // The message's source text, which every field's tag and value view; owned by this list.
+  std::string_view source() const { return {text_data(), text_size_}; }
 
   // Same number of fields, each pair equal (tag, value, tag name, value description).
   friend bool operator==(const FieldList& a, const FieldList& b);

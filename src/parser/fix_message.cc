@@ -26,8 +26,8 @@ std::string_view rebase(std::string_view view, std::string_view from, std::strin
 }  // namespace
 
 FixMessage::FixMessage(const FixMessage& other) : fields(other.fields) {
-  std::string_view from = other.fields.text();
-  std::string_view to = fields.text();
+  std::string_view from = other.fields.source();
+  std::string_view to = fields.source();
   for (auto member : VIEW_MEMBERS) this->*member = rebase(other.*member, from, to);
 }
 

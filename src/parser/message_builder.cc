@@ -136,7 +136,7 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records, R
   Summary summary = FieldReader<Record>(chunk, records).read();
   FixMessage message;
   message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena);
-  std::string_view text = message.fields.text();
+  std::string_view text = message.fields.source();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
   message.time = view(summary.time);
   message.sender = view(summary.sender);

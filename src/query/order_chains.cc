@@ -3,7 +3,7 @@
 namespace tagwright::query {
 
 std::uint32_t OrderChains::node_of(Ids& ids, std::string_view id) {
-  if (id.empty()) return kNone;
+  if (id.empty()) return NONE;
   const auto found = ids.find(id);
   if (found != ids.end()) return found->second;
   const auto node = static_cast<std::uint32_t>(parent_.size());
@@ -14,7 +14,7 @@ std::uint32_t OrderChains::node_of(Ids& ids, std::string_view id) {
 
 std::uint32_t OrderChains::find_node(const Ids& ids, std::string_view id) const {
   const auto found = ids.find(id);
-  return found == ids.end() ? kNone : found->second;
+  return found == ids.end() ? NONE : found->second;
 }
 
 std::uint32_t OrderChains::root(std::uint32_t node) const {
@@ -27,7 +27,7 @@ std::uint32_t OrderChains::root(std::uint32_t node) const {
 }
 
 void OrderChains::unite(std::uint32_t a, std::uint32_t b) {
-  if (a == kNone || b == kNone) return;
+  if (a == NONE || b == NONE) return;
   a = root(a);
   b = root(b);
   if (a != b) parent_[b] = a;
@@ -38,19 +38,19 @@ void OrderChains::add(const OrderKeys& keys) {
   const std::uint32_t original = node_of(client_ids_, keys.orig_client_order_id);
   const std::uint32_t order = node_of(order_ids_, keys.order_id);
   unite(client, original);
-  unite(client != kNone ? client : original, order);
-  message_id_.push_back(client != kNone ? client : original != kNone ? original : order);
+  unite(client != NONE ? client : original, order);
+  message_id_.push_back(client != NONE ? client : original != NONE ? original : order);
 }
 
 std::vector<std::size_t> OrderChains::chain_of(std::string_view id) const {
   std::uint32_t as_client = find_node(client_ids_, id);
   std::uint32_t as_order = find_node(order_ids_, id);
-  if (as_client != kNone) as_client = root(as_client);
-  if (as_order != kNone) as_order = root(as_order);
+  if (as_client != NONE) as_client = root(as_client);
+  if (as_order != NONE) as_order = root(as_order);
   std::vector<std::size_t> chain;
-  if (as_client == kNone && as_order == kNone) return chain;
+  if (as_client == NONE && as_order == NONE) return chain;
   for (std::size_t i = 0; i < message_id_.size(); ++i) {
-    if (message_id_[i] == kNone) continue;
+    if (message_id_[i] == NONE) continue;
     const std::uint32_t r = root(message_id_[i]);
     if (r == as_client || r == as_order) chain.push_back(i);
   }

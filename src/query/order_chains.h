@@ -35,7 +35,7 @@ class OrderChains {
   std::vector<std::size_t> chain_of(std::string_view id) const;
 
  private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr std::uint32_t NONE = UINT32_MAX;
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -51,7 +51,7 @@ class OrderChains {
   Ids order_ids_;   // 37
   // Union-find parents; mutable so that lookups may shorten paths.
   mutable std::vector<std::uint32_t> parent_;
-  // Per message, one of its IDs' nodes (all of them are united), or kNone.
+  // Per message, one of its IDs' nodes (all of them are united), or NONE.
   std::vector<std::uint32_t> message_id_;
 };
 

@@ -14,7 +14,7 @@ class RecordSource final : public MessageSource {
 
   std::size_t size() const override { return messages_.size(); }
   std::string_view msg_type(std::size_t i) const override { return messages_[i].msg_type; }
-  std::string_view text(std::size_t i) const override { return messages_[i].fields.text(); }
+  std::string_view text(std::size_t i) const override { return messages_[i].fields.source(); }
   OrderKeys order_keys(std::size_t i) const override;
   const parser::FixMessage& record(std::size_t i, parser::FixMessage&) const override { return messages_[i]; }
 

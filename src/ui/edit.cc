@@ -6,7 +6,7 @@
 namespace tagwright::ui {
 
 namespace {
-constexpr std::array<std::pair<EventType, std::string_view>, 6> kEventNames = {{
+constexpr std::array<std::pair<EventType, std::string_view>, 6> EVENT_NAMES = {{
     {EventType::click, "click"},
     {EventType::input, "input"},
     {EventType::change, "change"},
@@ -17,7 +17,7 @@ constexpr std::array<std::pair<EventType, std::string_view>, 6> kEventNames = {{
 }  // namespace
 
 std::string_view event_name(EventType type) {
-  for (const auto& [event, name] : kEventNames) {
+  for (const auto& [event, name] : EVENT_NAMES) {
     if (event == type) return name;
   }
   return {};

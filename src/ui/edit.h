@@ -15,7 +15,7 @@
 namespace tagwright::ui {
 
 using NodeId = std::uint64_t;
-inline constexpr NodeId kMountPoint = 0;
+inline constexpr NodeId MOUNT_POINT = 0;
 
 enum class EventType { click, input, change, scroll, keydown, paste };
 

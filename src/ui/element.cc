@@ -8,7 +8,7 @@ namespace tagwright::ui {
 namespace {
 
 // Elements that would load or run something other than our own page.
-constexpr std::array<std::string_view, 8> kRefusedTags = {
+constexpr std::array<std::string_view, 8> REFUSED_TAGS = {
     "script", "iframe", "frame", "object", "embed", "base", "link", "meta"};
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
@@ -22,7 +22,7 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 void check_tag(std::string_view tag) {
   if (tag.empty()) throw std::invalid_argument("an element needs a tag");
-  for (std::string_view refused : kRefusedTags) {
+  for (std::string_view refused : REFUSED_TAGS) {
     if (equals_ignoring_case(tag, refused)) {
       throw std::invalid_argument("elements <" + std::string(tag) + "> are not allowed");
     }

@@ -12,11 +12,11 @@ file(WRITE "${OUTPUT}.tmp"
 
 namespace ${NAMESPACE} {
 namespace {
-constexpr char kBytes[${byte_count} + 1] = {
+constexpr char BYTES[${byte_count} + 1] = {
 ${bytes}'\\0'};
 }  // namespace
 
-std::string_view ${FUNCTION}() { return {kBytes, ${byte_count}}; }
+std::string_view ${FUNCTION}() { return {BYTES, ${byte_count}}; }
 
 }  // namespace ${NAMESPACE}
 ")

@@ -16,7 +16,7 @@ using nlohmann::json;
 
 using detail::Overloaded;
 
-constexpr std::string_view kChunkPrefix = "chunk:";
+constexpr std::string_view CHUNK_PREFIX = "chunk:";
 
 // ["listen", id, event]; a paste listener also carries the length from which it takes over, a
 // key listener the keys it takes.
@@ -196,7 +196,7 @@ std::optional<std::size_t> take_number(std::string_view& text) {
 
 // "chunk:<id>:<start>:<total>:<text>".
 std::optional<PageMessage> paste_chunk_from_text(std::string_view text) {
-  text.remove_prefix(kChunkPrefix.size());
+  text.remove_prefix(CHUNK_PREFIX.size());
   const auto id = take_number(text);
   const auto start = take_number(text);
   const auto total = take_number(text);
@@ -216,7 +216,7 @@ std::string batch_to_json(const EditBatch& batch) {
 }
 
 std::optional<PageMessage> parse_page_message(std::string_view text) {
-  if (text.starts_with(kChunkPrefix)) return paste_chunk_from_text(text);
+  if (text.starts_with(CHUNK_PREFIX)) return paste_chunk_from_text(text);
   const json object = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (object.is_discarded()) return std::nullopt;
   return message_from_json(object);

@@ -60,7 +60,7 @@ NodeId Runtime::Impl::dom_parent(const Mounted& mounted) const {
   for (const Mounted* up = mounted.parent; up != nullptr; up = up->parent) {
     if (up->kind == Mounted::Kind::element) return up->id;
   }
-  return kMountPoint;
+  return MOUNT_POINT;
 }
 
 // The page node that follows child `index` of `parent` under the same page parent; none means

@@ -9,13 +9,13 @@ void RowHeights::reset(std::size_t count, double fallback) {
   fallback_ = fallback;
   measured_sum_ = 0.0;
   measured_ = 0;
-  blocks_.assign((count + kBlock - 1) / kBlock, Block{});
+  blocks_.assign((count + BLOCK - 1) / BLOCK, Block{});
   rows_.clear();
 }
 
 void RowHeights::measure(std::size_t row, double height) {
   if (row >= count_ || !(height > 0.0)) return;
-  Block& block = blocks_[row / kBlock];
+  Block& block = blocks_[row / BLOCK];
   const auto [it, added] = rows_.try_emplace(row, height);
   if (added) {
     ++measured_;
@@ -39,7 +39,7 @@ double RowHeights::height(std::size_t row) const {
 }
 
 std::size_t RowHeights::rows_in_block(std::size_t block) const {
-  return std::min(kBlock, count_ - block * kBlock);
+  return std::min(BLOCK, count_ - block * BLOCK);
 }
 
 double RowHeights::block_height(const Block& block, std::size_t rows) const {
@@ -48,10 +48,10 @@ double RowHeights::block_height(const Block& block, std::size_t rows) const {
 
 double RowHeights::offset_of(std::size_t row) const {
   row = std::min(row, count_);
-  const std::size_t whole = row / kBlock;
+  const std::size_t whole = row / BLOCK;
   double offset = 0.0;
-  for (std::size_t b = 0; b < whole; ++b) offset += block_height(blocks_[b], kBlock);
-  for (std::size_t r = whole * kBlock; r < row; ++r) offset += height(r);
+  for (std::size_t b = 0; b < whole; ++b) offset += block_height(blocks_[b], BLOCK);
+  for (std::size_t r = whole * BLOCK; r < row; ++r) offset += height(r);
   return offset;
 }
 
@@ -65,7 +65,7 @@ std::size_t RowHeights::row_at(double offset) const {
     start += h;
   }
   if (b == blocks_.size()) return count_ - 1;
-  for (std::size_t r = b * kBlock; r < count_; ++r) {
+  for (std::size_t r = b * BLOCK; r < count_; ++r) {
     start += height(r);
     if (start > offset) return r;
   }

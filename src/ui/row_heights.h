@@ -32,7 +32,7 @@ class RowHeights {
 
  private:
   // Rows are summed in blocks, so that positions cost one pass over the blocks and not over rows.
-  static constexpr std::size_t kBlock = 256;
+  static constexpr std::size_t BLOCK = 256;
   struct Block {
     double measured_sum = 0.0;
     std::uint32_t measured = 0;

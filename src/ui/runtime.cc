@@ -16,7 +16,7 @@ namespace {
 thread_local Runtime::Impl* t_active = nullptr;  // during a render or a handler
 
 // Asks the page for the next piece of a large paste.
-constexpr std::string_view kPasteMoreScript = "tagwright.pasteMore()";
+constexpr std::string_view PASTE_MORE_SCRIPT = "tagwright.pasteMore()";
 
 // Marks `impl` active for the lifetime of the guard.
 class ActiveScope {
@@ -383,7 +383,7 @@ void Runtime::Impl::take_paste_chunk(Mounted& node, const page_message::PasteChu
   }
   node.paste_buffer += chunk.text;
   // The next piece is asked for only now, so that pieces never queue up in the main loop.
-  surface_.eval_script(std::string(kPasteMoreScript));
+  surface_.eval_script(std::string(PASTE_MORE_SCRIPT));
 }
 
 void Runtime::Impl::end_paste(Mounted& node) {

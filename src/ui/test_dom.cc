@@ -210,9 +210,9 @@ std::string TestNode::markup() const {
 
 TestDom::TestDom() {
   auto body = std::make_unique<TestNode>();
-  body->id_ = kMountPoint;
+  body->id_ = MOUNT_POINT;
   body->tag_ = "body";
-  nodes_.emplace(kMountPoint, std::move(body));
+  nodes_.emplace(MOUNT_POINT, std::move(body));
 }
 
 const TestNode* TestDom::node(NodeId id) const {
@@ -245,7 +245,7 @@ void TestDom::apply(const EditBatch& batch) {
   // A scroll asked for holds for the batch that asks it.
   for (auto& [id, node] : nodes_) node->scroll_request_.reset();
   const auto create = [&](NodeId id) -> TestNode& {
-    if (id == kMountPoint || nodes_.count(id) != 0) {
+    if (id == MOUNT_POINT || nodes_.count(id) != 0) {
       refuse("node " + std::to_string(id) + " created twice");
     }
     auto node = std::make_unique<TestNode>();
@@ -308,7 +308,7 @@ void TestDom::apply(const EditBatch& batch) {
               node.parent_ = &parent;
             },
             [&](const edit::Remove& e) {
-              if (e.id == kMountPoint) refuse("the body removed");
+              if (e.id == MOUNT_POINT) refuse("the body removed");
               TestNode& node = known(e.id);
               detach(node);
               forget(node);

@@ -88,7 +88,7 @@ class TestDom {
   void apply(const EditBatch& batch);
 
   // The mount point, id 0.
-  const TestNode& body() const { return *nodes_.at(kMountPoint); }
+  const TestNode& body() const { return *nodes_.at(MOUNT_POINT); }
   // A node the page knows (attached or not); null for an unknown id.
   const TestNode* node(NodeId id) const;
   // Nodes the page knows, the body included.

@@ -16,12 +16,12 @@ namespace {
 
 using ui::TestNode;
 
-constexpr std::string_view kApp = "Tagwright::app::App";
-constexpr std::string_view kTimeline = "Tagwright::components::timeline::timeline_panel";
-constexpr std::string_view kDetail = "Tagwright::components::detail::detail_panel";
-constexpr std::string_view kLogInput = "Tagwright::app::log_input";
+constexpr std::string_view APP = "Tagwright::app::App";
+constexpr std::string_view TIMELINE = "Tagwright::components::timeline::timeline_panel";
+constexpr std::string_view DETAIL = "Tagwright::components::detail::detail_panel";
+constexpr std::string_view LOG_INPUT = "Tagwright::app::log_input";
 
-const std::string kLog =
+const std::string LOG =
     "8=FIX.4.2|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"
     "8=FIX.4.2|9=5|35=0|49=B|56=C|10=000|\n"
     "8=FIX.4.2|9=5|35=8|49=B|56=C|11=O1|150=2|54=1|38=5|55=IBM|10=000|";
@@ -96,7 +96,7 @@ TEST(App, SampleDataFillsTheInputAndTheTimelineAtOnce) {
 
 TEST(App, ProcessParsesTheInputAsItStands) {
   Application a;
-  a.type(kLog);
+  a.type(LOG);
   EXPECT_TRUE(a.timeline_rows().empty()) << "nothing is parsed while typing";
   a.press("Process");
   const auto rows = a.timeline_rows();
@@ -104,7 +104,7 @@ TEST(App, ProcessParsesTheInputAsItStands) {
   EXPECT_EQ(rows[0]->children()[3]->text_content(), "NewOrderSingle");
   EXPECT_EQ(rows[1]->children()[3]->text_content(), "Heartbeat");
   EXPECT_EQ(rows[2]->children()[3]->text_content(), "ER FILL");
-  EXPECT_EQ(a.input().value(), kLog) << "the input is left as it is";
+  EXPECT_EQ(a.input().value(), LOG) << "the input is left as it is";
 }
 
 TEST(App, ProcessOnAnEmptyInputShowsTheEmptyStates) {
@@ -180,23 +180,23 @@ TEST(App, ClearWhileShowingRawTextLeavesOnlyTheDetailHeader) {
 
 TEST(App, TypingAfterProcessChangesNeitherPanel) {
   Application a;
-  a.type(kLog);
+  a.type(LOG);
   a.press("Process");
   a.r.click(*a.timeline_rows()[0]);
-  const std::size_t app_renders = a.renders(kApp);
-  const std::size_t timeline_renders = a.renders(kTimeline);
-  const std::size_t detail_renders = a.renders(kDetail);
+  const std::size_t app_renders = a.renders(APP);
+  const std::size_t timeline_renders = a.renders(TIMELINE);
+  const std::size_t detail_renders = a.renders(DETAIL);
 
-  const std::size_t input_renders = a.renders(kLogInput);
+  const std::size_t input_renders = a.renders(LOG_INPUT);
 
-  a.type(kLog + "\n8=FIX.4.2|35=0|");
+  a.type(LOG + "\n8=FIX.4.2|35=0|");
   a.type("");
   // Typing renders the text input alone: the view around it stays as it is.
-  EXPECT_EQ(a.renders(kApp), app_renders);
-  EXPECT_EQ(a.renders(kLogInput), input_renders + 2);
+  EXPECT_EQ(a.renders(APP), app_renders);
+  EXPECT_EQ(a.renders(LOG_INPUT), input_renders + 2);
   EXPECT_EQ(a.input().value(), "");
-  EXPECT_EQ(a.renders(kTimeline), timeline_renders);
-  EXPECT_EQ(a.renders(kDetail), detail_renders);
+  EXPECT_EQ(a.renders(TIMELINE), timeline_renders);
+  EXPECT_EQ(a.renders(DETAIL), detail_renders);
   EXPECT_EQ(a.timeline_rows().size(), 3u);
   EXPECT_TRUE(a.timeline_rows()[0]->has_class("row-selected"));
   EXPECT_EQ(a.detail_rows().size(), 10u);
@@ -215,7 +215,7 @@ TEST(App, TypedTextIsNotSentBackToTheInput) {
 
 TEST(App, WhichPanelsRenderAgainOnEachAction) {
   Application a;
-  a.type(kLog);
+  a.type(LOG);
   struct Step {
     const char* action;
     std::size_t app, timeline, detail;
@@ -235,15 +235,15 @@ TEST(App, WhichPanelsRenderAgainOnEachAction) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.action);
-    const std::size_t app = a.renders(kApp), timeline = a.renders(kTimeline), detail = a.renders(kDetail);
+    const std::size_t app = a.renders(APP), timeline = a.renders(TIMELINE), detail = a.renders(DETAIL);
     const std::string action = step.action;
     if (action == "Process" || action == "Clear") a.press(action);
     if (action.starts_with("select")) a.r.click(*a.timeline_rows()[0]);
     if (action == "skip heartbeats") a.r.change(a.skip_heartbeats(), true);
     if (action == "skip common fields") a.r.change(a.skip_common_fields(), true);
-    EXPECT_EQ(a.renders(kApp) - app, step.app);
-    EXPECT_EQ(a.renders(kTimeline) - timeline, step.timeline);
-    EXPECT_EQ(a.renders(kDetail) - detail, step.detail);
+    EXPECT_EQ(a.renders(APP) - app, step.app);
+    EXPECT_EQ(a.renders(TIMELINE) - timeline, step.timeline);
+    EXPECT_EQ(a.renders(DETAIL) - detail, step.detail);
   }
 }
 

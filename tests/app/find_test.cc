@@ -22,7 +22,7 @@ namespace {
 
 using ui::TestNode;
 
-constexpr std::string_view kFindBar = "Tagwright::components::find_bar::find_bar";
+constexpr std::string_view FIND_BAR = "Tagwright::components::find_bar::find_bar";
 
 struct Application {
   ui::TestRenderer r{App};
@@ -64,7 +64,7 @@ TEST(Find, WithoutCtrlFThereIsNoBarAndOnlyCtrlFIsTaken) {
   Application a;
   a.sample();
   EXPECT_EQ(a.r.query(".find-bar"), nullptr);
-  EXPECT_EQ(a.r.render_count(kFindBar), 0u);
+  EXPECT_EQ(a.r.render_count(FIND_BAR), 0u);
   // Keys the window took before reach nothing new: Escape and Enter with no bar do nothing.
   EXPECT_FALSE(a.r.key(a.r.body(), "Escape"));
   EXPECT_FALSE(a.r.key(a.r.get("textarea.fix-input"), "Enter"));

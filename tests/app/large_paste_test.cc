@@ -19,7 +19,7 @@ namespace tagwright::app {
 namespace {
 
 // A little over the large-paste length.
-std::string large_log() { return test_support::engine_log({.bytes = kLargePasteLength + 1, .delimiter = '\x01'}); }
+std::string large_log() { return test_support::engine_log({.bytes = LARGE_PASTE_LENGTH + 1, .delimiter = '\x01'}); }
 
 struct Application {
   ui::TestRenderer r{App};

@@ -30,15 +30,15 @@ using namespace std::chrono_literals;
 // AddressSanitizer reserves terabytes of shadow address space at start, so a program under it
 // cannot run inside a limit on its address space at all.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressLimitsWork = false;
+constexpr bool ADDRESS_LIMITS_WORK = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kAddressLimitsWork = false;
+constexpr bool ADDRESS_LIMITS_WORK = false;
 #else
-constexpr bool kAddressLimitsWork = true;
+constexpr bool ADDRESS_LIMITS_WORK = true;
 #endif
 #else
-constexpr bool kAddressLimitsWork = true;
+constexpr bool ADDRESS_LIMITS_WORK = true;
 #endif
 using tagwright::parser::FixMessage;
 
@@ -203,7 +203,7 @@ TEST_F(DecodeStream, PrintsTheFirstMessageBeforeItsInputEnds) {
 }
 
 TEST_F(DecodeStream, StaysWithinAFixedMemoryLimitOnLargeInputs) {
-  if (!kAddressLimitsWork) GTEST_SKIP() << "an address-space limit cannot hold a program under AddressSanitizer";
+  if (!ADDRESS_LIMITS_WORK) GTEST_SKIP() << "an address-space limit cannot hold a program under AddressSanitizer";
   // Far more messages than the limit could hold as records, and one message of a million empty
   // fields whose JSON line is far larger than the limit.
   std::string tiny;
@@ -220,7 +220,7 @@ TEST_F(DecodeStream, StaysWithinAFixedMemoryLimitOnLargeInputs) {
 }
 
 TEST_F(DecodeStream, EndsWithStatusOneWhenMemoryRunsOut) {
-  if (!kAddressLimitsWork) GTEST_SKIP() << "an address-space limit cannot hold a program under AddressSanitizer";
+  if (!ADDRESS_LIMITS_WORK) GTEST_SKIP() << "an address-space limit cannot hold a program under AddressSanitizer";
   // /dev/zero is one endless message.
   Child child({"/dev/zero"}, file("none"), "/dev/null", 160 << 20);
   EXPECT_EQ(child.wait(), 1);

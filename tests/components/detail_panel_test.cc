@@ -21,7 +21,7 @@ using parser::FixMessage;
 using ui::TestNode;
 using ui::texts;
 
-constexpr std::string_view kName = "Tagwright::components::detail::detail_panel";
+constexpr std::string_view NAME = "Tagwright::components::detail::detail_panel";
 
 // The string a JavaScript engine makes of a template literal that holds no substitution: escapes
 // cooked, and a raw CR or CRLF in the source turned into LF, as the language requires. Throws on
@@ -333,32 +333,32 @@ TEST(DetailPanel, MessageTextsReachThePageAsText) {
 
 TEST(DetailPanel, AnEqualMessageDoesNotRenderThePanelAgain) {
   Detail d(new_order());
-  ASSERT_EQ(d.r.render_count(kName), 1u);
+  ASSERT_EQ(d.r.render_count(NAME), 1u);
   d.select(new_order());  // a different copy, equal member by member
   EXPECT_EQ(d.r.render_count("test::root"), 2u);
-  EXPECT_EQ(d.r.render_count(kName), 1u);
+  EXPECT_EQ(d.r.render_count(NAME), 1u);
   d.select(parser::parse_message(app::SAMPLE_MESSAGES[7]));
-  EXPECT_EQ(d.r.render_count(kName), 2u);
+  EXPECT_EQ(d.r.render_count(NAME), 2u);
   d.select(std::nullopt);
-  EXPECT_EQ(d.r.render_count(kName), 3u);
+  EXPECT_EQ(d.r.render_count(NAME), 3u);
   d.select(std::nullopt);
-  EXPECT_EQ(d.r.render_count(kName), 3u);
+  EXPECT_EQ(d.r.render_count(NAME), 3u);
 }
 
 // A market data snapshot can hold thousands of fields: only the rows in and near view are in the
 // page, and the filter and the raw text behave as with a short message.
 TEST(DetailPanel, MessagesWithThousandsOfFieldsPutOnlyTheRowsNearTheViewIntoThePage) {
-  constexpr std::size_t kEntries = 3000;
-  constexpr double kRowHeight = 25.0;
+  constexpr std::size_t ENTRIES = 3000;
+  constexpr double ROW_HEIGHT = 25.0;
   std::string chunk = "8=FIX.4.4|9=1|35=W|34=1|49=MD|52=20240101-00:00:00|56=C|";
-  for (std::size_t i = 0; i < kEntries; ++i) chunk += "270=" + std::to_string(i) + "|";
+  for (std::size_t i = 0; i < ENTRIES; ++i) chunk += "270=" + std::to_string(i) + "|";
   chunk += "10=000|";
   const FixMessage message = parser::parse_message(chunk);
   const std::size_t total = message.fields.size();
-  ASSERT_EQ(total, kEntries + 8);
+  ASSERT_EQ(total, ENTRIES + 8);
 
   Detail d(message);
-  d.r.scroll(d.r.get(".tbl-body"), 0, 400, kRowHeight);
+  d.r.scroll(d.r.get(".tbl-body"), 0, 400, ROW_HEIGHT);
   auto spacer_total = [&] {
     double sum = 0;
     for (const TestNode* child : d.r.get(".tbl-body").children()) sum += child->height().value_or(0);
@@ -368,21 +368,21 @@ TEST(DetailPanel, MessagesWithThousandsOfFieldsPutOnlyTheRowsNearTheViewIntoTheP
   ASSERT_LT(rows.size(), 300u);
   ASSERT_GE(rows.size(), 16u);
   EXPECT_EQ(rows[0]->children()[0]->text_content(), "8");
-  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, total * kRowHeight);
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * ROW_HEIGHT, total * ROW_HEIGHT);
 
-  d.r.scroll(d.r.get(".tbl-body"), 1000 * kRowHeight, 400, kRowHeight);
+  d.r.scroll(d.r.get(".tbl-body"), 1000 * ROW_HEIGHT, 400, ROW_HEIGHT);
   std::vector<std::string> values;
   for (const TestNode* row : d.r.query_all(".tbl-body .tbl-row")) values.push_back(row->children()[2]->text_content());
   // Field 1000 is the value 993 (seven fields come before the first entry).
   EXPECT_NE(std::find(values.begin(), values.end(), "993"), values.end());
 
   d.r.change(d.checkbox(), true);
-  d.r.scroll(d.r.get(".tbl-body"), 0, 400, kRowHeight);
+  d.r.scroll(d.r.get(".tbl-body"), 0, 400, ROW_HEIGHT);
   rows = d.r.query_all(".tbl-body .tbl-row");
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0]->children()[0]->text_content(), "35");
   EXPECT_EQ(rows[1]->children()[2]->text_content(), "0");
-  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, (kEntries + 1) * kRowHeight);
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * ROW_HEIGHT, (ENTRIES + 1) * ROW_HEIGHT);
 
   d.r.click(d.tab("Raw Text"));
   EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(message));

@@ -19,7 +19,7 @@ namespace {
 using parser::FixMessage;
 using ui::TestNode;
 
-constexpr std::string_view kName = "Tagwright::components::timeline::timeline_panel";
+constexpr std::string_view NAME = "Tagwright::components::timeline::timeline_panel";
 
 // A message of the given type whose sender names its position, so rows can be told apart.
 FixMessage message_of_type(const std::string& msg_type, std::size_t position) {
@@ -264,29 +264,29 @@ TEST(TimelinePanel, MessageTextsReachThePageAsText) {
 
 TEST(TimelinePanel, RendersAgainOnlyWhenAValueItReadChanges) {
   Timeline t(messages_of_types({"D", "8"}));
-  EXPECT_EQ(t.r.render_count(kName), 1u);
+  EXPECT_EQ(t.r.render_count(NAME), 1u);
   t.selected.set(1);
   t.r.step();
-  EXPECT_EQ(t.r.render_count(kName), 2u);
+  EXPECT_EQ(t.r.render_count(NAME), 2u);
   t.skip.set(true);
   t.r.step();
-  EXPECT_EQ(t.r.render_count(kName), 3u);
+  EXPECT_EQ(t.r.render_count(NAME), 3u);
   t.messages.set(messages_of_types({"D"}));
   t.r.step();
-  EXPECT_EQ(t.r.render_count(kName), 4u);
+  EXPECT_EQ(t.r.render_count(NAME), 4u);
   EXPECT_EQ(t.rows().size(), 1u);
 }
 
 // Past a few hundred rows only the rows in and near view are in the page, between spacers that
 // keep the scroll height; everything else behaves as with a short list.
 TEST(TimelinePanel, LongListsPutOnlyTheRowsNearTheViewIntoThePage) {
-  constexpr std::size_t kCount = 5000;
-  constexpr double kRowHeight = 25.0;
+  constexpr std::size_t COUNT = 5000;
+  constexpr double ROW_HEIGHT = 25.0;
   std::vector<std::string> types;
-  for (std::size_t i = 0; i < kCount; ++i) types.push_back(i % 2 == 0 ? "0" : "D");
+  for (std::size_t i = 0; i < COUNT; ++i) types.push_back(i % 2 == 0 ? "0" : "D");
   Timeline t(messages_of_types(types));
   const TestNode& body = t.r.get(".tbl-body");
-  t.r.scroll(body, 0, 500, kRowHeight);
+  t.r.scroll(body, 0, 500, ROW_HEIGHT);
 
   auto spacer_total = [&] {
     double total = 0;
@@ -297,17 +297,17 @@ TEST(TimelinePanel, LongListsPutOnlyTheRowsNearTheViewIntoThePage) {
   ASSERT_LT(rows.size(), 300u);
   ASSERT_GE(rows.size(), 20u) << "at least a viewport's worth";
   EXPECT_EQ(rows.front()->children()[1]->text_content(), "S0");
-  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, kCount * kRowHeight);
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * ROW_HEIGHT, COUNT * ROW_HEIGHT);
   EXPECT_EQ(t.r.query(".empty-state"), nullptr);
 
   // Scrolled to the middle: the rows there, each its own message.
-  t.r.scroll(t.r.get(".tbl-body"), 2500 * kRowHeight, 500, kRowHeight);
+  t.r.scroll(t.r.get(".tbl-body"), 2500 * ROW_HEIGHT, 500, ROW_HEIGHT);
   rows = t.rows();
   ASSERT_LT(rows.size(), 300u);
   std::vector<std::string> senders = t.row_senders();
   EXPECT_NE(std::find(senders.begin(), senders.end(), "S2500"), senders.end());
   EXPECT_NE(std::find(senders.begin(), senders.end(), "S2519"), senders.end());
-  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * kRowHeight, kCount * kRowHeight);
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * ROW_HEIGHT, COUNT * ROW_HEIGHT);
 
   // A click there selects that message, and only its row is highlighted.
   const auto it = std::find(senders.begin(), senders.end(), "S2503");
@@ -319,12 +319,12 @@ TEST(TimelinePanel, LongListsPutOnlyTheRowsNearTheViewIntoThePage) {
 
   // The filter applies the same way: heartbeats (every even position) are gone.
   t.r.change(t.checkbox(), true);
-  t.r.scroll(t.r.get(".tbl-body"), 0, 500, kRowHeight);
+  t.r.scroll(t.r.get(".tbl-body"), 0, 500, ROW_HEIGHT);
   senders = t.row_senders();
   ASSERT_FALSE(senders.empty());
   EXPECT_EQ(senders[0], "S1");
   EXPECT_EQ(senders[1], "S3");
-  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(t.rows().size()) * kRowHeight, kCount / 2 * kRowHeight);
+  EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(t.rows().size()) * ROW_HEIGHT, COUNT / 2 * ROW_HEIGHT);
 }
 
 TEST(TimelinePanel, ListsWithinAFewHundredRowsAreRenderedWhole) {

@@ -34,12 +34,12 @@ namespace {
 
 using nlohmann::json;
 
-const ui::WindowDescription kWindow{"Tagwright", {1280.0, 900.0}};
+const ui::WindowDescription WINDOW{"Tagwright", {1280.0, 900.0}};
 
-constexpr char kTimelineRows[] = ".panel-timeline .tbl-body .tbl-row";
-constexpr char kDetailRows[] = ".panel-detail .tbl-body .tbl-row";
-constexpr char kSkipHeartbeats[] = ".panel-timeline input[type=checkbox]";
-constexpr char kSkipCommonFields[] = ".panel-detail input[type=checkbox]";
+constexpr char TIMELINE_ROWS[] = ".panel-timeline .tbl-body .tbl-row";
+constexpr char DETAIL_ROWS[] = ".panel-detail .tbl-body .tbl-row";
+constexpr char SKIP_HEARTBEATS[] = ".panel-timeline input[type=checkbox]";
+constexpr char SKIP_COMMON_FIELDS[] = ".panel-detail input[type=checkbox]";
 
 // The texts of every element matching `selector`, in document order.
 std::vector<std::string> texts(WindowDriver& window, const std::string& selector) {
@@ -56,31 +56,31 @@ bool wait_for_count(RealWindow& window, const std::string& selector, int expecte
 }
 
 // The nth (1-based) timeline row.
-std::string timeline_row(int n) { return std::string(kTimelineRows) + ":nth-child(" + std::to_string(n) + ")"; }
+std::string timeline_row(int n) { return std::string(TIMELINE_ROWS) + ":nth-child(" + std::to_string(n) + ")"; }
 
 TEST(AppWindow, SampleDataSkipHeartbeatsSelectSkipCommonFieldsCopyAndClear) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   EXPECT_EQ(window.evaluate("[innerWidth, innerHeight]"), json({1280, 900}));
   EXPECT_EQ(window.text(".panel-timeline .empty-state"), "No messages parsed yet.");
 
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
   EXPECT_EQ(window.property("textarea.fix-input", "value"), app::sample_text());
 
-  window.click(kSkipHeartbeats);
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 11));
-  EXPECT_EQ(window.property(kSkipHeartbeats, "checked"), true);
+  window.click(SKIP_HEARTBEATS);
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 11));
+  EXPECT_EQ(window.property(SKIP_HEARTBEATS, "checked"), true);
 
   // The first row shown now is the first order; its fields fill the detail panel.
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 15));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 15));
   EXPECT_EQ(window.count(".panel-timeline .row-selected"), 1);
   const std::vector<std::string> all_tags = texts(window, ".panel-detail .tbl-body .tag-num");
   EXPECT_EQ(all_tags, (std::vector<std::string>{"8", "9", "35", "34", "49", "52", "56", "11", "21", "38", "40", "54",
                                                 "55", "59", "10"}));
 
-  window.click(kSkipCommonFields);
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 8));
+  window.click(SKIP_COMMON_FIELDS);
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
   EXPECT_EQ(texts(window, ".panel-detail .tbl-body .tag-num"),
             (std::vector<std::string>{"35", "11", "21", "38", "40", "54", "55", "59"}));
 
@@ -96,16 +96,16 @@ TEST(AppWindow, SampleDataSkipHeartbeatsSelectSkipCommonFieldsCopyAndClear) {
       << "the clipboard holds " << json(clipboard).dump();
 
   window.click("button.btn-clear");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 0));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 0));
   EXPECT_EQ(window.property("textarea.fix-input", "value"), "");
   EXPECT_EQ(window.text(".panel-timeline .empty-state"), "No messages parsed yet.");
   EXPECT_EQ(window.count(".panel-detail > *"), 1) << "the raw view was open: only the header is left";
-  EXPECT_EQ(window.property(kSkipHeartbeats, "checked"), true);
-  EXPECT_EQ(window.property(kSkipCommonFields, "checked"), true);
+  EXPECT_EQ(window.property(SKIP_HEARTBEATS, "checked"), true);
+  EXPECT_EQ(window.property(SKIP_COMMON_FIELDS, "checked"), true);
 }
 
 TEST(AppWindow, APastedLogIsShownAsTextNeverAsMarkup) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   const std::string markup = "<img src=x onerror=alert(1)>";
   const std::string log = "8=FIX.4.2|9=5|35=D|49=" + markup + "|56=EXEC|11=<b>id</b>|58=" + markup + "|10=000|";
   window.set_clipboard(log);
@@ -114,12 +114,12 @@ TEST(AppWindow, APastedLogIsShownAsTextNeverAsMarkup) {
   ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
                               std::to_string(log.size())));
   window.click("button.btn-process");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 1));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 1));
   EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(2)"), markup);
   EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(5)"), "<b>id</b>");
 
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 8));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
   EXPECT_EQ(window.count("img"), 0);
   EXPECT_EQ(window.count(".root b"), 0);
   const std::vector<std::string> values = texts(window, ".panel-detail .tbl-body .tbl-row span:nth-child(3)");
@@ -134,12 +134,12 @@ TEST(AppWindow, APastedLogIsShownAsTextNeverAsMarkup) {
 // A long log keeps only the rows near the view in the page: the table body scrolls on its own
 // (the page does not grow), and scrolling, selecting and filtering work on every row.
 TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) {
-  constexpr int kMessages = 2000;
+  constexpr int MESSAGES = 2000;
   std::string log;
-  for (int i = 0; i < kMessages; ++i) {
+  for (int i = 0; i < MESSAGES; ++i) {
     log += "8=FIX.4.2|35=" + std::string(i % 2 == 0 ? "0" : "D") + "|49=S" + std::to_string(i) + "|56=T|\n";
   }
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.set_clipboard(log);
   window.click("textarea.fix-input");
   window.key("ctrl+v");
@@ -149,7 +149,7 @@ TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) 
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
   window.settle();
 
-  EXPECT_LT(window.count(kTimelineRows), 300);
+  EXPECT_LT(window.count(TIMELINE_ROWS), 300);
   EXPECT_EQ(window.evaluate("document.scrollingElement.scrollHeight <= innerHeight"), true)
       << "the page itself does not scroll";
   const json body = window.evaluate(
@@ -157,16 +157,16 @@ TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) 
       "(document.querySelector('.panel-timeline .tbl-body'))");
   ASSERT_TRUE(body.is_array());
   EXPECT_GT(body[0].get<double>(), body[1].get<double>());
-  EXPECT_NEAR(body[0].get<double>(), kMessages * body[2].get<double>(), kMessages * 1.0)
+  EXPECT_NEAR(body[0].get<double>(), MESSAGES * body[2].get<double>(), MESSAGES * 1.0)
       << "the spacers keep the whole list's height";
 
   // Scrolled to the end: the last message is there; a click on it selects it.
   window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
-  const std::string last = "S" + std::to_string(kMessages - 1);
+  const std::string last = "S" + std::to_string(MESSAGES - 1);
   ASSERT_TRUE(window.wait_for("[...document.querySelectorAll('.panel-timeline .tbl-row span:nth-child(2)')]"
                               ".some(s => s.textContent === '" + last + "')"));
   window.settle();
-  EXPECT_LT(window.count(kTimelineRows), 300);
+  EXPECT_LT(window.count(TIMELINE_ROWS), 300);
   const std::string last_row = "[...document.querySelectorAll('.panel-timeline .tbl-row')].find(r => "
                                "r.children[1].textContent === '" + last + "')";
   window.evaluate(last_row + ".classList.add('test-target'); null");
@@ -177,12 +177,12 @@ TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) 
             (std::vector<std::string>{"FIX.4.2", "D", last, "T"}));
 
   // The filter leaves the odd half; the selected row stays highlighted.
-  window.click(kSkipHeartbeats);
+  window.click(SKIP_HEARTBEATS);
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row span:nth-child(2)').textContent !== 'S0'"));
   window.settle();
-  EXPECT_LT(window.count(kTimelineRows), 300);
+  EXPECT_LT(window.count(TIMELINE_ROWS), 300);
   const json filtered = window.evaluate("document.querySelector('.panel-timeline .tbl-body').scrollHeight");
-  EXPECT_NEAR(filtered.get<double>(), kMessages / 2 * body[2].get<double>(), kMessages * 1.0);
+  EXPECT_NEAR(filtered.get<double>(), MESSAGES / 2 * body[2].get<double>(), MESSAGES * 1.0);
 }
 
 // The detail panel alone, showing whatever message the test puts into g_message. It covers what
@@ -205,7 +205,7 @@ constexpr ui::Component<ui::NoProps> detail_only{"Tagwright::tests::detail_only"
 
 // Copy puts exactly the raw text on the clipboard, byte for byte, whatever the message holds.
 TEST(AppWindow, CopyPutsExactlyTheRawTextOnTheClipboard) {
-  RealWindow window(detail_only, kWindow);
+  RealWindow window(detail_only, WINDOW);
   for (const auto& c : test_support::awkward_texts()) {
     SCOPED_TRACE(c.name);
     const parser::FixMessage message = parser::parse_message("8=FIX.4.4|35=D|58=<" + c.text + ">|");
@@ -227,16 +227,16 @@ TEST(AppWindow, CopyPutsExactlyTheRawTextOnTheClipboard) {
 // A market data snapshot with thousands of entries: the field table scrolls on its own and holds
 // only the rows near the view; the raw text still holds every field.
 TEST(AppWindow, AMessageWithThousandsOfFieldsKeepsOnlyTheRowsInViewInThePage) {
-  constexpr int kEntries = 3000;
+  constexpr int ENTRIES = 3000;
   std::string chunk = "8=FIX.4.4|9=1|35=W|34=1|49=MD|52=20240101-00:00:00|56=C|";
-  for (int i = 0; i < kEntries; ++i) chunk += "270=" + std::to_string(i) + "|";
+  for (int i = 0; i < ENTRIES; ++i) chunk += "270=" + std::to_string(i) + "|";
   chunk += "10=000|";
   const parser::FixMessage message = parser::parse_message(chunk);
-  RealWindow window(detail_only, kWindow);
+  RealWindow window(detail_only, WINDOW);
   g_message.set(message);
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
   window.settle();
-  EXPECT_LT(window.count(kDetailRows), 300);
+  EXPECT_LT(window.count(DETAIL_ROWS), 300);
   const json body = window.evaluate(
       "(b => [b.scrollHeight, b.clientHeight, b.querySelector('.tbl-row').offsetHeight])"
       "(document.querySelector('.panel-detail .tbl-body'))");
@@ -249,7 +249,7 @@ TEST(AppWindow, AMessageWithThousandsOfFieldsKeepsOnlyTheRowsInViewInThePage) {
   ASSERT_TRUE(window.wait_for("[...document.querySelectorAll('.panel-detail .tbl-row .tag-num')]"
                               ".some(s => s.textContent === '10')"));
   window.settle();
-  EXPECT_LT(window.count(kDetailRows), 300);
+  EXPECT_LT(window.count(DETAIL_ROWS), 300);
 
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
@@ -267,12 +267,12 @@ json page_state(WindowDriver& window) {
 // A crash of the web process costs the user nothing: the page comes back within 3 s with the
 // messages, the selection, the Raw Text view and the text being typed, all kept by the runtime.
 TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
-  window.click(kSkipCommonFields);
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  window.click(SKIP_COMMON_FIELDS);
   window.click(timeline_row(5));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 8));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
   window.click("textarea.fix-input");
@@ -295,7 +295,7 @@ TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
   EXPECT_EQ(window.text("pre.raw-text"), components::detail::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4])));
   // And it goes on working: Table shows the selected message's fields, still filtered.
   window.click(".view-tabs .tab-btn:nth-child(1)");
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 8));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
 }
 
 // ---- The dark theme on the screen --------------------------------------------------------------
@@ -344,11 +344,11 @@ Rgb blend(Rgb over, double alpha, Rgb under) {
 }
 
 TEST(AppWindow, TheDarkThemeIsOnTheScreen) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
   window.click(timeline_row(5));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 15));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 15));
   // Park the pointer on a heading so that no button or row shows its hover colour, and let the
   // transitions end.
   window.click(".panel-detail h2");
@@ -397,7 +397,7 @@ void paste_and_process(RealWindow& window, const std::string& log, int rows) {
   window.key("ctrl+v");
   ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length > 0"));
   window.click("button.btn-process");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, rows));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, rows));
 }
 
 // The box of the first element matching `selector`: left, top, right, bottom in CSS pixels.
@@ -428,20 +428,20 @@ json box_of(WindowDriver& window, const std::string& selector) {
 TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
   const std::string client_order_id = "CLORD-2024-0001-ALGO-ENGINE-SLICE-000042-XYZ";
   const std::string word = "averyveryveryverylongunbrokenwordthatcannotfitintothedetailcolumn";
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   paste_and_process(window,
                     "8=FIX.4.4|9=5|35=D|49=ALGO_ENGINE|56=EXCH_GW_A|52=20240101-12:00:00|11=" + client_order_id +
                         "|55=MSFT|58=" + word + "|10=000|\n8=FIX.4.4|9=5|35=G|49=A|56=B|10=000|",
                     2);
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 10));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 10));
   window.click(".panel-detail h2");
   pump_for(400ms);
   window.settle();
 
   const std::string sender = timeline_row(1) + " span:nth-child(2)";
   const std::string target = timeline_row(1) + " span:nth-child(3)";
-  const std::string value = std::string(kDetailRows) + ":nth-child(7) span:nth-child(3)";
+  const std::string value = std::string(DETAIL_ROWS) + ":nth-child(7) span:nth-child(3)";
   ASSERT_EQ(window.text(value), client_order_id);
   EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(sender) + ").title"), "ALGO_ENGINE");
   EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(target) + ").title"), "EXCH_GW_A");
@@ -470,7 +470,7 @@ TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
 // cannot pass for another; Raw Text and Copy keep the exact bytes.
 TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBytes) {
   const std::string chunk = "8=FIX.4.4|9=5|35=D|49=A\u200BB|56=EXEC|11=\u202Eexe.live\u202C|10=000|";
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   paste_and_process(window, chunk, 1);
   const std::string client_order_id = timeline_row(1) + " span:nth-child(5)";
   EXPECT_EQ(window.text(client_order_id), "U+202Eexe.liveU+202C");
@@ -484,9 +484,9 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
             true);
 
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 7));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 7));
   EXPECT_EQ(texts(window, ".panel-detail .format-mark"), (std::vector<std::string>{"U+200B", "U+202E", "U+202C"}));
-  EXPECT_EQ(window.text(std::string(kDetailRows) + ":nth-child(6) span:nth-child(3)"), "U+202Eexe.liveU+202C");
+  EXPECT_EQ(window.text(std::string(DETAIL_ROWS) + ":nth-child(6) span:nth-child(3)"), "U+202Eexe.liveU+202C");
 
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
@@ -501,9 +501,9 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
 // A screen reader reads the timeline as a grid. The grid takes the focus; only focus from the
 // keyboard shows a ring, so a mouse user sees the same screen as before.
 TEST(AppWindow, TheTimelineIsAGridThatShowsAFocusRingOnlyForTheKeyboard) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
   const std::string grid = ".panel-timeline .table-wrap";
   EXPECT_EQ(window.evaluate("(g => [g.role, g.ariaRowCount, g.tabIndex])(document.querySelector('" + grid + "'))"),
             json({"grid", "16", 0}));
@@ -513,7 +513,7 @@ TEST(AppWindow, TheTimelineIsAGridThatShowsAFocusRingOnlyForTheKeyboard) {
   EXPECT_EQ(window.count(".panel-timeline .tbl-row [role=gridcell]"), 15 * 6);
 
   window.click(timeline_row(5));
-  ASSERT_TRUE(wait_for_count(window, kDetailRows, 15));
+  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 15));
   EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].map(r => r.ariaSelected)"
                             ".filter(s => s === 'true').length"),
             1);
@@ -537,7 +537,7 @@ TEST(AppWindow, TheTimelineIsAGridThatShowsAFocusRingOnlyForTheKeyboard) {
   };
   EXPECT_TRUE(near(edge("app_window_row_clicked.png"), (Rgb{0x44, 0x47, 0x5a}))) << "no ring after a click";
 
-  window.evaluate("document.querySelector(" + ui::js_template_literal(kSkipHeartbeats) + ").focus(); null");
+  window.evaluate("document.querySelector(" + ui::js_template_literal(SKIP_HEARTBEATS) + ").focus(); null");
   window.key("Tab");
   ASSERT_TRUE(window.wait_for("document.querySelector('" + grid + "').matches(':focus-visible')"));
   window.settle();

@@ -12,12 +12,12 @@
 namespace tagwright::ui::gtk {
 namespace {
 
-constexpr WebKitContextMenuAction kSeparator = WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION;
+constexpr WebKitContextMenuAction SEPARATOR = WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION;
 
 WebKitContextMenu* menu_of(const std::vector<WebKitContextMenuAction>& actions) {
   WebKitContextMenu* menu = webkit_context_menu_new();
   for (const WebKitContextMenuAction action : actions) {
-    webkit_context_menu_append(menu, action == kSeparator ? webkit_context_menu_item_new_separator()
+    webkit_context_menu_append(menu, action == SEPARATOR ? webkit_context_menu_item_new_separator()
                                                           : webkit_context_menu_item_new_from_stock_action(action));
   }
   return menu;
@@ -43,20 +43,20 @@ TEST(ContextMenu, KeepsOnlyTheTextActionsWithSeparatorsBetweenThem) {
        {}},
       {"an editable field",
        {WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
-        WEBKIT_CONTEXT_MENU_ACTION_DELETE, kSeparator, WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
-        WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI, kSeparator, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, kSeparator,
+        WEBKIT_CONTEXT_MENU_ACTION_DELETE, SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
+        WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI, SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, SEPARATOR,
         WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS, WEBKIT_CONTEXT_MENU_ACTION_UNICODE},
        {WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE,
-        WEBKIT_CONTEXT_MENU_ACTION_DELETE, kSeparator, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}},
+        WEBKIT_CONTEXT_MENU_ACTION_DELETE, SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}},
       {"selected text, then navigation",
-       {WEBKIT_CONTEXT_MENU_ACTION_COPY, kSeparator, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK,
+       {WEBKIT_CONTEXT_MENU_ACTION_COPY, SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_GO_BACK,
         WEBKIT_CONTEXT_MENU_ACTION_RELOAD},
        {WEBKIT_CONTEXT_MENU_ACTION_COPY}},
       {"separators at the ends and in a row",
-       {kSeparator, WEBKIT_CONTEXT_MENU_ACTION_PASTE, kSeparator, kSeparator, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL,
-        kSeparator},
-       {WEBKIT_CONTEXT_MENU_ACTION_PASTE, kSeparator, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}},
-      {"only separators", {kSeparator, kSeparator}, {}},
+       {SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_PASTE, SEPARATOR, SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL,
+        SEPARATOR},
+       {WEBKIT_CONTEXT_MENU_ACTION_PASTE, SEPARATOR, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL}},
+      {"only separators", {SEPARATOR, SEPARATOR}, {}},
   };
   gui_test::ensure_gtk();
   for (const auto& c : cases) {

@@ -35,7 +35,7 @@ std::string write_log(const std::string& name, const std::string& content) {
   return path;
 }
 
-const std::string kLog = test_support::engine_log({.bytes = 30'000, .delimiter = '\x01', .line_prefix = true});
+const std::string LOG = test_support::engine_log({.bytes = 30'000, .delimiter = '\x01', .line_prefix = true});
 
 // The application's window as the program opens it: App linked with the desktop.
 struct AppWindow {
@@ -115,7 +115,7 @@ void click_widget(GtkWidget* widget) {
 }
 
 TEST(FilesWindow, AFileNamedOnTheCommandLineIsOpenedAndNamedInTheTitle) {
-  const std::string path = write_log("argument.log", kLog);
+  const std::string path = write_log("argument.log", LOG);
   const std::string title = app::window_title(app::shown_file_name({path}));
   GSubprocess* program = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, TAGWRIGHT_PATH, path.c_str(), nullptr);
   ASSERT_NE(program, nullptr);
@@ -127,7 +127,7 @@ TEST(FilesWindow, AFileNamedOnTheCommandLineIsOpenedAndNamedInTheTitle) {
 }
 
 TEST(FilesWindow, CtrlOOpensTheChosenFileAndTheInputKeepsItsText) {
-  const std::string path = write_log("chosen.log", kLog);
+  const std::string path = write_log("chosen.log", LOG);
   AppWindow app;
   app.window.click("textarea.fix-input");
   app.window.type("typed");
@@ -143,10 +143,10 @@ TEST(FilesWindow, CtrlOOpensTheChosenFileAndTheInputKeepsItsText) {
   app.window.type(path);
   pump_for(200ms);
   app.window.key("Return");
-  ASSERT_TRUE(app.wait_opened(path, kLog)) << "notice: " << app.notice();
+  ASSERT_TRUE(app.wait_opened(path, LOG)) << "notice: " << app.notice();
 
   EXPECT_EQ(app.title(), app::shown_file_name({path}) + " \u2014 Tagwright");
-  const auto [time, sender] = first_message(kLog);
+  const auto [time, sender] = first_message(LOG);
   EXPECT_EQ(app.first_row()[0], time);
   EXPECT_EQ(app.first_row()[1], sender);
   EXPECT_EQ(app.window.property("textarea.fix-input", "value"), "typed");
@@ -163,7 +163,7 @@ TEST(FilesWindow, CtrlOOpensTheChosenFileAndTheInputKeepsItsText) {
 }
 
 TEST(FilesWindow, AFileDroppedOnTheTextInputIsOpenedAndNotPutIntoIt) {
-  const std::string path = write_log("dropped.log", kLog);
+  const std::string path = write_log("dropped.log", LOG);
   AppWindow app;
   const json centre = app.window.evaluate(
       "(r => [r.left + r.width / 2, r.top + r.height / 2])"
@@ -175,7 +175,7 @@ TEST(FilesWindow, AFileDroppedOnTheTextInputIsOpenedAndNotPutIntoIt) {
   g_object_unref(file);
   source.drag_to(app.window.screen_point(centre[0].get<double>(), centre[1].get<double>()));
 
-  ASSERT_TRUE(app.wait_opened(path, kLog)) << "notice: " << app.notice();
+  ASSERT_TRUE(app.wait_opened(path, LOG)) << "notice: " << app.notice();
   EXPECT_EQ(app.title(), app::shown_file_name({path}) + " \u2014 Tagwright");
   EXPECT_EQ(app.window.property("textarea.fix-input", "value"), "");
   EXPECT_EQ(app.window.evaluate("location.href"), "tagwright://app/");
@@ -204,10 +204,10 @@ std::string numbered_message(int n) {
 }
 
 // Scrolls the timeline to its end, as far as the rows the end brings in let it: true once it is there.
-const std::string kScrolledToTheEnd =
+const std::string SCROLLED_TO_THE_END =
     "(b => { b.scrollTop = b.scrollHeight; return b.scrollTop + b.clientHeight >= b.scrollHeight - 1; })"
     "(document.querySelector('.panel-timeline .tbl-body'))";
-const std::string kAtTheEnd =
+const std::string AT_THE_END =
     "(b => b.scrollTop + b.clientHeight >= b.scrollHeight - 1)(document.querySelector('.panel-timeline .tbl-body'))";
 
 TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolledUp) {
@@ -220,9 +220,9 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
   ASSERT_TRUE(app.wait_opened(path, log));
 
   // Scrolled to the bottom, the timeline keeps showing the newest row as messages are appended.
-  ASSERT_TRUE(app.window.wait_for(kScrolledToTheEnd));
+  ASSERT_TRUE(app.window.wait_for(SCROLLED_TO_THE_END));
   app.window.settle();
-  ASSERT_TRUE(app.window.wait_for(kAtTheEnd)) << "the list moved away from its end";
+  ASSERT_TRUE(app.window.wait_for(AT_THE_END)) << "the list moved away from its end";
   std::size_t bytes = log.size();
   for (int n = 1; n <= 3; ++n) {
     append_to(path, numbered_message(n));
@@ -268,8 +268,8 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
 }
 
 TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
-  const std::string path = write_log("copied.log", kLog);
-  const auto messages = parser::parse_messages(kLog);
+  const std::string path = write_log("copied.log", LOG);
+  const auto messages = parser::parse_messages(LOG);
   auto as_fix = [](const parser::FixMessage& message) {
     std::string text;
     for (const auto& field : message.fields) text.append(field.tag).append("=").append(field.value).append("\x01");
@@ -277,7 +277,7 @@ TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
   };
   AppWindow app;
   desktop::open_files(*app.desktop, {path});
-  ASSERT_TRUE(app.wait_opened(path, kLog));
+  ASSERT_TRUE(app.wait_opened(path, LOG));
   app.window.click(".panel-timeline .tbl-row");
   ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
   app.window.key("ctrl+shift+c");

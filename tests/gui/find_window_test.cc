@@ -17,9 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-const ui::WindowDescription kWindow{"Tagwright", {1280.0, 900.0}};
+const ui::WindowDescription WINDOW{"Tagwright", {1280.0, 900.0}};
 
-constexpr char kTimelineRows[] = ".panel-timeline .tbl-body .tbl-row";
+constexpr char TIMELINE_ROWS[] = ".panel-timeline .tbl-body .tbl-row";
 
 bool wait_for_count(RealWindow& window, const std::string& selector, int expected) {
   const bool found = window.wait_for("document.querySelectorAll(" + ui::js_template_literal(selector) +
@@ -38,9 +38,9 @@ bool focus_is_in_query(RealWindow& window) {
 }
 
 TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
   EXPECT_EQ(window.count(".find-bar"), 0);
 
   // Ctrl+F with the focus on no element at all.
@@ -69,9 +69,9 @@ TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
   EXPECT_EQ(window.property(".find-input", "value"), "35=D");
 
   window.click(".find-bar input[type=checkbox]");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 3));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 3));
   window.click(".find-bar input[type=checkbox]");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
 
   // A malformed query says so; the timeline and the selection stay.
   window.click(".find-input");
@@ -79,20 +79,20 @@ TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
   window.type("Symbol=MSFT");
   ASSERT_TRUE(window.wait_for_text(".find-status", "Tag is not a number: Symbol=MSFT"));
   EXPECT_EQ(window.property(".find-status", "className"), "find-status find-error");
-  EXPECT_EQ(window.count(kTimelineRows), 15);
+  EXPECT_EQ(window.count(TIMELINE_ROWS), 15);
   EXPECT_EQ(selected_clordid(window), "1352157912357");
 
   window.key("Escape");
   ASSERT_TRUE(window.wait_for("document.querySelector('.find-bar') === null"));
-  EXPECT_EQ(window.count(kTimelineRows), 15);
+  EXPECT_EQ(window.count(TIMELINE_ROWS), 15);
 }
 
 TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 15));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
   // The SPY order's first cancel.
-  window.click(std::string(kTimelineRows) + ":nth-child(13)");
+  window.click(std::string(TIMELINE_ROWS) + ":nth-child(13)");
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .order-life-btn') !== null"));
   EXPECT_EQ(window.count(".panel-detail .order-life-btn"), 1);
   // The table reads as it always did until the row is pointed at; the pointer is on the timeline.
@@ -108,7 +108,7 @@ TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
   ASSERT_TRUE(window.wait_for_text(".find-status", "3 of 4"));
   EXPECT_EQ(window.property(".find-input", "value"), "order:1352157916437");
   window.click(".find-bar input[type=checkbox]");
-  ASSERT_TRUE(wait_for_count(window, kTimelineRows, 4));
+  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 4));
   EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row span:nth-child(5)')]"
                             ".map(e => e.textContent)"),
             json({"1352157912357", "1352157912357", "1352157916437", "1352157925309"}));
@@ -122,7 +122,7 @@ TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {
   for (auto m = messages.rbegin(); m != messages.rend() && last_id.empty(); ++m) last_id = m->client_order_id;
   ASSERT_FALSE(last_id.empty());
 
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.set_clipboard(log);
   window.click("textarea.fix-input");
   window.key("ctrl+v");

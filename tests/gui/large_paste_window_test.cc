@@ -21,15 +21,15 @@ namespace {
 
 using nlohmann::json;
 
-const ui::WindowDescription kWindow{"Tagwright", {1280.0, 900.0}};
+const ui::WindowDescription WINDOW{"Tagwright", {1280.0, 900.0}};
 
 TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoticeAway) {
   const std::string log =
-      test_support::engine_log({.bytes = app::kLargePasteLength + 200'000, .delimiter = '\x01', .line_prefix = true});
+      test_support::engine_log({.bytes = app::LARGE_PASTE_LENGTH + 200'000, .delimiter = '\x01', .line_prefix = true});
   const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
   const std::string last_time(expected.back().time);
 
-  RealWindow window(app::App, kWindow);
+  RealWindow window(app::App, WINDOW);
   window.click("textarea.fix-input");
   window.type("typed");
   ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value === 'typed'"));
@@ -77,7 +77,7 @@ ui::Node render_echo(const ui::NoProps&) {
 constexpr ui::Component<ui::NoProps> echo{"Tagwright::tests::echo", render_echo};
 
 TEST(LargePasteWindow, EditsOfALargeValueRebuildExactlyWhatThePageHolds) {
-  RealWindow window(echo, kWindow);
+  RealWindow window(echo, WINDOW);
   // Each step changes the textarea's value as script and reports it as typing would.
   const struct {
     const char* name;

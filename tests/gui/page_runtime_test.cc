@@ -25,7 +25,7 @@ struct EditCase {
   const char* answer;
 };
 
-const EditCase kEditCases[] = {
+const EditCase EDIT_CASES[] = {
     {"elements and texts are built and attached where the inserts say",
      R"([["element", 1, "div"], ["set_attr", 1, "class", "panel"], ["element", 2, "span"],
          ["text", 3, "hello"], ["insert", 2, 3, null], ["insert", 1, 2, null], ["insert", 0, 1, null]])",
@@ -82,7 +82,7 @@ const EditCase kEditCases[] = {
 };
 
 TEST(PageRuntime, EachEditDoesWhatItSays) {
-  for (const auto& c : kEditCases) {
+  for (const auto& c : EDIT_CASES) {
     SCOPED_TRACE(c.name);
     RawPage page;
     page.apply(json::parse(c.setup));

@@ -20,9 +20,9 @@ namespace {
 
 using nlohmann::json;
 
-const ui::WindowDescription kWindow{"Tagwright", {1280.0, 900.0}};
+const ui::WindowDescription WINDOW{"Tagwright", {1280.0, 900.0}};
 
-constexpr char kBody[] = ".panel-timeline .tbl-body";
+constexpr char BODY[] = ".panel-timeline .tbl-body";
 
 // The box of the timeline's scroll container: left, top, right, bottom.
 struct Box {
@@ -31,7 +31,7 @@ struct Box {
 
 Box body_box(WindowDriver& window) {
   const json r = window.evaluate("(r => [r.left, r.top, r.right, r.bottom])(document.querySelector('" +
-                                 std::string(kBody) + "').getBoundingClientRect())");
+                                 std::string(BODY) + "').getBoundingClientRect())");
   return {r[0].get<double>(), r[1].get<double>(), r[2].get<double>(), r[3].get<double>()};
 }
 
@@ -59,17 +59,17 @@ bool row_in_view(WindowDriver& window, int column, const std::string& text) {
                          std::to_string(column - 1) + "].textContent === " + ui::js_template_literal(text) +
                          "); if (r === undefined) return false; const x = r.getBoundingClientRect();"
                          " return x.top >= v.top - 0.5 && x.bottom <= v.bottom + 0.5; })(document.querySelector('" +
-                         std::string(kBody) + "'))") == true;
+                         std::string(BODY) + "'))") == true;
 }
 
 double scroll_top(WindowDriver& window) {
-  return window.evaluate("document.querySelector('" + std::string(kBody) + "').scrollTop").get<double>();
+  return window.evaluate("document.querySelector('" + std::string(BODY) + "').scrollTop").get<double>();
 }
 
 // A megabyte engine log (Text values wrap the Detail cell onto two or three lines): after bursts
 // of wheel steps the list stays still, and a click selects the row under the pointer.
 TEST(TimelineWindow, AfterWheelBurstsTheListStaysStillAndAClickSelectsTheRowUnderThePointer) {
-  RealWindow window(panels, kWindow);
+  RealWindow window(panels, WINDOW);
   const auto messages = parser::parse_messages(test_support::engine_log({.bytes = 1'000'000}));
   ASSERT_GT(messages.size(), 2000u);
   panel_messages().set(messages);
@@ -110,7 +110,7 @@ TEST(TimelineWindow, AfterWheelBurstsTheListStaysStillAndAClickSelectsTheRowUnde
 // Ten megabytes: the scroll bar dragged to the bottom shows the last row, to the top the first;
 // End and Home on the keyboard select them and bring them into view.
 TEST(TimelineWindow, TheScrollBarsEndsAndHomeAndEndReachTheFirstAndLastRows) {
-  RealWindow window(panels, kWindow);
+  RealWindow window(panels, WINDOW);
   const auto messages = parser::parse_messages(test_support::engine_log({.bytes = 10'000'000, .seed = 7}));
   ASSERT_GT(messages.size(), 20000u);
   const std::string first_time(messages.front().time);
@@ -122,7 +122,7 @@ TEST(TimelineWindow, TheScrollBarsEndsAndHomeAndEndReachTheFirstAndLastRows) {
   const auto last_row_shown = [&] {
     window.settle();
     return window.evaluate("(b => b.scrollTop + b.clientHeight >= b.scrollHeight - 1)(document.querySelector('" +
-                           std::string(kBody) + "'))") == true;
+                           std::string(BODY) + "'))") == true;
   };
   Box box = body_box(window);
   // The thumb is at the top of the 6 px scroll bar at the body's right edge.
@@ -160,12 +160,12 @@ TEST(TimelineWindow, TheScrollBarsEndsAndHomeAndEndReachTheFirstAndLastRows) {
 // A list of ten million rows, some of which wrap: the spacers keep within what WebKit lays out,
 // the scroll bar dragged to the bottom shows the last row, and the list stays still afterwards.
 ui::Node render_ten_million(const ui::NoProps&) {
-  constexpr std::size_t kRows = 10'000'000;
+  constexpr std::size_t ROWS = 10'000'000;
   return ui::fragment(
       ui::el("style").text(std::string(app::STYLESHEET)),
       ui::el("div").cls("root").child(ui::el("div").cls("panels").child(
           ui::el("div").cls("panel-timeline").child(ui::el("div").cls("table-wrap").child(
-              ui::el("div").cls("tbl-body").windowed_rows(kRows, [](std::size_t i) {
+              ui::el("div").cls("tbl-body").windowed_rows(ROWS, [](std::size_t i) {
                 std::string detail = i % 5 == 0 ? "a detail long enough to wrap onto a second line in its cell" : "";
                 return ui::Node(ui::el("div").cls("tbl-row tbl-timeline-row").children(
                     ui::el("span").cls("cell-time").text("row " + std::to_string(i)), ui::el("span"), ui::el("span"),
@@ -176,7 +176,7 @@ ui::Node render_ten_million(const ui::NoProps&) {
 constexpr ui::Component<ui::NoProps> ten_million{"Tagwright::tests::ten_million", render_ten_million};
 
 TEST(TimelineWindow, TenMillionRowsReachTheLastRowWithTheScrollBar) {
-  RealWindow window(ten_million, kWindow);
+  RealWindow window(ten_million, WINDOW);
   ASSERT_TRUE(window.wait_for("document.querySelector('.tbl-row') !== null"));
   window.settle();
   const json height = window.evaluate("document.querySelector('.tbl-body').scrollHeight");

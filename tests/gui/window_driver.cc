@@ -118,9 +118,9 @@ void WindowDriver::wheel(int steps) {
 void WindowDriver::drag(double from_x, double from_y, double to_x, double to_y) {
   move_to(from_x, from_y);
   xdotool({"mousedown", "1"});
-  constexpr int kMoves = 12;
-  for (int i = 1; i <= kMoves; ++i) {
-    move_to(from_x + (to_x - from_x) * i / kMoves, from_y + (to_y - from_y) * i / kMoves);
+  constexpr int MOVES = 12;
+  for (int i = 1; i <= MOVES; ++i) {
+    move_to(from_x + (to_x - from_x) * i / MOVES, from_y + (to_y - from_y) * i / MOVES);
     pump_for(std::chrono::milliseconds(15));
   }
   xdotool({"mouseup", "1"});

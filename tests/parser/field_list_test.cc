@@ -39,11 +39,11 @@ TEST(FieldList, IterationIndexingAndAlgorithmsAgree) {
 
 TEST(FieldList, TextIsTheMessageText) {
   FixMessage m = parse_message("8=FIX.4.2|35=0| trailing");
-  EXPECT_EQ(m.fields.text(), "8=FIX.4.2|35=0| trailing");
+  EXPECT_EQ(m.fields.source(), "8=FIX.4.2|35=0| trailing");
   FieldList empty;
   EXPECT_TRUE(empty.empty());
   EXPECT_EQ(empty.begin(), empty.end());
-  EXPECT_EQ(empty.text(), "");
+  EXPECT_EQ(empty.source(), "");
   EXPECT_TRUE(empty == FieldList());
 }
 

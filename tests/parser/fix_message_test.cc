@@ -44,7 +44,7 @@ TEST(FixMessage, ACopyIsEqualAndIndependentOfTheOriginal) {
   FixMessage copy = *original;
   EXPECT_TRUE(copy == *original);
   // The copy's texts live in the copy: none of its views points into the original.
-  std::string_view original_text = original->fields.text();
+  std::string_view original_text = original->fields.source();
   for (const FixField& f : copy.fields) {
     EXPECT_FALSE(inside(f.tag, original_text));
     EXPECT_FALSE(inside(f.value, original_text));

@@ -188,7 +188,7 @@ TEST(ParseMessage, ReadsFieldsOnEitherSideOfTheCompactRecordLimit) {
     EXPECT_EQ(m.fields[3].tag, "");
     EXPECT_EQ(m.fields[3].value, "x");
     EXPECT_EQ(m.symbol, "MSFT");
-    EXPECT_EQ(m.fields.text(), chunk);
+    EXPECT_EQ(m.fields.source(), chunk);
     EXPECT_TRUE(m == detail::MessageBuilder().build(chunk, detail::RecordWidth::wide));
   }
 }

@@ -175,7 +175,7 @@ TEST(ParseMessages, ARecordMovedOrCopiedOutOfTheResultOutlivesIt) {
 
   FixMessage moved = std::move((*result)[1]);
   FixMessage copied = (*result)[0];
-  const std::string_view shared_text = (*result)[0].fields.text();
+  const std::string_view shared_text = (*result)[0].fields.source();
   for (const FixField& f : copied.fields) EXPECT_FALSE(inside(f.value, shared_text));
   EXPECT_FALSE(inside(copied.symbol, shared_text));
 

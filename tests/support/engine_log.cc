@@ -9,8 +9,8 @@ namespace tagwright::test_support {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kSymbols = {"MSFT", "AAPL", "NVDA", "ORCL", "SPY", "BRK.B", "TSLA", "IBM"};
-constexpr std::array<std::string_view, 6> kTexts = {
+constexpr std::array<std::string_view, 8> SYMBOLS = {"MSFT", "AAPL", "NVDA", "ORCL", "SPY", "BRK.B", "TSLA", "IBM"};
+constexpr std::array<std::string_view, 6> TEXTS = {
     "Order accepted by matching engine",
     "Partial fill at primary venue, remainder resting on book",
     "Filled in full against passive liquidity at midpoint price level",
@@ -61,8 +61,8 @@ class Writer {
   }
 
   std::uint32_t next(std::uint32_t below) { return random_() % below; }
-  std::string text() { return std::string(kTexts[next(kTexts.size())]); }
-  std::string symbol() { return std::string(kSymbols[next(kSymbols.size())]); }
+  std::string text() { return std::string(TEXTS[next(TEXTS.size())]); }
+  std::string symbol() { return std::string(SYMBOLS[next(SYMBOLS.size())]); }
 
  private:
   void add(std::string& out, const std::string& field) const {

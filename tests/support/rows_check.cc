@@ -11,8 +11,8 @@ std::string first_difference(const logstore::RowSource& rows, const std::vector<
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const parser::FixMessage& want = expected[i];
     const std::string at = "row " + std::to_string(i) + ": ";
-    if (!(*rows.message(i) == want)) return at + "record " + std::string(rows.message(i)->fields.text());
-    if (rows.text(i) != want.fields.text()) return at + "text " + rows.text(i);
+    if (!(*rows.message(i) == want)) return at + "record " + std::string(rows.message(i)->fields.source());
+    if (rows.text(i) != want.fields.source()) return at + "text " + rows.text(i);
     if (rows.msg_type(i) != want.msg_type) return at + "MsgType " + rows.msg_type(i);
     const logstore::OrderIds ids = logstore::order_ids_of(want);
     if (!(rows.order_ids(i) == ids)) return at + "order ids " + rows.order_ids(i).client_order_id;

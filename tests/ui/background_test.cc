@@ -61,7 +61,7 @@ class KeepingSurface final : public Surface {
 };
 
 // The only element of the roots below: the runtime numbers elements from 1.
-constexpr NodeId kButton = 1;
+constexpr NodeId BUTTON = 1;
 
 TEST(Background, WhatIsPostedAfterTheRuntimeIsGoneIsDropped) {
   KeepingSurface surface;
@@ -73,7 +73,7 @@ TEST(Background, WhatIsPostedAfterTheRuntimeIsGoneIsDropped) {
                       }));
                     }));
     runtime.mount();
-    runtime.deliver(page_message::Click{kButton});
+    runtime.deliver(page_message::Click{BUTTON});
     while (surface.posted() < 2) std::this_thread::yield();  // the result, then the job's end
   }
   for (const auto& task : surface.tasks) task();
@@ -95,7 +95,7 @@ TEST(Background, ARuntimeGoingAwayStopsItsJobsAndWaitsForThem) {
                       }));
                     }));
     runtime.mount();
-    runtime.deliver(page_message::Click{kButton});
+    runtime.deliver(page_message::Click{BUTTON});
     while (!started) std::this_thread::yield();
   }
   EXPECT_TRUE(saw_cancel) << "the runtime waited for its job to stop";

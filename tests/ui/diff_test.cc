@@ -30,7 +30,7 @@ struct DiffCase {
   const char* ops;
 };
 
-const DiffCase kCases[] = {
+const DiffCase CASES[] = {
     {"a class changes",
      [] { return Node(el("div").cls("a").text("x")); },
      [] { return Node(el("div").cls("b").text("x")); },
@@ -112,7 +112,7 @@ nlohmann::json ops_of(const EditBatch& batch) {
 }
 
 TEST(Diff, EachKindOfChangeSendsOnlyItsEdits) {
-  for (const DiffCase& c : kCases) {
+  for (const DiffCase& c : CASES) {
     SCOPED_TRACE(c.name);
     TestRenderer r;
     auto later = r.signal(false);

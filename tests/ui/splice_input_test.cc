@@ -39,9 +39,9 @@ struct Input {
   }
 };
 
-const std::string kGrin = "\xF0\x9F\x98\x80";   // U+1F600: two UTF-16 units, four bytes
-const std::string kEuro = "\xE2\x82\xAC";       // U+20AC: one unit, three bytes
-const std::string kFffd = "\xEF\xBF\xBD";       // what a lone surrogate arrives as
+const std::string GRIN = "\xF0\x9F\x98\x80";   // U+1F600: two UTF-16 units, four bytes
+const std::string EURO = "\xE2\x82\xAC";       // U+20AC: one unit, three bytes
+const std::string FFFD = "\xEF\xBF\xBD";       // what a lone surrogate arrives as
 
 TEST(SpliceInput, RebuildsExactlyThePagesValue) {
   struct Case {
@@ -58,14 +58,14 @@ TEST(SpliceInput, RebuildsExactlyThePagesValue) {
       {"delete everything", "8=FIX|35=D|", 0, 11, "", ""},
       {"replace a run", "8=FIX|35=D|", 6, 4, "35=F", "8=FIX|35=F|"},
       {"into an empty value", "", 0, 0, "8=FIX", "8=FIX"},
-      {"insert before an emoji at the start", kGrin + "a", 0, 0, "b", "b" + kGrin + "a"},
-      {"insert after an emoji at the start", kGrin + "a", 2, 0, "b", kGrin + "ba"},
-      {"insert after an emoji at the end", "a" + kGrin, 3, 0, "b", "a" + kGrin + "b"},
-      {"remove an emoji whole", "a" + kGrin + "b", 1, 2, "", "ab"},
-      {"replace an emoji by an emoji", kGrin + kGrin, 2, 2, kEuro, kGrin + kEuro},
-      {"three-byte characters count one unit", kEuro + kEuro + "x", 2, 1, "y", kEuro + kEuro + "y"},
-      {"a lone surrogate arrives as U+FFFD and counts one unit", "a" + kFffd + "b", 2, 1, "c", "a" + kFffd + "c"},
-      {"an emoji typed after a replaced lone half", "a" + kFffd, 1, 1, kGrin, "a" + kGrin},
+      {"insert before an emoji at the start", GRIN + "a", 0, 0, "b", "b" + GRIN + "a"},
+      {"insert after an emoji at the start", GRIN + "a", 2, 0, "b", GRIN + "ba"},
+      {"insert after an emoji at the end", "a" + GRIN, 3, 0, "b", "a" + GRIN + "b"},
+      {"remove an emoji whole", "a" + GRIN + "b", 1, 2, "", "ab"},
+      {"replace an emoji by an emoji", GRIN + GRIN, 2, 2, EURO, GRIN + EURO},
+      {"three-byte characters count one unit", EURO + EURO + "x", 2, 1, "y", EURO + EURO + "y"},
+      {"a lone surrogate arrives as U+FFFD and counts one unit", "a" + FFFD + "b", 2, 1, "c", "a" + FFFD + "c"},
+      {"an emoji typed after a replaced lone half", "a" + FFFD, 1, 1, GRIN, "a" + GRIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST(SpliceInput, AnEditThatDoesNotFitTheValueIsDropped) {
     const char* name;
     std::size_t start, removed;
   };
-  const std::string before = "a" + kGrin + "b";  // units: a=0, pair=1..2, b=3; length 4
+  const std::string before = "a" + GRIN + "b";  // units: a=0, pair=1..2, b=3; length 4
   const Case cases[] = {
       {"starts past the end", 5, 0},
       {"runs past the end", 3, 2},
@@ -107,7 +107,7 @@ TEST(SpliceInput, AnEditThatDoesNotFitTheValueIsDropped) {
 TEST(Utf16Length, CountsSurrogatePairsTwice) {
   EXPECT_EQ(utf16_length(""), 0u);
   EXPECT_EQ(utf16_length("8=FIX"), 5u);
-  EXPECT_EQ(utf16_length(kEuro + kGrin + "a"), 4u);
+  EXPECT_EQ(utf16_length(EURO + GRIN + "a"), 4u);
 }
 
 }  // namespace

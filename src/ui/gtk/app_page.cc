@@ -9,7 +9,7 @@ std::string page_html() {
   return std::string(
              "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
              "<meta http-equiv=\"Content-Security-Policy\" content=\"") +
-         std::string(kContentSecurityPolicy) + "\">\n</head><body></body></html>";
+         std::string(CONTENT_SECURITY_POLICY) + "\">\n</head><body></body></html>";
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer) {
@@ -29,10 +29,10 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
 }  // namespace
 
 void register_app_scheme(WebKitWebContext* context) {
-  static constexpr char kRegistered[] = "tagwright-app-scheme";
-  if (g_object_get_data(G_OBJECT(context), kRegistered) != nullptr) return;
-  g_object_set_data(G_OBJECT(context), kRegistered, GINT_TO_POINTER(1));
-  const std::string scheme(kAppScheme);
+  static constexpr char REGISTERED[] = "tagwright-app-scheme";
+  if (g_object_get_data(G_OBJECT(context), REGISTERED) != nullptr) return;
+  g_object_set_data(G_OBJECT(context), REGISTERED, GINT_TO_POINTER(1));
+  const std::string scheme(APP_SCHEME);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context),
                                                         scheme.c_str());

@@ -11,10 +11,10 @@
 
 namespace tagwright::ui::gtk {
 
-inline constexpr std::string_view kAppScheme = "tagwright";
-inline constexpr std::string_view kAppPageUri = "tagwright://app/";
+inline constexpr std::string_view APP_SCHEME = "tagwright";
+inline constexpr std::string_view APP_PAGE_URI = "tagwright://app/";
 // Inline style elements are how the application's stylesheet arrives; nothing else is allowed.
-inline constexpr std::string_view kContentSecurityPolicy = "default-src 'none'; style-src 'unsafe-inline'";
+inline constexpr std::string_view CONTENT_SECURITY_POLICY = "default-src 'none'; style-src 'unsafe-inline'";
 
 // Registers the scheme on `context` (once per context) and marks it secure.
 void register_app_scheme(WebKitWebContext* context);

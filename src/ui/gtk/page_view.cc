@@ -11,7 +11,7 @@
 namespace tagwright::ui::gtk {
 namespace {
 
-constexpr char kMessageChannel[] = "tagwright";
+constexpr char MESSAGE_CHANNEL[] = "tagwright";
 
 void on_evaluated(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PageView::ResultHandler> done(static_cast<PageView::ResultHandler*>(data));
@@ -42,9 +42,9 @@ PageView::PageView(MessageHandler on_message) : on_message_(std::move(on_message
   register_app_scheme(context);
 
   content_ = webkit_user_content_manager_new();
-  g_signal_connect(content_, (std::string("script-message-received::") + kMessageChannel).c_str(),
+  g_signal_connect(content_, (std::string("script-message-received::") + MESSAGE_CHANNEL).c_str(),
                    G_CALLBACK(on_script_message), this);
-  webkit_user_content_manager_register_script_message_handler(content_, kMessageChannel);
+  webkit_user_content_manager_register_script_message_handler(content_, MESSAGE_CHANNEL);
 
   // The runtime arrives as a user script rather than a page resource, so the page's policy can
   // forbid every script source.
@@ -73,7 +73,7 @@ PageView::~PageView() {
   g_cancellable_cancel(cancellable_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
-  webkit_user_content_manager_unregister_script_message_handler(content_, kMessageChannel);
+  webkit_user_content_manager_unregister_script_message_handler(content_, MESSAGE_CHANNEL);
   // Whoever holds the widget (a window) may keep it a little longer; it no longer reaches us.
   g_object_unref(view_);
   g_object_unref(content_);
@@ -82,7 +82,7 @@ PageView::~PageView() {
 
 void PageView::load_page() {
   page_load_requested_ = true;
-  webkit_web_view_load_uri(view_, std::string(kAppPageUri).c_str());
+  webkit_web_view_load_uri(view_, std::string(APP_PAGE_URI).c_str());
 }
 
 void PageView::run_script(std::string_view script) {
@@ -105,7 +105,7 @@ gboolean PageView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       // Only the load we started ourselves goes through; anything else would replace the page and
       // lose what the user has in it.
-      if (self->page_load_requested_ && uri != nullptr && kAppPageUri == uri) {
+      if (self->page_load_requested_ && uri != nullptr && APP_PAGE_URI == uri) {
         self->page_load_requested_ = false;
         webkit_policy_decision_use(decision);
       } else {
