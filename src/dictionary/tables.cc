@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "dictionary/tags.h"
 #include "dictionary/text_ids.h"
 
 // The dictionary's constant tables and the indexes built from them at compile time.
@@ -492,15 +493,15 @@ TextId side_name_id(std::string_view value) { return SIDES.find(value); }
 
 TextId value_description_id(int tag_key, std::string_view value) {
   switch (tag_key) {
-    case 35: return MSG_TYPES.find(value);
-    case 39: return ORD_STATUSES.find(value);
-    case 40: return ORD_TYPES.find(value);
-    case 54: return SIDES.find(value);
-    case 59: return TIMES_IN_FORCE.find(value);
-    case 150: return EXEC_TYPES.find(value);
-    case 21: return HANDL_INSTS.find(value);
-    case 98: return ENCRYPT_METHODS.find(value);
-    case 22: return SECURITY_ID_SOURCES.find(value);
+    case tags::MSG_TYPE.number: return MSG_TYPES.find(value);
+    case tags::ORD_STATUS.number: return ORD_STATUSES.find(value);
+    case tags::ORD_TYPE.number: return ORD_TYPES.find(value);
+    case tags::SIDE.number: return SIDES.find(value);
+    case tags::TIME_IN_FORCE.number: return TIMES_IN_FORCE.find(value);
+    case tags::EXEC_TYPE.number: return EXEC_TYPES.find(value);
+    case tags::HANDL_INST.number: return HANDL_INSTS.find(value);
+    case tags::ENCRYPT_METHOD.number: return ENCRYPT_METHODS.find(value);
+    case tags::SECURITY_ID_SOURCE.number: return SECURITY_ID_SOURCES.find(value);
     default: return EMPTY_TEXT_ID;
   }
 }

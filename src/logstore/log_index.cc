@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "dictionary/tags.h"
 #include "logstore/log_files.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
@@ -482,8 +483,9 @@ OrderIds LogIndex::order_ids(std::size_t i) const {
     }
     return std::string(found);
   };
-  return {value(IndexedTag::client_order_id, "11"), value(IndexedTag::orig_client_order_id, "41"),
-          value(IndexedTag::order_id, "37")};
+  return {value(IndexedTag::client_order_id, tags::CL_ORD_ID.text),
+          value(IndexedTag::orig_client_order_id, tags::ORIG_CL_ORD_ID.text),
+          value(IndexedTag::order_id, tags::ORDER_ID.text)};
 }
 
 std::string LogIndex::text(std::size_t i) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dictionary/tags.h"
 #include "parser/log_cuts.h"
 #include "parser/whitespace.h"
 
@@ -15,10 +16,10 @@ bool may_be_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
 
 // The index of a tag the entry keeps, or -1.
 int indexed_tag(std::string_view tag) {
-  if (tag == "35") return static_cast<int>(IndexedTag::msg_type);
-  if (tag == "11") return static_cast<int>(IndexedTag::client_order_id);
-  if (tag == "41") return static_cast<int>(IndexedTag::orig_client_order_id);
-  if (tag == "37") return static_cast<int>(IndexedTag::order_id);
+  if (tag == tags::MSG_TYPE.text) return static_cast<int>(IndexedTag::msg_type);
+  if (tag == tags::CL_ORD_ID.text) return static_cast<int>(IndexedTag::client_order_id);
+  if (tag == tags::ORIG_CL_ORD_ID.text) return static_cast<int>(IndexedTag::orig_client_order_id);
+  if (tag == tags::ORDER_ID.text) return static_cast<int>(IndexedTag::order_id);
   return -1;
 }
 
@@ -79,7 +80,7 @@ class FieldSpotter {
     if (piece.size() < 3 || piece[2] != '=') return;
     const std::string_view tag = piece.substr(0, 2);
     const std::size_t eq = 2;
-    if (tag == "10") {
+    if (tag == tags::CHECK_SUM.text) {
       if (!last) entry_.flags |= Entry::CHECKSUM_ENDED;
       return;
     }

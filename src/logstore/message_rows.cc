@@ -1,5 +1,7 @@
 #include "logstore/message_rows.h"
 
+#include "dictionary/tags.h"
+
 #include <utility>
 
 namespace tagwright::logstore {
@@ -17,7 +19,7 @@ std::string last_value(const parser::FixMessage& message, std::string_view tag) 
 }  // namespace
 
 OrderIds order_ids_of(const parser::FixMessage& message) {
-  return {std::string(message.client_order_id), last_value(message, "41"), last_value(message, "37")};
+  return {std::string(message.client_order_id), last_value(message, tags::ORIG_CL_ORD_ID.text), last_value(message, tags::ORDER_ID.text)};
 }
 
 MessageRows::MessageRows(std::vector<parser::FixMessage> messages)

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 
+#include "dictionary/tags.h"
 #include "dictionary/text_ids.h"
 #include "parser/labels.h"
 #include "parser/whitespace.h"
@@ -107,19 +108,19 @@ class FieldReader {
     });
 
     switch (key) {
-      case 52: summary_.time = span_of(time_of_day(value)); break;
-      case 49: summary_.sender = span_of(value); break;
-      case 56: summary_.target = span_of(value); break;
-      case 35:
+      case tags::SENDING_TIME.number: summary_.time = span_of(time_of_day(value)); break;
+      case tags::SENDER_COMP_ID.number: summary_.sender = span_of(value); break;
+      case tags::TARGET_COMP_ID.number: summary_.target = span_of(value); break;
+      case tags::MSG_TYPE.number:
         summary_.msg_type = span_of(value);
         summary_.label = dictionary::text(description);  // the message type's name
         break;
-      case 11: summary_.client_order_id = span_of(value); break;
-      case 54: summary_.side = dictionary::text(description); break;  // the side's name
-      case 38: summary_.order_qty = span_of(value); break;
-      case 55: summary_.symbol = span_of(value); break;
-      case 58: summary_.text = span_of(value); break;
-      case 150:
+      case tags::CL_ORD_ID.number: summary_.client_order_id = span_of(value); break;
+      case tags::SIDE.number: summary_.side = dictionary::text(description); break;  // the side's name
+      case tags::ORDER_QTY.number: summary_.order_qty = span_of(value); break;
+      case tags::SYMBOL.number: summary_.symbol = span_of(value); break;
+      case tags::TEXT.number: summary_.text = span_of(value); break;
+      case tags::EXEC_TYPE.number:
         if (auto label = exec_type_label(value)) summary_.label = *label;
         break;
       default: break;

@@ -1,12 +1,14 @@
 #include "query/search.h"
 
+#include "dictionary/tags.h"
+
 #include <algorithm>
 
 namespace tagwright::query {
 
 namespace {
 
-constexpr std::string_view MSG_TYPE_TAG = "35";
+constexpr std::string_view MSG_TYPE_TAG = tags::MSG_TYPE.text;
 
 bool has_field(const parser::FixMessage& message, const FieldTerm& term) {
   return std::any_of(message.fields.begin(), message.fields.end(),

@@ -9,6 +9,7 @@
 #include "components/detail/raw_text.h"
 #include "components/detail/shown_fields.h"
 #include "components/detail/tag_badge_class.h"
+#include "dictionary/tags.h"
 #include "ui/page_script.h"
 
 namespace tagwright::components::detail {
@@ -45,7 +46,7 @@ Node order_life_button(std::string_view client_order_id, const ShowOrderLife& sh
 // `row` is the field's position among the shown fields.
 Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show_order_life) {
   ui::Element description = wrapping_cell(field.value_description);
-  if (show_order_life && field.tag == "11" && !field.value.empty()) {
+  if (show_order_life && field.tag == tags::CL_ORD_ID.text && !field.value.empty()) {
     description.child(order_life_button(field.value, show_order_life));
   }
   return el("div")

@@ -3,27 +3,29 @@
 #include <array>
 #include <utility>
 
+#include "dictionary/tags.h"
+
 namespace tagwright::components::detail {
 
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 16> BADGE_BY_TAG = {{
-    {"35", "badge-orange"},   // MsgType
-    {"49", "badge-blue"},     // SenderCompID
-    {"56", "badge-blue"},     // TargetCompID
-    {"52", "badge-teal"},     // SendingTime
-    {"60", "badge-teal"},     // TransactTime
-    {"55", "badge-purple"},   // Symbol
-    {"48", "badge-purple"},   // SecurityID
-    {"22", "badge-purple"},   // SecurityIDSource
-    {"54", "badge-green"},    // Side
-    {"38", "badge-green"},    // OrderQty
-    {"44", "badge-green"},    // Price
-    {"40", "badge-green"},    // OrdType
-    {"150", "badge-yellow"},  // ExecType
-    {"39", "badge-yellow"},   // OrdStatus
-    {"37", "badge-yellow"},   // OrderID
-    {"17", "badge-yellow"},   // ExecID
+    {tags::MSG_TYPE.text, "badge-orange"},
+    {tags::SENDER_COMP_ID.text, "badge-blue"},
+    {tags::TARGET_COMP_ID.text, "badge-blue"},
+    {tags::SENDING_TIME.text, "badge-teal"},
+    {tags::TRANSACT_TIME.text, "badge-teal"},
+    {tags::SYMBOL.text, "badge-purple"},
+    {tags::SECURITY_ID.text, "badge-purple"},
+    {tags::SECURITY_ID_SOURCE.text, "badge-purple"},
+    {tags::SIDE.text, "badge-green"},
+    {tags::ORDER_QTY.text, "badge-green"},
+    {tags::PRICE.text, "badge-green"},
+    {tags::ORD_TYPE.text, "badge-green"},
+    {tags::EXEC_TYPE.text, "badge-yellow"},
+    {tags::ORD_STATUS.text, "badge-yellow"},
+    {tags::ORDER_ID.text, "badge-yellow"},
+    {tags::EXEC_ID.text, "badge-yellow"},
 }};
 
 }  // namespace
