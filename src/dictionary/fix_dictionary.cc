@@ -31,12 +31,22 @@ void FixDictionary::add_message(MessageDefinition message) {
   messages_.insert_or_assign(std::move(key), std::move(message));
 }
 
+namespace {
+
+void add_missing(std::vector<int>& tags, int tag) {
+  if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+}
+
+}  // namespace
+
 void FixDictionary::add_group(GroupDefinition group) {
   auto [it, inserted] = groups_.try_emplace(group.count_tag, group);
   if (inserted) return;
-  auto& members = it->second.member_tags;
-  for (int tag : group.member_tags) {
-    if (std::find(members.begin(), members.end(), tag) == members.end()) members.push_back(tag);
+  auto& kept = it->second;
+  for (int tag : group.member_tags) add_missing(kept.member_tags, tag);
+  if (group.delimiter_tag != kept.delimiter_tag) add_missing(kept.other_delimiter_tags, group.delimiter_tag);
+  for (int tag : group.other_delimiter_tags) {
+    if (tag != kept.delimiter_tag) add_missing(kept.other_delimiter_tags, tag);
   }
 }
 

@@ -20,11 +20,15 @@ namespace tagwright::dictionary {
 // Each entry begins with `delimiter_tag`; `member_tags` lists every tag an entry may
 // hold, the delimiter first, nested count tags included, in definition order. Where
 // one count tag is defined in several places (messages, components), the members are
-// the union of all.
+// the union of all. Some count tags begin their entries with another field in some
+// messages (NoMDEntries 268: MDEntryType 269 in a snapshot, MDUpdateAction 279 in an
+// incremental refresh): `other_delimiter_tags` lists those, so that the first field after
+// the count tells which one a message uses.
 struct GroupDefinition {
   int count_tag = 0;
   int delimiter_tag = 0;
   std::vector<int> member_tags;
+  std::vector<int> other_delimiter_tags;
 };
 
 // A message type ("D") with its name ("NewOrderSingle") and the tags a message of
@@ -40,7 +44,7 @@ struct MessageDefinition {
 class FixDictionary {
  public:
   // Adding. A second definition of the same tag, value, message or group replaces the
-  // first, except that group members are merged (see GroupDefinition).
+  // first, except that group members and delimiters are merged (see GroupDefinition).
   void add_field(int tag, std::string_view name);
   void add_value(int tag, std::string_view value, std::string_view description);
   void add_message(MessageDefinition message);

@@ -34,12 +34,16 @@ struct MessageEntry {
   std::uint32_t required_count;
 };
 
-// A repeating group; its members are TAGS[members_begin, members_begin + members_count).
+// A repeating group; its members are TAGS[members_begin, members_begin + members_count) and
+// the fields its entries begin with in some messages instead of `delimiter`
+// TAGS[others_begin, others_begin + others_count).
 struct GroupEntry {
   std::uint32_t count_tag;
   std::uint32_t delimiter;
   std::uint32_t members_begin;
   std::uint32_t members_count;
+  std::uint32_t others_begin;
+  std::uint32_t others_count;
 };
 
 struct VersionTables {

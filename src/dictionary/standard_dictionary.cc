@@ -37,8 +37,10 @@ std::shared_ptr<const FixDictionary> build_standard_dictionary(FixVersion versio
     GroupDefinition group;
     group.count_tag = static_cast<int>(entry.count_tag);
     group.delimiter_tag = static_cast<int>(entry.delimiter);
-    const std::uint32_t* tags = tables.tags + entry.members_begin;
-    group.member_tags.assign(tags, tags + entry.members_count);
+    const std::uint32_t* members = tables.tags + entry.members_begin;
+    group.member_tags.assign(members, members + entry.members_count);
+    const std::uint32_t* others = tables.tags + entry.others_begin;
+    group.other_delimiter_tags.assign(others, others + entry.others_count);
     dictionary->add_group(std::move(group));
   }
   return dictionary;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -155,6 +156,31 @@ TEST(StandardDictionary, GroupsKnowTheirDelimiterAndMembersNestedCountTagsInclud
   }
   EXPECT_EQ(standard_dictionary(FixVersion::fix44)->group(448), nullptr);
   EXPECT_EQ(standard_dictionary(FixVersion::fixt11)->group(453), nullptr);
+}
+
+TEST(StandardDictionary, GroupsBegunByOtherFieldsInSomeMessagesKeepEveryBeginning) {
+  struct Case {
+    FixVersion version;
+    int count_tag;
+    std::set<int> beginnings;  // the delimiter and the other delimiters together
+  };
+  const Case cases[] = {
+      {FixVersion::fix44, 268, {269, 279}},     // MDFullGrp begins with 269, MDIncGrp with 279
+      {FixVersion::fix44, 124, {17, 32}},       // ExecsGrp with 17, ExecAllocGrp with 32
+      {FixVersion::fix42, 146, {46, 55, 311}},  // News, QuoteRequest, SecurityDefinitionRequest
+      {FixVersion::fix44, 453, {448}},
+      {FixVersion::fix44, 802, {523}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(version_name(c.version)) + " " + std::to_string(c.count_tag));
+    const GroupDefinition* group = standard_dictionary(c.version)->group(c.count_tag);
+    ASSERT_NE(group, nullptr);
+    std::set<int> beginnings(group->other_delimiter_tags.begin(), group->other_delimiter_tags.end());
+    EXPECT_EQ(beginnings.count(group->delimiter_tag), 0u);
+    beginnings.insert(group->delimiter_tag);
+    EXPECT_EQ(beginnings, c.beginnings);
+    for (int tag : beginnings) EXPECT_TRUE(contains(group->member_tags, tag)) << tag;
+  }
 }
 
 TEST(StandardDictionary, EachVersionIsBuiltOnceAndNamedForItsSource) {
