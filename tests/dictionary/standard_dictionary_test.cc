@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "dictionary/standard_data.h"
 
 namespace tagwright::dictionary {
 namespace {
@@ -196,6 +199,39 @@ TEST(StandardDictionary, EachVersionIsBuiltOnceAndNamedForItsSource) {
   EXPECT_LT(standard_dictionary(FixVersion::fix40)->field_count(), standard_dictionary(FixVersion::fix42)->field_count());
   EXPECT_LT(standard_dictionary(FixVersion::fix44)->field_count(),
             standard_dictionary(FixVersion::fix50sp2)->field_count());
+}
+
+// Every tag a message or group uses is a field of the same version, and every name reads as
+// an identifier: a component's name or a stray text taken for a tag would show here.
+TEST(StandardDictionary, MessagesAndGroupsUseOnlyFieldsOfTheirOwnVersion) {
+  const auto& tables = standard_data::TABLES;
+  for (FixVersion version : ALL_VERSIONS) {
+    SCOPED_TRACE(std::string(version_name(version)));
+    const auto dictionary = standard_dictionary(version);
+    const auto& data = tables.versions[static_cast<int>(version)];
+    for (std::size_t i = 0; i < data.field_count; ++i) {
+      const std::string_view name = dictionary->field_name(static_cast<int>(data.fields[i].tag));
+      ASSERT_FALSE(name.empty()) << data.fields[i].tag;
+      EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+          << name;
+    }
+    for (std::size_t i = 0; i < data.message_count; ++i) {
+      const MessageDefinition* message = dictionary->message(tables.text(data.messages[i].msg_type));
+      ASSERT_NE(message, nullptr);
+      SCOPED_TRACE(message->msg_type);
+      ASSERT_GE(message->required_tags.size(), 4u);
+      EXPECT_EQ(std::vector<int>(message->required_tags.begin(), message->required_tags.begin() + 3),
+                (std::vector<int>{8, 9, 35}));
+      EXPECT_EQ(message->required_tags.back(), 10);
+      for (int tag : message->required_tags) EXPECT_FALSE(dictionary->field_name(tag).empty()) << tag;
+    }
+    for (std::size_t i = 0; i < data.group_count; ++i) {
+      const GroupDefinition* group = dictionary->group(static_cast<int>(data.groups[i].count_tag));
+      ASSERT_NE(group, nullptr);
+      EXPECT_FALSE(dictionary->field_name(group->count_tag).empty()) << group->count_tag;
+      for (int tag : group->member_tags) EXPECT_FALSE(dictionary->field_name(tag).empty()) << group->count_tag << " " << tag;
+    }
+  }
 }
 
 TEST(StandardDictionary, ThreadsAskingAtOnceShareOneDictionary) {
