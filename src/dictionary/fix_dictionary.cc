@@ -42,11 +42,9 @@ void add_missing(std::vector<int>& tags, int tag) {
 void FixDictionary::add_group(GroupDefinition group) {
   auto [it, inserted] = groups_.try_emplace(group.count_tag, group);
   if (inserted) return;
-  auto& kept = it->second;
-  for (int tag : group.member_tags) add_missing(kept.member_tags, tag);
-  if (group.delimiter_tag != kept.delimiter_tag) add_missing(kept.other_delimiter_tags, group.delimiter_tag);
-  for (int tag : group.other_delimiter_tags) {
-    if (tag != kept.delimiter_tag) add_missing(kept.other_delimiter_tags, tag);
+  for (int tag : group.member_tags) add_missing(it->second.member_tags, tag);
+  if (group.delimiter_tag != it->second.delimiter_tag) {
+    add_missing(other_delimiters_[group.count_tag], group.delimiter_tag);
   }
 }
 
@@ -70,6 +68,12 @@ const MessageDefinition* FixDictionary::message(std::string_view msg_type) const
 const GroupDefinition* FixDictionary::group(int count_tag) const {
   auto found = groups_.find(count_tag);
   return found == groups_.end() ? nullptr : &found->second;
+}
+
+const std::vector<int>& FixDictionary::other_delimiters(int count_tag) const {
+  static const std::vector<int> NONE;
+  auto found = other_delimiters_.find(count_tag);
+  return found == other_delimiters_.end() ? NONE : found->second;
 }
 
 }  // namespace tagwright::dictionary

@@ -39,9 +39,13 @@ std::shared_ptr<const FixDictionary> build_standard_dictionary(FixVersion versio
     group.delimiter_tag = static_cast<int>(entry.delimiter);
     const std::uint32_t* members = tables.tags + entry.members_begin;
     group.member_tags.assign(members, members + entry.members_count);
-    const std::uint32_t* others = tables.tags + entry.others_begin;
-    group.other_delimiter_tags.assign(others, others + entry.others_count);
     dictionary->add_group(std::move(group));
+    // A second definition beginning with another field records that field as another delimiter.
+    const std::uint32_t* others = tables.tags + entry.others_begin;
+    for (const std::uint32_t* other = others; other != others + entry.others_count; ++other) {
+      const int tag = static_cast<int>(*other);
+      dictionary->add_group({static_cast<int>(entry.count_tag), tag, {tag}});
+    }
   }
   return dictionary;
 }

@@ -178,7 +178,9 @@ TEST(StandardDictionary, GroupsBegunByOtherFieldsInSomeMessagesKeepEveryBeginnin
     SCOPED_TRACE(std::string(version_name(c.version)) + " " + std::to_string(c.count_tag));
     const GroupDefinition* group = standard_dictionary(c.version)->group(c.count_tag);
     ASSERT_NE(group, nullptr);
-    std::set<int> beginnings(group->other_delimiter_tags.begin(), group->other_delimiter_tags.end());
+    const auto& others = standard_dictionary(c.version)->other_delimiters(c.count_tag);
+    std::set<int> beginnings(others.begin(), others.end());
+    EXPECT_EQ(beginnings.size(), others.size());
     EXPECT_EQ(beginnings.count(group->delimiter_tag), 0u);
     beginnings.insert(group->delimiter_tag);
     EXPECT_EQ(beginnings, c.beginnings);
