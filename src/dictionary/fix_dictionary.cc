@@ -31,12 +31,20 @@ void FixDictionary::add_message(MessageDefinition message) {
   messages_.insert_or_assign(std::move(key), std::move(message));
 }
 
+namespace {
+
+void add_missing(std::vector<int>& tags, int tag) {
+  if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+}
+
+}  // namespace
+
 void FixDictionary::add_group(GroupDefinition group) {
   auto [it, inserted] = groups_.try_emplace(group.count_tag, group);
   if (inserted) return;
-  auto& members = it->second.member_tags;
-  for (int tag : group.member_tags) {
-    if (std::find(members.begin(), members.end(), tag) == members.end()) members.push_back(tag);
+  for (int tag : group.member_tags) add_missing(it->second.member_tags, tag);
+  if (group.delimiter_tag != it->second.delimiter_tag) {
+    add_missing(other_delimiters_[group.count_tag], group.delimiter_tag);
   }
 }
 
@@ -60,6 +68,12 @@ const MessageDefinition* FixDictionary::message(std::string_view msg_type) const
 const GroupDefinition* FixDictionary::group(int count_tag) const {
   auto found = groups_.find(count_tag);
   return found == groups_.end() ? nullptr : &found->second;
+}
+
+const std::vector<int>& FixDictionary::other_delimiters(int count_tag) const {
+  static const std::vector<int> NONE;
+  auto found = other_delimiters_.find(count_tag);
+  return found == other_delimiters_.end() ? NONE : found->second;
 }
 
 }  // namespace tagwright::dictionary

@@ -40,7 +40,8 @@ struct MessageDefinition {
 class FixDictionary {
  public:
   // Adding. A second definition of the same tag, value, message or group replaces the
-  // first, except that group members are merged (see GroupDefinition).
+  // first, except that group members are merged (see GroupDefinition), and a second
+  // delimiter of the same count tag is kept as one of its other delimiters.
   void add_field(int tag, std::string_view name);
   void add_value(int tag, std::string_view value, std::string_view description);
   void add_message(MessageDefinition message);
@@ -51,6 +52,10 @@ class FixDictionary {
   std::string_view value_description(int tag, std::string_view value) const;
   const MessageDefinition* message(std::string_view msg_type) const;
   const GroupDefinition* group(int count_tag) const;
+  // The fields other than its delimiter that a group's entries begin with in some messages
+  // (NoMDEntries 268: MDEntryType 269 in a snapshot, MDUpdateAction 279 in an incremental
+  // refresh), so that the first field after the count tells which one a message uses.
+  const std::vector<int>& other_delimiters(int count_tag) const;
 
   std::size_t field_count() const { return fields_.size(); }
   std::size_t message_count() const { return messages_.size(); }
@@ -69,6 +74,7 @@ class FixDictionary {
   std::unordered_map<int, Field> fields_;
   std::unordered_map<std::string, MessageDefinition> messages_;
   std::unordered_map<int, GroupDefinition> groups_;
+  std::unordered_map<int, std::vector<int>> other_delimiters_;
 };
 
 }  // namespace tagwright::dictionary
