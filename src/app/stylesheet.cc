@@ -541,6 +541,107 @@ body {
 .tbl-row:hover .order-life-btn, .order-life-btn:focus-visible {
   visibility: visible;
 }
+/* Preferences: a sheet over the top right of the window while it is open */
+.preferences {
+  position: fixed;
+  top: 56px;
+  right: 24px;
+  z-index: 10;
+  width: 460px;
+  max-width: calc(100vw - 48px);
+  max-height: calc(100vh - 80px);
+  overflow: auto;
+  padding: 12px 14px;
+  border: 1px solid #44475a;
+  border-radius: 8px;
+  background: #21222c;
+  box-shadow: 0 8px 24px rgba(0, 0, 0, 0.5);
+  color: #f8f8f2;
+  font-size: 12px;
+}
+
+.preferences:focus {
+  outline: none;
+}
+
+.pref-head, .pref-files-head {
+  display: flex;
+  align-items: center;
+  justify-content: space-between;
+  margin-bottom: 8px;
+}
+
+.pref-title {
+  font-size: 14px;
+  font-weight: 600;
+}
+
+.pref-subtitle {
+  font-weight: 600;
+}
+
+.pref-modes {
+  margin-bottom: 12px;
+}
+
+.pref-mode {
+  display: grid;
+  grid-template-columns: auto 1fr;
+  column-gap: 8px;
+  padding: 4px 0;
+  cursor: pointer;
+}
+
+.pref-mode .pref-hint {
+  grid-column: 2;
+}
+
+.pref-hint {
+  color: #6272a4;
+}
+
+.pref-files {
+  margin: 0 0 8px;
+  padding: 0;
+  list-style: none;
+}
+
+.pref-file {
+  display: flex;
+  align-items: center;
+  gap: 8px;
+  padding: 3px 0;
+}
+
+.pref-file-path {
+  flex: 1;
+  overflow: hidden;
+  text-overflow: ellipsis;
+  white-space: nowrap;
+  font-family: ui-monospace, SFMono-Regular, Menlo, Consolas, monospace;
+}
+
+.pref-add, .pref-remove, .pref-close {
+  padding: 3px 10px;
+  background: #44475a;
+  color: #f8f8f2;
+}
+
+.pref-add:hover, .pref-remove:hover, .pref-close:hover {
+  background: #6272a4;
+}
+
+.pref-error {
+  margin: 4px 0 8px;
+  color: #ff5555;
+  overflow-wrap: anywhere;
+}
+
+.pref-about {
+  margin-top: 8px;
+  color: #6272a4;
+  font-size: 11px;
+}
 )css";
 
 }  // namespace tagwright::app

@@ -1,0 +1,47 @@
+#pragma once
+
+// The user's choice of dictionaries, kept across runs in a small JSON file in the user's
+// configuration directory ($XDG_CONFIG_HOME/tagwright/dictionaries.json, else
+// ~/.config/tagwright/dictionaries.json):
+//
+//   {"mode": "standard_and_files", "files": ["/home/ann/venue.xml"]}
+//
+// No file means the built-in vocabulary, as on a first run.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary/vocabulary.h"
+
+namespace tagwright::app {
+
+struct DictionaryChoice {
+  dictionary::DictionaryMode mode = dictionary::DictionaryMode::built_in;
+  // The user's own QuickFIX files, asked in this order; kept even while the mode does not use them.
+  std::vector<std::string> files;
+
+  friend bool operator==(const DictionaryChoice&, const DictionaryChoice&) = default;
+};
+
+// The file the choice is kept in; none when neither XDG_CONFIG_HOME nor HOME is set.
+std::optional<std::filesystem::path> dictionary_choice_path();
+
+// What a saved choice says. A missing file gives the default choice; an unreadable or malformed
+// one the default choice too, with `error` saying why.
+struct SavedChoice {
+  DictionaryChoice choice;
+  std::string error;
+};
+SavedChoice read_dictionary_choice(const std::filesystem::path& path);
+
+// Writes the choice, replacing the file whole (written beside it, then renamed), so a crash never
+// leaves half a file. The reason on failure, empty on success.
+std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice);
+
+// The names the file uses for the modes ("built_in", "standard", "standard_and_files").
+std::string_view mode_key(dictionary::DictionaryMode mode);
+std::optional<dictionary::DictionaryMode> mode_from_key(std::string_view key);
+
+}  // namespace tagwright::app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dictionary/vocabulary.h"
+#include "ui/ui.h"
+
+namespace tagwright::components::preferences {
+
+// What the preferences show, and what their controls do. The functions are the same for the life
+// of the view: props compare only what is shown.
+struct PreferencesProps {
+  dictionary::DictionaryMode mode = dictionary::DictionaryMode::built_in;
+  // The user's own dictionary files, in the order they are asked.
+  std::vector<std::string> files{};
+  // Why the last change could not be made (a file that failed to load); empty when none.
+  std::string error{};
+  // Where the standard dictionaries' data comes from.
+  std::string about{};
+  // Each new value puts the focus into the view.
+  std::uint64_t focus_request = 0;
+
+  std::function<void(dictionary::DictionaryMode)> set_mode{};
+  // "Add file…": the desktop's file chooser, whose files are added after the others.
+  std::function<void()> add_files{};
+  std::function<void(std::size_t index)> remove_file{};
+  // Escape and "Close".
+  std::function<void()> close{};
+
+  friend bool operator==(const PreferencesProps& a, const PreferencesProps& b) {
+    return a.mode == b.mode && a.files == b.files && a.error == b.error && a.about == b.about &&
+           a.focus_request == b.focus_request;
+  }
+};
+
+// The preferences: which dictionaries name the fields (built-in, standard FIX by version, or
+// standard plus the user's files), the files with "Add file…" and "Remove", what went wrong, and
+// Close. Escape closes.
+ui::Node render_preferences_view(const PreferencesProps& props);
+
+inline constexpr ui::Component<PreferencesProps> preferences_view{
+    "Tagwright::components::preferences::preferences_view", render_preferences_view};
+
+}  // namespace tagwright::components::preferences
