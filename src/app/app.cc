@@ -1,8 +1,9 @@
 #include "app/app.h"
 
 #include "app/app_state.h"
-#include "app/find.h"
 #include "app/desktop.h"
+#include "app/find.h"
+#include "app/log_files.h"
 #include "app/log_input.h"
 #include "app/paste_notice.h"
 #include "app/stylesheet.h"
@@ -13,6 +14,29 @@
 namespace tagwright::app {
 
 using ui::el;
+
+namespace {
+
+// The keys the whole window answers: Ctrl+F always; Escape while the find bar is open (it closes
+// the bar) or a file is being read (the reading stops). Reads the state, so App renders again
+// when the keys change.
+std::vector<std::string> root_keys(const AppState& state) {
+  std::vector<std::string> keys = {"Ctrl+F"};
+  if (state.find.get().open || state.stop_reading.get() != nullptr) keys.emplace_back("Escape");
+  return keys;
+}
+
+void on_root_key(const AppState& state, const ui::KeyPress& key) {
+  if (key.key == "Ctrl+F") {
+    open_find(state);
+  } else if (state.find.peek().open) {
+    close_find(state);
+  } else {
+    stop_reading_files(state);
+  }
+}
+
+}  // namespace
 
 ui::Node render_app(const ui::NoProps&) { return render_app_on_desktop(nullptr); }
 
@@ -28,14 +52,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
 
   return ui::fragment(
       el("style").text(std::string(STYLESHEET)),
-      el("div").cls("root").on_key(find.open ? std::vector<std::string>{"Ctrl+F", "Escape"} : std::vector<std::string>{"Ctrl+F"},
-                                   [state](const ui::KeyPress& key) {
-                                     if (key.key == "Escape") {
-                                       close_find(state);
-                                     } else {
-                                       open_find(state);
-                                     }
-                                   }).children(
+      el("div").cls("root").on_key(root_keys(state), [state](const ui::KeyPress& key) { on_root_key(state, key); }).children(
           el("div").cls("toolbar").children(
               el("button").cls("btn btn-process").on_click([state] { process(state); }).text("Process"),
               el("button").cls("btn btn-clear").on_click([state] { clear(state); }).text("Clear"),

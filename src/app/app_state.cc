@@ -19,6 +19,7 @@ AppState use_app_state() {
   state.notice = ui::use_signal(std::string());
   state.open_file = ui::use_signal(std::string());
   state.open_index = ui::use_signal(std::shared_ptr<logstore::LogIndex>());
+  state.stop_reading = ui::use_signal(std::shared_ptr<std::atomic<bool>>());
   state.load_generation = ui::use_signal(std::uint64_t{0});
   state.find = ui::use_signal(FindState{});
   state.only_rows = ui::use_signal(Positions());
@@ -68,6 +69,7 @@ void show_messages(const AppState& state, components::LogRows messages) {
 
 std::uint64_t begin_load(const AppState& state) {
   state.load_generation.update([](std::uint64_t& generation) { ++generation; });
+  if (state.stop_reading.peek() != nullptr) state.stop_reading.set(nullptr);
   return state.load_generation.peek();
 }
 

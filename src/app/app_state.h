@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,9 @@ struct AppState {
   ui::Signal<std::string> open_file;
   // The index of the open file, which the window follows as it grows; null when no file is open.
   ui::Signal<std::shared_ptr<logstore::LogIndex>> open_index;
+  // Set while a file is being read; Escape raises the flag and the reading stops, keeping the rows
+  // read so far. Null otherwise.
+  ui::Signal<std::shared_ptr<std::atomic<bool>>> stop_reading;
   // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
   // result only while no later load replaced it. Read with peek(): nothing renders from it.
   ui::Signal<std::uint64_t> load_generation;

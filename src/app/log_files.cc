@@ -48,6 +48,11 @@ bool holds_a_message(const std::vector<std::string>& paths) {
   return false;
 }
 
+double fraction_read(const Growth& growth) {
+  return growth.bytes_total == 0 ? 1.0
+                                 : static_cast<double>(growth.bytes_indexed) / static_cast<double>(growth.bytes_total);
+}
+
 // What the indexing job and the UI thread share about one open.
 struct OpenLoad {
   AppState state;
@@ -58,6 +63,8 @@ struct OpenLoad {
   bool shown = false;
   // Set on the UI thread once a later load replaced this one: the job then stops indexing.
   std::atomic<bool> replaced = false;
+  // Raised by Escape (stop_reading_files): the job stops indexing and keeps what it has.
+  std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
 
   bool current() {
     if (!is_current_load(state, generation)) replaced = true;
@@ -72,17 +79,20 @@ struct OpenLoad {
       generation = state.load_generation.peek();
       state.open_file.set(name);
       state.open_index.set(index);
+      if (!done) state.stop_reading.set(stop);
       shown = true;
     } else if (shown) {
       // The same rows, more of them: the timeline renders again for the new count.
       state.messages.update([](components::LogRows&) {});
     }
-    if (done) {
+    if (done && state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
+    if (done && *stop) {
+      state.notice.set(stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows));
+    } else if (done) {
       state.notice.set(shown ? opened_notice(name, growth.bytes_total, growth.rows)
                              : no_message_notice(name, growth.bytes_total));
     } else if (growth.bytes_total > 0) {
-      const double fraction = static_cast<double>(growth.bytes_indexed) / static_cast<double>(growth.bytes_total);
-      state.notice.set(reading_notice(name, growth.bytes_total, fraction));
+      state.notice.set(reading_notice(name, growth.bytes_total, fraction_read(growth)));
     }
   }
 };
@@ -118,6 +128,15 @@ std::string window_title(std::string_view open_file) {
   return open_file.empty() ? "Tagwright" : std::string(open_file) + " \u2014 Tagwright";
 }
 
+std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages) {
+  return "Stopped reading " + std::string(name) + " at " + percent(fraction) + " of " + megabytes(bytes) + ": " +
+         message_count(messages) + ".";
+}
+
+void stop_reading_files(const AppState& state) {
+  if (const auto& stop = state.stop_reading.peek()) *stop = true;
+}
+
 std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
   return std::string(name) + " was truncated or replaced: read again from the start, " + megabytes(bytes) + ", " +
          message_count(messages) + ".";
@@ -145,6 +164,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
   load->state = state;
   load->generation = begin_load(state);
   load->name = shown_file_name(paths);
+  state.stop_reading.set(load->stop);
   ui::run_in_background([load, paths = std::move(paths)](ui::BackgroundJob& job) {
     // The first pass says when it has ended; until its thread runs, the index only looks idle.
     auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -155,7 +175,9 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     auto opened = LogIndex::open(paths, std::move(options));
     if (const auto* error = std::get_if<logstore::OpenError>(&opened)) {
       job.post([load, notice = unreadable_notice(error->file, error->reason)] {
-        if (load->current()) load->state.notice.set(notice);
+        if (!load->current()) return;
+        load->state.notice.set(notice);
+        if (load->state.stop_reading.peek() == load->stop) load->state.stop_reading.set(nullptr);
       });
       return;
     }
@@ -168,7 +190,11 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
         load->index->cancel();
         return;
       }
-      const bool done = *ended;
+      if (*load->stop) {
+        load->index->cancel();
+        load->index->wait();
+      }
+      const bool done = *ended || *load->stop;
       const Growth growth = load->index->growth();
       const auto now = std::chrono::steady_clock::now();
       const bool due = told.rows < 2 || now - told_at >= TELL_EVERY;

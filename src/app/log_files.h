@@ -29,6 +29,10 @@ void open_log_files(const AppState& state, std::vector<std::string> paths);
 // quarter of a second while one is open.
 void follow_open_file(const AppState& state);
 
+// Escape while a file is read: the reading stops, the rows read so far stay shown, and the notice
+// says where it stopped. Does nothing when no file is being read.
+void stop_reading_files(const AppState& state);
+
 // How the files are named on the notice line and in the title: the first file's name without its
 // folder, and "+ N more" for the others.
 std::string shown_file_name(const std::vector<std::string>& paths);
@@ -40,6 +44,8 @@ std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t 
 std::string reading_notice(std::string_view name, std::size_t bytes, double fraction);
 std::string unreadable_notice(std::string_view path, std::string_view reason);
 std::string no_message_notice(std::string_view name, std::size_t bytes);
+// "Stopped reading engine.log at 40 % of 50.0 MB: 12,345 messages."
+std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages);
 // "engine.log was truncated or replaced: read again from the start, 1.2 MB, 4,000 messages."
 std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages);
 

@@ -141,6 +141,42 @@ TEST(LogFiles, ShowTheirMessagesAsTheirTextProcessedAndNameTheFile) {
   }
 }
 
+TEST(LogFiles, EscapeStopsReadingAndKeepsTheRowsReadSoFar) {
+  // Large enough that reading it takes far longer than the key press right after the open.
+  const std::string log = test_support::engine_log({.bytes = 64'000'000, .delimiter = '\x01'});
+  const std::string path = write_file("stopped.log", log);
+  const std::size_t whole = parser::parse_messages(log).size();
+  Window window;
+  const auto root = [&]() -> const ui::TestNode& { return window.r.get(".root"); };
+  EXPECT_FALSE(window.r.key(root(), "Escape")) << "nothing to stop before a file is read";
+  window.desktop->open({path});
+  window.r.step();
+  EXPECT_TRUE(window.r.key(root(), "Escape"));
+  ASSERT_TRUE(window.r.settle());
+
+  // The notice says where reading stopped, and the timeline holds as many rows as it counts:
+  // fewer than the whole file's.
+  const std::string notice = window.notice();
+  const std::string start = "Stopped reading " + shown_file_name({path}) + " at ";
+  ASSERT_EQ(notice.rfind(start, 0), 0u) << notice;
+  const std::size_t colon = notice.rfind(": ");
+  const std::size_t counted = std::stoul([&] {
+    std::string digits;
+    for (char c : notice.substr(colon + 2)) {
+      if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    return digits;
+  }());
+  EXPECT_LT(counted, whole);
+  EXPECT_EQ(window.r.get(".panel-timeline [aria-rowcount]").attr("aria-rowcount"), std::to_string(counted + 1));
+  // Escape has nothing more to stop, and the file is not read further.
+  EXPECT_FALSE(window.r.key(root(), "Escape"));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.notice(), notice);
+  std::remove(path.c_str());
+}
+
 TEST(LogFiles, AFileThatCannotBeShownIsNamedWithTheReasonAndNothingElseChanges) {
   const std::string good = write_file("good.log", test_support::engine_log({.bytes = 5'000}));
   const std::string empty = write_file("empty.log", "");
