@@ -4,7 +4,7 @@
 //
 // Prints, for load_quickfix_xml: cold (the first load in a fresh process) and warm (the best
 // of a few loads after a first one in the same process), each with its CPU time; the part
-// pugixml alone takes to parse the same text; and the heap the dictionary holds. Wall times
+// pugixml alone takes to build its tree of the same text, cold and warm; and the heap the dictionary holds. Wall times
 // are the best of a few runs; on a busy machine the CPU times say more. Where fresh pages are
 // dear (virtual machines), the cold load's minor faults weigh more than its work.
 //
@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -286,13 +287,17 @@ int main(int argc, char** argv) {
     messages = std::get<FixDictionary>(loaded).message_count();
   }
 
-  Cost xml_only = best_of(5, [&] {
+  // The floor: pugixml building its tree of the same text (copied first, as the loader parses in place).
+  auto parse_only = [&] {
     return measure([&] {
-      auto document = std::make_unique<pugi::xml_document>();
-      document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-      return document;
+      auto parsed = std::make_pair(std::make_unique<pugi::xml_document>(), text);
+      parsed.first->load_buffer_inplace(parsed.second.data(), parsed.second.size(), pugi::parse_default,
+                                        pugi::encoding_utf8);
+      return parsed;
     });
-  });
+  };
+  Cost xml_cold = best_of(3, [&] { return in_fresh_process(parse_only); });
+  Cost xml_warm = best_of(5, parse_only);
   Cost cold = best_of(3, [&] { return in_fresh_process([&] { return measure([&] { return load_checked(path); }); }); });
   Cost warm = in_fresh_process([&] {
     return best_of(5, [&] {
@@ -308,14 +313,15 @@ int main(int argc, char** argv) {
     std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %13ld\n", name, cost.wall_ms, cost.cpu_ms, cost.kernel_ms,
                 mb / (cost.wall_ms / 1e3), cost.minor_faults);
   };
-  row("pugixml parse alone", xml_only);
+  row("pugixml tree alone cold", xml_cold);
+  row("pugixml tree alone warm", xml_warm);
   row("load_quickfix_xml cold", cold);
   row("load_quickfix_xml warm", warm);
   std::printf("goal: <= %.0f ms for 5 MB, here %.0f ms scaled to 5 MB (cold)\n", GOAL_MS_FOR_5_MB,
               cold.wall_ms * 5 / mb);
-  std::printf("heap held by the dictionary: %.2f MB (%.2f bytes per input byte); by pugixml's tree: %.2f MB\n",
+  std::printf("heap held by the dictionary: %.2f MB (%.2f bytes per input byte); by pugixml's tree and the text it parses: %.2f MB\n",
               static_cast<double>(cold.heap_bytes) / 1e6, static_cast<double>(cold.heap_bytes) / static_cast<double>(text.size()),
-              static_cast<double>(xml_only.heap_bytes) / 1e6);
+              static_cast<double>(xml_cold.heap_bytes) / 1e6);
   if (!generated.empty() && write_to.empty()) std::filesystem::remove(generated);
   return 0;
 }

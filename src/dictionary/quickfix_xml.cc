@@ -156,7 +156,7 @@ class Loader {
 
   // Every reference looks a name up, so the names are copied next to each other and the
   // table is sized before it is filled: lookups then touch a small piece of memory rather
-  // than names spread over the whole document (measured: a third less time to load).
+  // than names spread over the whole document (measured: a quarter less time to load).
   void make_room_for_names(const pugi::xml_node& root) {
     std::size_t count = 0, bytes = 0;
     for (pugi::xml_node fields : root.children("fields")) {
@@ -178,7 +178,7 @@ class Loader {
       if (error == std::errc::result_out_of_range || (error == std::errc() && end == number.data() + number.size() && tag < 1)) {
         refuse(field, "field number " + quoted(number) + " is out of range");
       }
-      if (error != std::errc() || end != number.data() + number.size() || number.empty()) {
+      if (error != std::errc() || end != number.data() + number.size()) {
         refuse(field, "field number " + quoted(number) + " is not a number");
       }
       if (name.empty()) refuse(field, "field number " + quoted(number) + " has no name");
@@ -275,12 +275,11 @@ class Loader {
   FixDictionary dictionary_;
   std::string names_;  // the keys of numbers_
   std::unordered_map<std::string_view, int> numbers_;
-  // Keys are views into document_, which outlives every use.
-  std::unordered_map<std::string_view, Component> components_;
+  std::unordered_map<std::string_view, Component> components_;  // keys in document_, which outlives them
 };
 
 // Reads the whole file into `text`; gives 0, or the errno that stopped it (EFBIG when the
-// file is larger than MAX_FILE_BYTES).
+// file is larger than MAX_FILE_BYTES, even one that never ends, such as a device).
 int read_file(const std::filesystem::path& path, std::string& text) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -303,7 +302,13 @@ int read_file(const std::filesystem::path& path, std::string& text) {
 
 // Parsing the text where it lies, rather than in a copy, spares memory the size of the
 // file; on a fresh heap that is time, every new page costing a fault.
+LoadError too_large(std::string_view source_name) {
+  return LoadError{std::string(source_name), 0,
+                   "is larger than " + std::to_string(MAX_FILE_MEGABYTES) + " MB, too large for a dictionary"};
+}
+
 LoadResult load_in_place(std::string text, std::string_view source_name) {
+  if (text.size() > MAX_FILE_BYTES) return too_large(source_name);  // and line ends fit 32 bits
   std::vector<std::uint32_t> ends = line_ends(text);
   try {
     FixDictionary dictionary = Loader(text).load();
@@ -328,9 +333,7 @@ LoadResult load_quickfix_xml_text(std::string_view text, std::string_view source
 LoadResult load_quickfix_xml(const std::filesystem::path& path) {
   std::string text;
   int error = read_file(path, text);
-  if (error == EFBIG) {
-    return LoadError{path.string(), 0, "is larger than " + std::to_string(MAX_FILE_MEGABYTES) + " MB, too large for a dictionary"};
-  }
+  if (error == EFBIG) return too_large(path.string());
   if (error != 0) return LoadError{path.string(), 0, std::string("cannot be read: ") + std::strerror(error)};
   return load_in_place(std::move(text), path.string());
 }

@@ -15,7 +15,8 @@
 //
 // Fields are referred to by name everywhere but in <fields>, which gives each name its
 // number; components may be used before they are defined and may include each other,
-// but never themselves. The file is only read: entities are not fetched, nothing runs.
+// but never themselves. A second definition of a field, component or message replaces
+// the first. The file is only read: entities are not fetched, nothing runs.
 
 #include <filesystem>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -333,6 +334,8 @@ TEST_F(QuickfixXmlFile, LoadsAFileAndNamesItAsTheSource) {
 
 TEST_F(QuickfixXmlFile, RefusesWhatCannotBeReadWithTheSystemsReason) {
   std::filesystem::path bad = write("bad.xml", "<fix>\n<messages>\n");
+  std::filesystem::path huge = write("huge.xml", "<fix>");
+  std::filesystem::resize_file(huge, std::uintmax_t{300} << 20);  // sparse: takes no room on disk
   struct Case {
     std::filesystem::path path;
     int line;
@@ -342,6 +345,7 @@ TEST_F(QuickfixXmlFile, RefusesWhatCannotBeReadWithTheSystemsReason) {
       {directory_ / "missing.xml", 0, "cannot be read: No such file or directory"},
       {directory_, 0, "cannot be read: Is a directory"},
       {bad, 2, "not XML: Start-end tags mismatch"},  // at the end of the last line
+      {huge, 0, "is larger than 256 MB, too large for a dictionary"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
