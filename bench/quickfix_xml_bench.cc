@@ -15,7 +15,6 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,9 +33,12 @@
 #include <vector>
 
 #include "dictionary/quickfix_xml.h"
+#include "fresh_process.h"
 
 namespace {
 
+using tagwright::bench::best_of;
+using tagwright::bench::in_fresh_process;
 using tagwright::dictionary::FixDictionary;
 using tagwright::dictionary::LoadError;
 using tagwright::dictionary::load_quickfix_xml;
@@ -157,9 +159,9 @@ std::string generate(const Shape& shape) {
 }
 
 struct Cost {
-  double wall_ms = 0;
-  double cpu_ms = 0;
-  double kernel_ms = 0;        // the part of the CPU time the kernel took, mostly supplying fresh pages
+  double wall = 0;             // milliseconds, as the next two
+  double cpu = 0;
+  double kernel = 0;           // the part of the CPU time the kernel took, mostly supplying fresh pages
   long minor_faults = 0;       // fresh pages touched
   std::size_t heap_bytes = 0;  // held after the run by what it built
 };
@@ -187,47 +189,13 @@ Cost measure(F f) {
   auto end = std::chrono::steady_clock::now();
   rusage after = usage_now();
   Cost cost;
-  cost.kernel_ms = ms(after.ru_stime) - ms(before.ru_stime);
-  cost.cpu_ms = ms(after.ru_utime) - ms(before.ru_utime) + cost.kernel_ms;
+  cost.kernel = ms(after.ru_stime) - ms(before.ru_stime);
+  cost.cpu = ms(after.ru_utime) - ms(before.ru_utime) + cost.kernel;
   cost.minor_faults = after.ru_minflt - before.ru_minflt;
-  cost.wall_ms = std::chrono::duration<double, std::milli>(end - start).count();
+  cost.wall = std::chrono::duration<double, std::milli>(end - start).count();
   std::size_t heap_after = heap_in_use();
   cost.heap_bytes = heap_after > heap_before ? heap_after - heap_before : 0;
   return cost;
-}
-
-// Runs `f` in a forked child, which starts with nothing of its own on the heap.
-template <typename F>
-Cost in_fresh_process(F f) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) std::abort();
-  pid_t child = fork();
-  if (child == 0) {
-    Cost cost = f();
-    ssize_t written = write(pipe_ends[1], &cost, sizeof cost);
-    _exit(written == static_cast<ssize_t>(sizeof cost) ? 0 : 1);
-  }
-  Cost cost;
-  ssize_t got = read(pipe_ends[0], &cost, sizeof cost);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(pipe_ends[0]);
-  close(pipe_ends[1]);
-  if (got != static_cast<ssize_t>(sizeof cost) || status != 0) {
-    std::fprintf(stderr, "the measuring process failed\n");
-    std::exit(1);
-  }
-  return cost;
-}
-
-template <typename F>
-Cost best_of(int runs, F f) {
-  Cost best;
-  for (int i = 0; i < runs; ++i) {
-    Cost cost = f();
-    if (i == 0 || cost.wall_ms < best.wall_ms) best = cost;
-  }
-  return best;
 }
 
 std::variant<FixDictionary, LoadError> load_checked(const std::filesystem::path& path) {
@@ -310,15 +278,15 @@ int main(int argc, char** argv) {
               file.empty() ? "generated" : file.c_str());
   std::printf("%-26s %9s %9s %9s %9s %13s\n", "", "wall ms", "CPU ms", "kernel", "MB/s", "minor faults");
   auto row = [&](const char* name, const Cost& cost) {
-    std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %13ld\n", name, cost.wall_ms, cost.cpu_ms, cost.kernel_ms,
-                mb / (cost.wall_ms / 1e3), cost.minor_faults);
+    std::printf("%-26s %9.1f %9.1f %9.1f %9.1f %13ld\n", name, cost.wall, cost.cpu, cost.kernel,
+                mb / (cost.wall / 1e3), cost.minor_faults);
   };
   row("pugixml tree alone cold", xml_cold);
   row("pugixml tree alone warm", xml_warm);
   row("load_quickfix_xml cold", cold);
   row("load_quickfix_xml warm", warm);
   std::printf("goal: <= %.0f ms for 5 MB, here %.0f ms scaled to 5 MB (cold)\n", GOAL_MS_FOR_5_MB,
-              cold.wall_ms * 5 / mb);
+              cold.wall * 5 / mb);
   std::printf("heap held by the dictionary: %.2f MB (%.2f bytes per input byte); by pugixml's tree and the text it parses: %.2f MB\n",
               static_cast<double>(cold.heap_bytes) / 1e6, static_cast<double>(cold.heap_bytes) / static_cast<double>(text.size()),
               static_cast<double>(xml_cold.heap_bytes) / 1e6);
