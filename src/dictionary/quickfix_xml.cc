@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/field_numbers.h"
 #include "dictionary/readable_description.h"
 
 namespace tagwright::dictionary {
@@ -122,7 +123,6 @@ class Loader {
     pugi::xml_node root = document_.document_element();
     if (std::string_view(root.name()) != "fix") refuse(root, "no <fix> root element");
 
-    make_room_for_names(root);
     for (pugi::xml_node fields : root.children("fields")) read_fields(fields);
     for (pugi::xml_node components : root.children("components")) {
       for (pugi::xml_node component : components.children("component")) {
@@ -154,21 +154,6 @@ class Loader {
     throw Refusal{node.offset_debug(), std::move(reason)};
   }
 
-  // Every reference looks a name up, so the names are copied next to each other and the
-  // table is sized before it is filled: lookups then touch a small piece of memory rather
-  // than names spread over the whole document (measured: a quarter less time to load).
-  void make_room_for_names(const pugi::xml_node& root) {
-    std::size_t count = 0, bytes = 0;
-    for (pugi::xml_node fields : root.children("fields")) {
-      for (pugi::xml_node field : fields.children("field")) {
-        ++count;
-        bytes += std::strlen(field.attribute("name").value());
-      }
-    }
-    names_.reserve(bytes);
-    numbers_.reserve(count);
-  }
-
   void read_fields(const pugi::xml_node& fields) {
     for (pugi::xml_node field : fields.children("field")) {
       std::string_view number = field.attribute("number").value();
@@ -183,9 +168,7 @@ class Loader {
       }
       if (name.empty()) refuse(field, "field number " + quoted(number) + " has no name");
       dictionary_.add_field(tag, name);
-      std::size_t kept_at = names_.size();
-      names_.append(name);  // never beyond the room made, so earlier keys stay valid
-      numbers_.insert_or_assign(std::string_view(names_).substr(kept_at), tag);
+      numbers_.set(name, tag);
       for (pugi::xml_node value : field.children("value")) {
         std::string_view code = value.attribute("enum").value();
         if (code.empty()) refuse(value, "a <value> of field " + quoted(name) + " has no enum");
@@ -197,11 +180,9 @@ class Loader {
   int tag_of(const pugi::xml_node& reference, const std::string& where) const {
     std::string_view name = reference.attribute("name").value();
     if (name.empty()) refuse(reference, "a <" + std::string(reference.name()) + "> in " + where + " has no name");
-    auto found = numbers_.find(name);
-    if (found == numbers_.end()) {
-      refuse(reference, "field " + quoted(name) + " used in " + where + " is not defined in <fields>");
-    }
-    return found->second;
+    int tag = numbers_.find(name);
+    if (tag == 0) refuse(reference, "field " + quoted(name) + " used in " + where + " is not defined in <fields>");
+    return tag;
   }
 
   // Messages, the header and the trailer need only their required tags; groups and
@@ -273,8 +254,7 @@ class Loader {
   std::string& text_;
   pugi::xml_document document_;
   FixDictionary dictionary_;
-  std::string names_;  // the keys of numbers_
-  std::unordered_map<std::string_view, int> numbers_;
+  FieldNumbers numbers_;
   std::unordered_map<std::string_view, Component> components_;  // keys in document_, which outlives them
 };
 
