@@ -45,7 +45,9 @@ std::string to_string(const LoadError& error);
 // thrown for a bad file; the first fault found is the one reported.
 using LoadResult = std::variant<FixDictionary, LoadError>;
 
-// Reads and loads the file at `path`.
+// Reads and loads the file at `path`. A file that cannot be read, a directory, and
+// anything over 256 MB (no dictionary is near that; a device may never end) are refused
+// with no line.
 LoadResult load_quickfix_xml(const std::filesystem::path& path);
 
 // Loads a dictionary already in memory; `source_name` names it in errors and becomes
