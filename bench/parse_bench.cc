@@ -31,10 +31,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "fresh_process.h"
 #include "parser/parse_messages.h"
 
 namespace {
 
+using tagwright::bench::best_of;
+using tagwright::bench::in_fresh_process;
 using tagwright::parser::FixMessage;
 using tagwright::parser::parse_messages;
 
@@ -238,40 +241,6 @@ Cost measure(F f) {
   return cost;
 }
 
-// Runs `f` in a forked child, which starts with nothing of its own on the heap, and
-// returns the Cost the child measured.
-template <typename F>
-Cost in_fresh_process(F f) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) std::abort();
-  pid_t child = fork();
-  if (child < 0) std::abort();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    Cost cost = f();
-    ssize_t written = write(pipe_ends[1], &cost, sizeof cost);
-    _exit(written == static_cast<ssize_t>(sizeof cost) ? 0 : 1);
-  }
-  close(pipe_ends[1]);
-  Cost cost;
-  ssize_t got = read(pipe_ends[0], &cost, sizeof cost);
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (got != static_cast<ssize_t>(sizeof cost) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return cost;
-}
-
-// The run with the best wall time among `runs`.
-template <typename F>
-Cost best_of(int runs, F f) {
-  Cost best;
-  for (int i = 0; i < runs; ++i) {
-    Cost cost = f();
-    if (i == 0 || cost.wall < best.wall) best = cost;
-  }
-  return best;
-}
 
 // What a parser cannot avoid: finding every delimiter and every message start.
 std::size_t reference_scan(std::string_view log) {

@@ -5,13 +5,33 @@
 
 namespace tagwright::dictionary {
 
+namespace {
+
+constexpr std::size_t TEXT_BLOCK_BYTES = 64 * 1024;
+// A longer text gets a block of its own, so that it never leaves most of a block unused.
+constexpr std::size_t OWN_BLOCK_BYTES = TEXT_BLOCK_BYTES / 16;
+
+}  // namespace
+
 std::string_view FixDictionary::keep(std::string_view text) {
   if (text.empty()) return {};
-  auto copy = std::make_unique<char[]>(text.size());
-  std::memcpy(copy.get(), text.data(), text.size());
-  std::string_view kept(copy.get(), text.size());
-  texts_.push_back(std::move(copy));
-  return kept;
+  bool own_block = text.size() > OWN_BLOCK_BYTES;
+  if (text_blocks_.empty() || (!own_block && last_block_used_ + text.size() > TEXT_BLOCK_BYTES)) {
+    text_blocks_.push_back(std::make_unique_for_overwrite<char[]>(TEXT_BLOCK_BYTES));
+    last_block_used_ = 0;
+  }
+  char* copy = nullptr;
+  if (own_block) {
+    // Before the last block, which goes on taking short texts.
+    auto own = std::make_unique_for_overwrite<char[]>(text.size());
+    copy = own.get();
+    text_blocks_.insert(text_blocks_.end() - 1, std::move(own));
+  } else {
+    copy = text_blocks_.back().get() + last_block_used_;
+    last_block_used_ += text.size();
+  }
+  std::memcpy(copy, text.data(), text.size());
+  return std::string_view(copy, text.size());
 }
 
 void FixDictionary::add_field(int tag, std::string_view name) { fields_[tag].name = keep(name); }

@@ -70,7 +70,11 @@ class FixDictionary {
   };
   std::string_view keep(std::string_view text);
 
-  std::vector<std::unique_ptr<char[]>> texts_;  // every text this dictionary owns
+  // Every text this dictionary owns, copied one after another into blocks: a venue's file
+  // holds tens of thousands of short names and descriptions, and an allocation each cost
+  // more than the texts themselves.
+  std::vector<std::unique_ptr<char[]>> text_blocks_;
+  std::size_t last_block_used_ = 0;
   std::unordered_map<int, Field> fields_;
   std::unordered_map<std::string, MessageDefinition> messages_;
   std::unordered_map<int, GroupDefinition> groups_;

@@ -1,0 +1,38 @@
+#pragma once
+
+// Field names to field numbers, for reading a dictionary file that refers to every field
+// by name. One flat table (open addressing, names copied side by side) rather than a map
+// of nodes: a file looks a name up for every reference, and nodes spread over the heap made
+// those lookups a third of the load.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tagwright::dictionary {
+
+class FieldNumbers {
+ public:
+  // Numbers are 1 or more; a name given again takes the new number.
+  void set(std::string_view name, int number);
+  // 0 when the name is not set.
+  int find(std::string_view name) const;
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t name_at = 0;  // in names_
+    std::uint32_t name_size = 0;  // 0: an empty slot
+    int number = 0;
+  };
+  std::size_t slot_of(std::string_view name, std::uint64_t hash) const;
+  void grow(std::size_t slots);
+
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  std::size_t used_ = 0;
+  std::string names_;
+};
+
+}  // namespace tagwright::dictionary
