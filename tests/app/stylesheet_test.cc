@@ -176,6 +176,22 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".order-life-btn", 9},
       {".order-life-btn:hover", 1},
       {".tbl-row:hover .order-life-btn, .order-life-btn:focus-visible", 1},
+      {".preferences", 15},
+      {".preferences:focus", 1},
+      {".pref-head, .pref-files-head", 4},
+      {".pref-title", 2},
+      {".pref-subtitle", 1},
+      {".pref-modes", 1},
+      {".pref-mode", 5},
+      {".pref-mode .pref-hint", 1},
+      {".pref-hint", 1},
+      {".pref-files", 3},
+      {".pref-file", 4},
+      {".pref-file-path", 5},
+      {".pref-add, .pref-remove, .pref-close", 3},
+      {".pref-add:hover, .pref-remove:hover, .pref-close:hover", 1},
+      {".pref-error", 3},
+      {".pref-about", 3},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));
