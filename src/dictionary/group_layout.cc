@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "dictionary/text_ids.h"
 
 namespace tagwright::dictionary {
 namespace {
@@ -24,7 +23,7 @@ class Layout {
   Layout(const parser::FieldList& fields, DictionaryList dictionaries)
       : fields_(fields), dictionaries_(dictionaries), places_(fields.size()) {
     tags_.reserve(fields.size());
-    for (const parser::FixField& field : fields) tags_.push_back(tag_key_number(field.tag));
+    for (const parser::FixField& field : fields) tags_.push_back(tag_number(field.tag));
   }
 
   std::vector<GroupPlace> run() {
@@ -41,7 +40,7 @@ class Layout {
   // already open further out, so that a dictionary that nests a group in itself cannot make the
   // layout recurse once per field.
   const GroupDefinition* opened_group(int tag) const {
-    if (tag == NOT_A_TAG_KEY || contains(open_, tag)) return nullptr;
+    if (tag == NO_TAG_NUMBER || contains(open_, tag)) return nullptr;
     return find_group(dictionaries_, tag);
   }
 

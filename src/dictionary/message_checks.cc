@@ -4,7 +4,6 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "dictionary/text_ids.h"
 
 namespace tagwright::dictionary {
 
@@ -14,7 +13,7 @@ std::vector<int> missing_required_tags(const parser::FixMessage& message, std::s
   if (definition == nullptr) return {};
   std::unordered_set<int> held;
   for (std::size_t i = 0; i < message.fields.size(); ++i) {
-    if (i >= layout.size() || layout[i].depth == 0) held.insert(tag_key_number(message.fields[i].tag));
+    if (i >= layout.size() || layout[i].depth == 0) held.insert(tag_number(message.fields[i].tag));
   }
   std::vector<int> missing;
   std::copy_if(definition->required_tags.begin(), definition->required_tags.end(), std::back_inserter(missing),

@@ -48,6 +48,7 @@ FixDictionary parties_and_market_data() {
   dictionary.add_group({802, 523, {523, 803}});
   dictionary.add_group({268, 269, {269, 270}});
   dictionary.add_group({268, 279, {279, 269, 270}});
+  dictionary.add_group({1116, 1117, {1117, 1118}});
   return dictionary;
 }
 
@@ -79,6 +80,8 @@ TEST(GroupLayout, EntriesDepthsAndCounts) {
       {"other delimiter named by the first field", "268=2|279=0|269=1|270=5|279=2|269=0|10=000",
        "268(2=2) >279[1/2] >269 >270 >279[2/2] >269 10"},
       {"count tag without a definition", "999=2|448=A", "999 448"},
+      {"four-digit tags", "1116=1|1117=A|1118=D|55=X", "1116(1=1) >1117[1/1] >1118 55"},
+      {"count tag written otherwise", "0453=1|448=A| 453=1|448=B", "0453 448 453(1=1) >448[1/1]"},
       {"group after a group", "453=1|448=A|268=1|269=0", "453(1=1) >448[1/1] 268(1=1) >269[1/1]"},
   };
   const FixDictionary dictionary = parties_and_market_data();
