@@ -642,6 +642,50 @@ body {
   color: #6272a4;
   font-size: 11px;
 }
+
+/* Repeating groups in the detail table, shown with a richer dictionary: each level of nesting
+   indents an entry's rows, and a row "N of M" sets each entry off */
+.tbl-detail-row.group-depth-1 {
+  padding-left: 24px;
+}
+
+.tbl-detail-row.group-depth-2 {
+  padding-left: 38px;
+}
+
+.tbl-detail-row.group-depth-3 {
+  padding-left: 52px;
+}
+
+.tbl-detail-row.group-depth-4 {
+  padding-left: 66px;
+}
+
+.tbl-detail-row.group-depth-5 {
+  padding-left: 80px;
+}
+
+.tbl-detail-row.group-depth-6 {
+  padding-left: 94px;
+}
+
+.group-entry {
+  color: #8be9fd;
+  font-weight: 600;
+}
+
+.group-entry > .group-entry-label {
+  grid-column: 1 / 3;
+}
+
+/* A field that fails a check, and a required field the message lacks */
+.check-failed > span:nth-child(4) {
+  color: #ff5555;
+}
+
+.missing-required {
+  font-style: italic;
+}
 )css";
 
 }  // namespace tagwright::app

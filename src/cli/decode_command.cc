@@ -17,8 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "cli/check_report.h"
 #include "cli/json_line.h"
 #include "components/detail/raw_text.h"
+#include "dictionary/message_checks.h"
+#include "dictionary/message_dictionaries.h"
 #include "logstore/log_files.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
@@ -49,6 +52,11 @@ constexpr std::string_view HELP =
     "             a word found anywhere in the message (any case), order:ID (every\n"
     "             message of that order's life, through its cancels and replaces;\n"
     "             the whole log is read before the first of them is printed)\n"
+    "  --check    print only the messages that fail a check: a BodyLength (9) or\n"
+    "             CheckSum (10) that is missing or does not match the message's bytes\n"
+    "             (counted with SOH between fields); as raw text each is followed by\n"
+    "             lines starting \"  ! \" that say what is wrong. Exit status 1 when\n"
+    "             any message failed\n"
     "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"
     "             does; a truncated or replaced file is read again from its start\n"
     "  --help     print this help and exit\n"
@@ -56,7 +64,7 @@ constexpr std::string_view HELP =
     "\n"
     "Exit status: 0 on success, 2 when an option is unknown, a query malformed or a file\n"
     "cannot be read (nothing is printed then), 1 when the output cannot be written or memory\n"
-    "runs out.\n";
+    "runs out, or with --check when a message failed a check.\n";
 
 // Output goes out once it is this large, and after every block read.
 constexpr std::size_t FLUSH_SIZE = 1 << 20;
@@ -90,12 +98,21 @@ struct WriteFailed {
   int error;
 };
 
-// Writes the messages, raw text or JSON Lines, as they come; with a filter only those it finds.
-// A filter with order: terms needs the whole log to tie orders together, so the messages are
-// held until the log ends.
+// What --check asks: whether to print only the messages that fail a check, and the vocabulary
+// whose richer dictionaries add the required fields to the checks (none: BodyLength and CheckSum
+// only).
+struct CheckOptions {
+  bool failed_only = false;
+  const dictionary::Vocabulary* vocabulary = nullptr;
+};
+
+// Writes the messages, raw text or JSON Lines, as they come; with a filter only those it finds,
+// with --check only those that fail a check. A filter with order: terms needs the whole log to
+// tie orders together, so the messages are held until the log ends.
 class Printer {
  public:
-  Printer(bool json, const query::Query* filter) : json_(json), filter_(filter) {
+  Printer(bool json, const query::Query* filter, CheckOptions check = {})
+      : json_(json), filter_(filter), check_(check) {
     // Built once: its word tables serve every message of the stream.
     if (filter_ != nullptr && !filter_->has_order_terms()) matcher_.emplace(*filter_, 0);
   }
@@ -131,14 +148,33 @@ class Printer {
     out_.clear();
   }
 
+  // With --check: whether a message printed failed a check.
+  bool any_failed() const { return printed_ != 0 && check_.failed_only; }
+
  private:
+  // With --check, the faults of a message (none: it is not printed).
+  std::vector<std::string> faults(const parser::FixMessage& message) const {
+    std::vector<const dictionary::FixDictionary*> dictionaries;
+    if (check_.vocabulary != nullptr && check_.vocabulary->mode() != dictionary::DictionaryMode::built_in) {
+      dictionaries = dictionary::message_dictionaries(*check_.vocabulary, message);
+    }
+    const dictionary::MessageChecks checks = dictionary::check_message(message, dictionaries);
+    return checks.failed() ? check_faults(message, checks, dictionaries) : std::vector<std::string>();
+  }
+
   void write(const parser::FixMessage& message) {
+    std::vector<std::string> faults_found;
+    if (check_.failed_only) {
+      faults_found = faults(message);
+      if (faults_found.empty()) return;
+    }
     if (json_) {
       append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
     } else {
       if (printed_ != 0) out_.append(newline_ended_ ? "\n" : "\n\n");
       newline_ended_ = false;
       components::detail::append_raw_text(out_, message);
+      for (const std::string& fault : faults_found) out_.append("\n  ! ").append(fault);
     }
     ++printed_;
     if (out_.size() >= FLUSH_SIZE) flush();
@@ -152,6 +188,7 @@ class Printer {
 
   bool json_;
   const query::Query* filter_;
+  CheckOptions check_;
   std::optional<query::Search> matcher_;  // a filter without order: terms
   std::vector<parser::FixMessage> held_;
   std::string out_;
@@ -317,6 +354,7 @@ bool read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& pr
 
 int decode(std::span<const std::string_view> arguments) {
   bool json = false;
+  CheckOptions check;
   bool follow_files = false;
   bool options_done = false;
   std::optional<query::Query> filter;
@@ -329,6 +367,8 @@ int decode(std::span<const std::string_view> arguments) {
       options_done = true;
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--check") {
+      check.failed_only = true;
     } else if (arg == "--follow") {
       follow_files = true;
     } else if (arg == "--filter" || arg.starts_with("--filter=")) {
@@ -376,7 +416,7 @@ int decode(std::span<const std::string_view> arguments) {
   std::vector<Input> inputs;
   if (!open_inputs(files, inputs)) return 2;
 
-  Printer printer(json, filter ? &*filter : nullptr);
+  Printer printer(json, filter ? &*filter : nullptr, check);
   Decoder decoder(printer);
   if (follow_files) {
     for (const Input& input : inputs) ::close(input.fd);
@@ -389,7 +429,7 @@ int decode(std::span<const std::string_view> arguments) {
   if (!read) return 2;
   decoder.finish();
   printer.finish();
-  return 0;
+  return printer.any_failed() ? 1 : 0;
 }
 
 }  // namespace

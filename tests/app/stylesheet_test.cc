@@ -192,6 +192,16 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".pref-add:hover, .pref-remove:hover, .pref-close:hover", 1},
       {".pref-error", 3},
       {".pref-about", 3},
+      {".tbl-detail-row.group-depth-1", 1},
+      {".tbl-detail-row.group-depth-2", 1},
+      {".tbl-detail-row.group-depth-3", 1},
+      {".tbl-detail-row.group-depth-4", 1},
+      {".tbl-detail-row.group-depth-5", 1},
+      {".tbl-detail-row.group-depth-6", 1},
+      {".group-entry", 2},
+      {".group-entry > .group-entry-label", 1},
+      {".check-failed > span:nth-child(4)", 1},
+      {".missing-required", 1},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   ASSERT_EQ(rules.size(), std::size(expected));

@@ -226,6 +226,74 @@ TEST_F(DecodeCommand, FilterPrintsOnlyTheMatchingMessagesInTheSameForms) {
   }
 }
 
+// A Logon sent with SOH whose BodyLength (65) and CheckSum (062) are right, the same with a
+// CheckSum off by one, and one with a BodyLength too short (its CheckSum matches its bytes).
+const std::string GOOD_LOGON =
+    "8=FIX.4.2\x01" "9=65\x01" "35=A\x01" "49=SERVER\x01" "56=CLIENT\x01" "34=177\x01" "52=20090107-18:15:16\x01"
+    "98=0\x01" "108=30\x01" "10=062\x01";
+const std::string BAD_SUM_LOGON =
+    "8=FIX.4.2|9=65|35=A|49=SERVER|56=CLIENT|34=177|52=20090107-18:15:16|98=0|108=30|10=063|";
+const std::string SHORT_LOGON =
+    "8=FIX.4.2|9=64|35=A|49=SERVER|56=CLIENT|34=177|52=20090107-18:15:16|98=0|108=30|10=061|";
+const std::string LOGON_FIELDS =
+    "Logon:\n"
+    "  BeginString(8) >> FIX.4.2\n"
+    "  BodyLength(9) >> 65\n"
+    "  MsgType(35) >> A [Logon]\n"
+    "  SenderCompID(49) >> SERVER\n"
+    "  TargetCompID(56) >> CLIENT\n"
+    "  MsgSeqNum(34) >> 177\n"
+    "  SendingTime(52) >> 20090107-18:15:16\n"
+    "  EncryptMethod(98) >> 0 [NONE OTHER]\n"
+    "  HeartBtInt(108) >> 30\n";
+const std::string BAD_SUM_TEXT = LOGON_FIELDS + "  CheckSum(10) >> 063\n  ! CheckSum(10) is 063, should be 062";
+std::string short_logon_text() {
+  std::string text = LOGON_FIELDS + "  CheckSum(10) >> 061\n  ! BodyLength(9) is 64, should be 65";
+  text.replace(text.find("BodyLength(9) >> 65"), 19, "BodyLength(9) >> 64");
+  return text;
+}
+
+TEST_F(DecodeCommand, CheckPrintsOnlyTheMessagesThatFailAndSaysWhy) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string expected;
+    int status;
+  };
+  const std::string log = GOOD_LOGON + "\n" + BAD_SUM_LOGON + "\n" + ORDER + "\n" + SHORT_LOGON + "\n" + GOOD_LOGON;
+  const std::string order_faults = ORDER_TEXT + "\n  ! no BodyLength(9)\n  ! no CheckSum(10)";
+  const std::vector<Case> cases = {
+      {"every failing message", {"--check"}, log,
+       BAD_SUM_TEXT + "\n\n" + order_faults + "\n\n" + short_logon_text() + "\n", 1},
+      {"all pass", {"--check"}, GOOD_LOGON + "\n" + GOOD_LOGON, "", 0},
+      {"the same with \"|\" and \"^A\"", {"--check"}, "8=FIX.4.2|9=65|35=A|49=SERVER|56=CLIENT|34=177|"
+       "52=20090107-18:15:16|98=0^A108=30^A10=062^A", "", 0},
+      {"nothing to read", {"--check"}, "", "", 0},
+      {"with a filter", {"--check", "--filter", "35=A"}, log, BAD_SUM_TEXT + "\n\n" + short_logon_text() + "\n", 1},
+      {"with a filter that finds only good ones", {"--check", "--filter", "10=062"}, log, "", 0},
+      {"with an order's life", {"--filter", "order:ORD1", "--check"}, log, order_faults + "\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = decode(c.args, c.input);
+    EXPECT_EQ(r.out, c.expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+TEST_F(DecodeCommand, CheckWithJsonPrintsTheFailingMessagesAsTheyAre) {
+  Result r = decode({"--json", "--check"}, GOOD_LOGON + "\n" + BAD_SUM_LOGON + "\n" + GOOD_LOGON);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_NE(r.out.find("{\"tag\":\"10\",\"value\":\"063\""), std::string::npos) << r.out;
+  // Without --check the same log prints every message and succeeds.
+  Result all = decode({"--json"}, GOOD_LOGON + "\n" + BAD_SUM_LOGON + "\n" + GOOD_LOGON);
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 3) << all.out;
+}
+
 TEST_F(DecodeCommand, AMalformedFilterIsAnErrorThatSaysWhatIsWrong) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--filter", "11=\"ORD 1", order_}, "tagwright-decode: --filter: Missing closing quote after: ORD 1\n"},
@@ -248,6 +316,7 @@ TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
   EXPECT_EQ(help.out.rfind("Usage: tagwright-decode [--json] [--filter QUERY] [FILE...]\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--json"), std::string::npos);
   EXPECT_NE(help.out.find("order:ID"), std::string::npos);
+  EXPECT_NE(help.out.find("  --check "), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   Result version = decode({"--version", order_});

@@ -1,14 +1,18 @@
 #include "components/detail/detail_panel.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "components/common/grid_cell.h"
+#include "components/detail/group_rows.h"
 #include "components/detail/raw_text.h"
 #include "components/detail/shown_fields.h"
 #include "components/detail/tag_badge_class.h"
+#include "dictionary/message_checks.h"
+#include "dictionary/message_dictionaries.h"
 #include "dictionary/tags.h"
 #include "ui/page_script.h"
 
@@ -43,16 +47,22 @@ Node order_life_button(std::string_view client_order_id, const ShowOrderLife& sh
       .text("Order's life");
 }
 
-// `row` is the field's position among the shown fields.
-Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show_order_life) {
-  ui::Element description = wrapping_cell(field.value_description);
+// A row of the table; `row` is its position among the rows, `more_classes` its classes besides
+// the table's own.
+ui::Element table_row(std::size_t row, const std::string& more_classes = {}) {
+  return el("div")
+      .cls(more_classes.empty() ? "tbl-row tbl-detail-row" : "tbl-row tbl-detail-row " + more_classes)
+      .attr("role", "row")
+      .attr("aria-rowindex", std::to_string(row + 2));
+}
+
+Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show_order_life,
+               const std::string& more_classes = {}, std::string_view description_text = {}) {
+  ui::Element description = wrapping_cell(description_text.empty() ? field.value_description : description_text);
   if (show_order_life && field.tag == tags::CL_ORD_ID.text && !field.value.empty()) {
     description.child(order_life_button(field.value, show_order_life));
   }
-  return el("div")
-      .cls("tbl-row tbl-detail-row")
-      .attr("role", "row")
-      .attr("aria-rowindex", std::to_string(row + 2))
+  return table_row(row, more_classes)
       .children(clipped_cell(field.tag).cls("tag-num"), badge_cell(tag_badge_class(field.tag), field.tag_name),
                 clipped_cell(field.value), std::move(description));
 }
@@ -65,17 +75,74 @@ struct ShownTable {
   ShowOrderLife show_order_life;
 };
 
-Node field_table(const FixMessage& message, bool skip_common_fields, const ShowOrderLife& show_order_life) {
-  auto table = std::make_shared<const ShownTable>(
-      ShownTable{message, shown_fields(message.fields, skip_common_fields), show_order_life});
-  auto build_row = [table](std::size_t row) {
-    return field_row(table->message.fields[table->fields[row]], row, table->show_order_life);
-  };
+Node table_of(std::size_t rows, std::function<Node(std::size_t)> build_row) {
   return el("div")
       .cls("table-wrap")
       .attr("role", "grid")
-      .attr("aria-rowcount", std::to_string(table->fields.size() + 1))
-      .children(column_headings(), el("div").cls("tbl-body").windowed_rows(table->fields.size(), build_row));
+      .attr("aria-rowcount", std::to_string(rows + 1))
+      .children(column_headings(), el("div").cls("tbl-body").windowed_rows(rows, std::move(build_row)));
+}
+
+Node field_table(const FixMessage& message, bool skip_common_fields, const ShowOrderLife& show_order_life) {
+  auto table = std::make_shared<const ShownTable>(
+      ShownTable{message, shown_fields(message.fields, skip_common_fields), show_order_life});
+  return table_of(table->fields.size(), [table](std::size_t row) {
+    return field_row(table->message.fields[table->fields[row]], row, table->show_order_life);
+  });
+}
+
+// Indentation classes stop here; deeper groups indent as much as this depth.
+constexpr int DEEPEST_INDENTED_DEPTH = 6;
+
+std::string depth_class(int depth) {
+  return depth == 0 ? std::string() : "group-depth-" + std::to_string(std::min(depth, DEEPEST_INDENTED_DEPTH));
+}
+
+std::string joined_classes(std::string a, std::string_view b) {
+  if (!a.empty() && !b.empty()) a.push_back(' ');
+  return a.append(b);
+}
+
+// The message with the rows a richer vocabulary shows of it.
+struct CheckedTable {
+  FixMessage message;
+  dictionary::MessageChecks checks;
+  std::vector<const dictionary::FixDictionary*> dictionaries;
+  std::vector<CheckedRow> rows;
+  ShowOrderLife show_order_life;
+};
+
+Node checked_row(const CheckedTable& table, std::size_t row) {
+  const CheckedRow& shown = table.rows[row];
+  switch (shown.kind) {
+    case CheckedRow::Kind::entry: {
+      const dictionary::GroupPlace& place = table.checks.layout[shown.field];
+      return table_row(row, joined_classes("group-entry", depth_class(shown.depth)))
+          .children(el("span").cls("group-entry-label").attr("role", "gridcell").text(entry_text(place)),
+                    wrapping_cell(place.lacks_delimiter ? LACKS_DELIMITER_TEXT : std::string_view()));
+    }
+    case CheckedRow::Kind::missing: {
+      const std::string tag = std::to_string(shown.tag);
+      return table_row(row, "missing-required check-failed")
+          .children(clipped_cell(tag).cls("tag-num"),
+                    badge_cell(tag_badge_class(tag), dictionary::find_field_name(table.dictionaries, shown.tag)),
+                    clipped_cell(""), wrapping_cell(MISSING_REQUIRED_TEXT));
+    }
+    case CheckedRow::Kind::field: break;
+  }
+  const std::string check = field_check_text(table.checks, shown.field);
+  return field_row(table.message.fields[shown.field], row, table.show_order_life,
+                   joined_classes(depth_class(shown.depth), check.empty() ? "" : "check-failed"), check);
+}
+
+Node checked_table(const FixMessage& message, const dictionary::Vocabulary& vocabulary,
+                   std::string_view default_appl_ver_id, bool skip_common_fields, const ShowOrderLife& show_order_life) {
+  auto dictionaries = dictionary::message_dictionaries(vocabulary, message, default_appl_ver_id);
+  dictionary::MessageChecks checks = dictionary::check_message(message, dictionaries);
+  std::vector<CheckedRow> rows = checked_rows(message, checks, skip_common_fields);
+  auto table = std::make_shared<const CheckedTable>(
+      CheckedTable{message, std::move(checks), std::move(dictionaries), std::move(rows), show_order_life});
+  return table_of(table->rows.size(), [table](std::size_t row) { return checked_row(*table, row); });
 }
 
 Node raw_view(const std::string& text, bool copied, const ui::Signal<bool>& copied_flag) {
@@ -128,7 +195,11 @@ Node render_detail_panel(const DetailPanelProps& props) {
               .text("Raw Text")));
 
   Node table_view = ui::nothing();
-  if (!raw && message != nullptr) {
+  const bool checked = props.vocabulary != nullptr && props.vocabulary->mode() != dictionary::DictionaryMode::built_in;
+  if (!raw && message != nullptr && checked) {
+    table_view = checked_table(*message, *props.vocabulary, props.default_appl_ver_id, skip_common_fields,
+                               props.show_order_life);
+  } else if (!raw && message != nullptr) {
     table_view = field_table(*message, skip_common_fields, props.show_order_life);
   } else if (!raw) {
     table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");

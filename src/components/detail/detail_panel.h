@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "dictionary/vocabulary.h"
 #include "parser/fix_message.h"
 #include "ui/ui.h"
 
@@ -18,10 +19,17 @@ struct DetailPanelProps {
   // When given, the ClOrdID row offers the order's whole life: a button that calls this with the
   // ClOrdID. The same function for the life of the panel: props compare only whether there is one.
   std::function<void(const std::string& client_order_id)> show_order_life{};
+  // The vocabulary that names the message's fields. A richer one (standard dictionaries, the
+  // user's files) also lays out repeating groups and shows checks; none, or the built-in one,
+  // shows the fields as they are. Vocabularies live for the whole program.
+  const dictionary::Vocabulary* vocabulary = nullptr;
+  // The DefaultApplVerID (1137) of the message's session, when known, for FIXT.1.1 messages.
+  std::string default_appl_ver_id{};
 
   friend bool operator==(const DetailPanelProps& a, const DetailPanelProps& b) {
     return a.message == b.message && a.skip_common_fields == b.skip_common_fields &&
-           static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life);
+           static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life) &&
+           a.vocabulary == b.vocabulary && a.default_appl_ver_id == b.default_appl_ver_id;
   }
 };
 
@@ -30,7 +38,7 @@ struct DetailPanelProps {
 // button that puts exactly that text on the clipboard. "Table" and "Raw Text" switch views; the
 // choice (`show_raw`) and whether Copy was pressed (`copied`) are the panel's own state and
 // survive changes of the message. Messages with thousands of fields put only the rows in and near
-// view into the page.
+// view into the page. With a richer vocabulary the table shows groups and checks (group_rows.h).
 ui::Node render_detail_panel(const DetailPanelProps& props);
 
 inline constexpr ui::Component<DetailPanelProps> detail_panel{
