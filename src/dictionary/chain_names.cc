@@ -15,6 +15,17 @@ constexpr int DENSE_TAGS = 1 << 16;
 
 }  // namespace
 
+void ChainNames::ValueTable::add(std::string_view value, TextId id) {
+  if (value.size() == 1 && static_cast<unsigned char>(value[0]) < SINGLE_CHARACTERS) {
+    if (!single_) single_ = std::make_unique<std::array<TextId, SINGLE_CHARACTERS>>();
+    (*single_)[static_cast<unsigned char>(value[0])] = id;
+  } else {
+    others_.emplace(value, id);
+  }
+}
+
+bool ChainNames::ValueTable::contains(std::string_view value) const { return find(value) != EMPTY_TEXT_ID; }
+
 int chain_tag_number(std::string_view tag) {
   if (tag.empty() || tag.size() > MAX_TAG_DIGITS || tag[0] == '0') return NOT_A_TAG_KEY;
   int n = 0;
@@ -42,7 +53,7 @@ ChainNames::ChainNames(std::span<const FixDictionary* const> dictionaries, TextI
         if (description.empty()) continue;
         ValueTable& table = values[tag];
         if (!table.contains(value)) {
-          table.emplace(value, texts.intern(description).value_or(dictionary::value_description_id(tag, value)));
+          table.add(value, texts.intern(description).value_or(dictionary::value_description_id(tag, value)));
         }
       }
     }
@@ -50,7 +61,7 @@ ChainNames::ChainNames(std::span<const FixDictionary* const> dictionaries, TextI
       if (message->name.empty()) continue;
       ValueTable& table = values[tags::MSG_TYPE.number];
       if (!table.contains(message->msg_type)) {
-        table.emplace(message->msg_type, texts.intern(message->name).value_or(msg_type_name_id(message->msg_type)));
+        table.add(message->msg_type, texts.intern(message->name).value_or(msg_type_name_id(message->msg_type)));
       }
     }
   }

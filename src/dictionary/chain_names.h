@@ -7,7 +7,9 @@
 //
 // A text the interner has no id left for gives the built-in answer instead.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -42,14 +44,33 @@ class ChainNames {
   TextId value_description_id(int tag, std::string_view value) const {
     const ValueTable* table = value_table(tag);
     if (table != nullptr) {
-      auto found = table->find(value);
-      if (found != table->end()) return found->second;
+      if (TextId id = table->find(value); id != EMPTY_TEXT_ID) return id;
     }
     return dictionary::value_description_id(tag, value);
   }
 
  private:
-  using ValueTable = std::unordered_map<std::string_view, TextId>;
+  // The descriptions of one tag's values. Most coded values are one ASCII character: an
+  // array indexed by it answers those without hashing.
+  class ValueTable {
+   public:
+    void add(std::string_view value, TextId id);
+    bool contains(std::string_view value) const;
+    // EMPTY_TEXT_ID when the value is not listed.
+    TextId find(std::string_view value) const {
+      if (value.size() == 1 && static_cast<unsigned char>(value[0]) < SINGLE_CHARACTERS) {
+        return single_ ? (*single_)[static_cast<unsigned char>(value[0])] : EMPTY_TEXT_ID;
+      }
+      if (others_.empty()) return EMPTY_TEXT_ID;
+      auto found = others_.find(value);
+      return found != others_.end() ? found->second : EMPTY_TEXT_ID;
+    }
+
+   private:
+    static constexpr std::size_t SINGLE_CHARACTERS = 128;
+    std::unique_ptr<std::array<TextId, SINGLE_CHARACTERS>> single_;
+    std::unordered_map<std::string_view, TextId> others_;
+  };
 
   const ValueTable* value_table(int tag) const {
     if (tag >= 0 && static_cast<std::size_t>(tag) < value_tables_of_.size()) {

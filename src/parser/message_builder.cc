@@ -222,7 +222,11 @@ std::string_view first_field_value(std::string_view chunk, std::string_view tag)
 // for the tag's text and checks that it begins a field, so that most chunks, which lack
 // it, cost one search.
 std::string_view field_value(std::string_view chunk, std::string_view tag) {
-  for (std::size_t at = chunk.find(tag); at != std::string_view::npos; at = chunk.find(tag, at + 1)) {
+  auto find = [&](std::size_t from) -> std::size_t {
+    const void* hit = memmem(chunk.data() + from, chunk.size() - from, tag.data(), tag.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data()) : std::string_view::npos;
+  };
+  for (std::size_t at = find(0); at != std::string_view::npos; at = find(at + 1)) {
     std::size_t eq = at + tag.size();
     if (eq >= chunk.size() || chunk[eq] != '=') continue;
     std::size_t bar = chunk.rfind('|', at);
