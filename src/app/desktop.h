@@ -44,6 +44,9 @@ class Desktop {
 
   // Opens the find bar, as Ctrl+F does.
   void find();
+  // Names the shown log and everything loaded later by `vocabulary` (app::set_vocabulary), as a
+  // Preferences window would ask. Before App has rendered, it becomes the starting vocabulary.
+  void set_vocabulary(const dictionary::Vocabulary& vocabulary);
   // The open file changed, or time passed: its new rows are shown (follow_open_file).
   void follow();
 
