@@ -3,7 +3,9 @@
 // Prints, from one run: the speed of a reference scan that only finds every "|" and
 // every "8=FIX"; the speed of parse_messages producing complete records, cold (in a
 // fresh process, so every page it writes is new to it) and warm (again in the same
-// process, after freeing the records of a first parse); each one's ratio to the scan,
+// process, after freeing the records of a first parse), with the built-in vocabulary and
+// with the standard dictionaries' (whose FIX 4.4 chain is worked out before the timing
+// starts, as it is once per program); each one's ratio to the scan,
 // its CPU time (and how much of it the kernel took, mostly to supply fresh pages) and the
 // minor page faults the parse took; and the resident memory the records take per input
 // byte.
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "dictionary/vocabulary.h"
 #include "parser/parse_messages.h"
 
 namespace {
@@ -294,15 +297,26 @@ int main(int argc, char** argv) {
   Cost scan = best_of(5, [&] { return measure([&] { return found = reference_scan(log); }); });
 
   // Cold: each run in a process of its own, whose parse gets every page fresh from the kernel.
-  Cost cold = best_of(3, [&] { return in_fresh_process([&] { return measure([&] { return parse_messages(log); }); }); });
-
+  auto cold_runs = [&](auto parse) {
+    return best_of(3, [&] { return in_fresh_process([&] { return measure(parse); }); });
+  };
   // Warm: a first parse, freed, leaves its memory to the next (as far as the allocator keeps it).
-  Cost warm = in_fresh_process([&] {
-    return best_of(3, [&] {
-      { std::vector<FixMessage> first = parse_messages(log); }
-      return measure([&] { return parse_messages(log); });
+  auto warm_runs = [&](auto parse) {
+    return in_fresh_process([&] {
+      return best_of(3, [&] {
+        { std::vector<FixMessage> first = parse(); }
+        return measure(parse);
+      });
     });
-  });
+  };
+  Cost cold = cold_runs([&] { return parse_messages(log); });
+  Cost warm = warm_runs([&] { return parse_messages(log); });
+
+  const auto& standard = tagwright::dictionary::make_vocabulary(tagwright::dictionary::DictionaryMode::standard);
+  standard.names_for({"FIX.4.4", "", "", ""});
+  auto parse_standard = [&] { return parse_messages(log, standard); };
+  Cost standard_cold = cold_runs(parse_standard);
+  Cost standard_warm = warm_runs(parse_standard);
 
   std::printf("log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", mb,
               cold.messages, cold.fields, found);
@@ -310,8 +324,10 @@ int main(int argc, char** argv) {
   print_row("reference scan", scan, scan, mb);
   print_row("parse_messages cold", cold, scan, mb);
   print_row("parse_messages warm", warm, scan, mb);
-  std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x (\"x scan\": by wall time, then by CPU time;\n"
-              "\"kernel\": the part of the CPU time spent in the kernel)\n");
+  print_row("standard cold", standard_cold, scan, mb);
+  print_row("standard warm", standard_warm, scan, mb);
+  std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x; with the standard dictionaries >= 0.33 x\n"
+              "(\"x scan\": by wall time, then by CPU time; \"kernel\": the part of the CPU time spent in the kernel)\n");
   std::printf("resident bytes per input byte after a cold parse: %.2f (goal <= 3)\n",
               static_cast<double>(cold.resident) / static_cast<double>(log.size()));
   return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The window's command line: `tagwright [--help] [--version] [FILE...]`. Parsing only; the
+// The window's command line: `tagwright [--help] [--version] [--dictionary standard|DICT]... [FILE...]`. Parsing only; the
 // program prints, exits or opens the window as the result says.
 
 #include <span>
@@ -20,6 +20,9 @@ struct CommandLine {
   Action action = Action::open_window;
   // The log files to open, in order, as given.
   std::vector<std::string> files;
+  // The --dictionary values, in order: "standard" or a dictionary file (see
+  // dictionary/dictionary_choice.h). Loaded by the program before the window opens.
+  std::vector<std::string> dictionaries;
   // Why the arguments were refused, e.g. "unknown option '--frobnicate'".
   std::string complaint;
 
@@ -27,7 +30,7 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. The first --help or --version decides; an
-// unknown option refuses the whole line; after "--" every argument is a file, and so is "-".
+// unknown option, or --dictionary without a value, refuses the whole line; after "--" every argument is a file, and so is "-".
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // What `tagwright --help` prints.

@@ -1,7 +1,8 @@
 // Tagwright: one window, "Tagwright", 1280 x 900 logical pixels, showing App, linked with the
 // desktop (files to open, drops, the clipboard). Everything else about the window is left to the
 // toolkit; launch runs the main loop for the rest of the process. `tagwright --help` and
-// `--version` print and end without a window; FILE arguments are opened in it.
+// `--version` print and end without a window; FILE arguments are opened in it; --dictionary
+// files are loaded before it opens, and one that fails ends the program with status 2.
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "app/desktop.h"
 #include "command_line.h"
+#include "dictionary/dictionary_choice.h"
 #include "desktop/desktop_window.h"
 #include "ui/gtk/launch.h"
 #include "ui/launch_configuration.h"
@@ -42,6 +44,11 @@ int main(int argc, char** argv) {
     case CommandLine::Action::open_window:
       break;
   }
+  auto vocabulary = tagwright::dictionary::choose_vocabulary(command.dictionaries);
+  if (const auto* error = std::get_if<tagwright::dictionary::LoadError>(&vocabulary)) {
+    print(stderr, "tagwright: " + tagwright::dictionary::to_string(*error) + "\n");
+    return 2;
+  }
 
   tagwright::ui::LaunchConfiguration configuration;
   tagwright::ui::WindowDescription window;
@@ -50,6 +57,7 @@ int main(int argc, char** argv) {
   configuration.window = window;
 
   auto desktop = std::make_shared<tagwright::app::Desktop>();
+  desktop->set_starting_vocabulary(*std::get<const tagwright::dictionary::Vocabulary*>(vocabulary));
   tagwright::ui::gtk::ApplicationDescription application;
   application.id = "org.tagwright.Tagwright";
   application.files = command.files;

@@ -41,7 +41,8 @@ void on_root_key(const AppState& state, const ui::KeyPress& key) {
 ui::Node render_app(const ui::NoProps&) { return render_app_on_desktop(nullptr); }
 
 ui::Node render_app_on_desktop(Desktop* desktop) {
-  const AppState state = use_app_state();
+  const AppState state = use_app_state(desktop != nullptr ? desktop->starting_vocabulary()
+                                                         : dictionary::built_in_vocabulary());
   if (desktop != nullptr) desktop->attach(state);
   // Reading the list and the selection here subscribes App to both; the panels render again only
   // when their props change. The text input and the notice read their own values, so typing and

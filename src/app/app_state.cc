@@ -9,7 +9,7 @@
 
 namespace tagwright::app {
 
-AppState use_app_state() {
+AppState use_app_state(const dictionary::Vocabulary& vocabulary) {
   AppState state;
   state.input_text = ui::use_signal(std::string());
   state.messages = ui::use_signal(components::LogRows());
@@ -25,11 +25,12 @@ AppState use_app_state() {
   state.only_rows = ui::use_signal(Positions());
   state.reveal_selection = ui::use_signal(std::uint64_t{0});
   state.list_guard = ui::use_signal(std::make_shared<ListGuard>());
+  state.vocabulary = ui::use_signal(&vocabulary);
   return state;
 }
 
 void process(const AppState& state) {
-  show_messages(state, parser::parse_messages(state.input_text.peek()));
+  show_messages(state, parser::parse_messages(state.input_text.peek(), *state.vocabulary.peek()));
 }
 
 void clear(const AppState& state) {
@@ -39,7 +40,7 @@ void clear(const AppState& state) {
 
 void load_sample_data(const AppState& state) {
   std::string text = sample_text();
-  std::vector<parser::FixMessage> messages = parser::parse_messages(text);
+  std::vector<parser::FixMessage> messages = parser::parse_messages(text, *state.vocabulary.peek());
   state.input_text.set(std::move(text));
   show_messages(state, std::move(messages));
 }

@@ -11,6 +11,7 @@
 #include "app/find_state.h"
 #include "app/list_guard.h"
 #include "components/common/log_rows.h"
+#include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
 #include "parser/fix_message.h"
 #include "ui/signal.h"
@@ -49,13 +50,17 @@ struct AppState {
   ui::Signal<std::uint64_t> reveal_selection;
   // Keeps a search from reading a list being replaced. The same guard for the life of the window.
   ui::Signal<std::shared_ptr<ListGuard>> list_guard;
+  // Names the fields of every log parsed from now on (Process, Sample data, pastes, opened files
+  // and their rows); the built-in vocabulary unless the command line chose another. Changed with
+  // set_vocabulary (vocabulary_switch.h), never null.
+  ui::Signal<const dictionary::Vocabulary*> vocabulary;
 
   friend bool operator==(const AppState&, const AppState&) = default;
 };
 
 // The state of the component rendering now: created empty on its first render, in the order of the
-// members above, and the same values on every later render.
-AppState use_app_state();
+// members above, and the same values on every later render. `vocabulary` is the one it starts with.
+AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
 // "Process": parses the text input's content as it stands and shows the result, nothing selected.
 void process(const AppState& state);

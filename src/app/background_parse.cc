@@ -40,10 +40,11 @@ std::string message_count(std::size_t messages) {
 
 std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, const AppState& state,
                                                     std::uint64_t generation, std::string_view log,
+                                                    const dictionary::Vocabulary& vocabulary,
                                                     std::function<std::string(double fraction)> progress) {
   const auto started = Clock::now();
   const std::size_t bytes = log.size();
-  std::vector<parser::FixMessage> messages = parser::parse_messages(log, [&](std::size_t done) {
+  std::vector<parser::FixMessage> messages = parser::parse_messages(log, vocabulary, [&](std::size_t done) {
     if (Clock::now() - started >= QUIET_PARSE) {
       const double fraction = static_cast<double>(done) / static_cast<double>(bytes);
       job.post([state, generation, text = progress(fraction)] {

@@ -22,10 +22,11 @@ std::string with_thousands(std::size_t number);
 // "36,231 messages", "1 message".
 std::string message_count(std::size_t messages);
 
-// Parses `log` on the job's thread. While that takes longer than a moment, the notice line of load
+// Parses `log` on the job's thread with `vocabulary` (read from the state on the UI thread). While that takes longer than a moment, the notice line of load
 // `generation` shows `progress(fraction done)`. Empty when the job was cancelled.
 std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, const AppState& state,
                                                     std::uint64_t generation, std::string_view log,
+                                                    const dictionary::Vocabulary& vocabulary,
                                                     std::function<std::string(double fraction)> progress);
 
 // Posts the parsed messages to the UI thread: shown as the last load with `shown(count)` called

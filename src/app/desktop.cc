@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/find.h"
 #include "app/log_files.h"
+#include "app/vocabulary_switch.h"
 
 namespace tagwright::app {
 
@@ -26,6 +27,14 @@ void Desktop::attach(const AppState& state) {
 
 void Desktop::find() {
   if (state_) runtime_.run([state = *state_] { open_find(state); });
+}
+
+void Desktop::set_vocabulary(const dictionary::Vocabulary& vocabulary) {
+  if (!state_) {
+    starting_vocabulary_ = &vocabulary;
+    return;
+  }
+  runtime_.run([state = *state_, &vocabulary] { app::set_vocabulary(state, vocabulary); });
 }
 
 void Desktop::follow() {

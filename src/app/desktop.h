@@ -28,6 +28,10 @@ class Desktop {
   // about every quarter of a second; an empty list stops watching.
   std::function<void(const std::vector<std::string>& files)> watch_files;
 
+  // The vocabulary App starts with (the command line's --dictionary); set before App renders.
+  void set_starting_vocabulary(const dictionary::Vocabulary& vocabulary) { starting_vocabulary_ = &vocabulary; }
+  const dictionary::Vocabulary& starting_vocabulary() const { return *starting_vocabulary_; }
+
   // Called by App on every render: the state the window's requests go to, and the title for it.
   void attach(const AppState& state);
   bool attached() const { return state_.has_value(); }
@@ -40,6 +44,9 @@ class Desktop {
 
   // Opens the find bar, as Ctrl+F does.
   void find();
+  // Names the shown log and everything loaded later by `vocabulary` (app::set_vocabulary), as a
+  // Preferences window would ask. Before App has rendered, it becomes the starting vocabulary.
+  void set_vocabulary(const dictionary::Vocabulary& vocabulary);
   // The open file changed, or time passed: its new rows are shown (follow_open_file).
   void follow();
 
@@ -55,6 +62,7 @@ class Desktop {
   std::vector<std::vector<std::string>> pending_;
   std::string title_shown_;
   const void* watched_ = nullptr;
+  const dictionary::Vocabulary* starting_vocabulary_ = &dictionary::built_in_vocabulary();
 };
 
 // App as the root of a window linked to `desktop`.

@@ -21,9 +21,10 @@ std::string loading_notice(std::size_t bytes, double fraction) {
 void load_pasted_log(const AppState& state, std::string text) {
   const std::uint64_t generation = begin_load(state);
   auto log = std::make_shared<const std::string>(std::move(text));
-  ui::run_in_background([state, generation, log](ui::BackgroundJob& job) {
+  const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
+  ui::run_in_background([state, generation, log, vocabulary](ui::BackgroundJob& job) {
     const std::size_t bytes = log->size();
-    auto messages = parse_with_progress(job, state, generation, *log,
+    auto messages = parse_with_progress(job, state, generation, *log, *vocabulary,
                                         [bytes](double fraction) { return loading_notice(bytes, fraction); });
     if (job.cancelled()) return;
     post_parsed(job, state, generation, std::move(messages),

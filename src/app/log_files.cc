@@ -165,10 +165,12 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
   load->generation = begin_load(state);
   load->name = shown_file_name(paths);
   state.stop_reading.set(load->stop);
-  ui::run_in_background([load, paths = std::move(paths)](ui::BackgroundJob& job) {
+  const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
+  ui::run_in_background([load, paths = std::move(paths), vocabulary](ui::BackgroundJob& job) {
     // The first pass says when it has ended; until its thread runs, the index only looks idle.
     auto ended = std::make_shared<std::atomic<bool>>(false);
     logstore::LogIndexOptions options;
+    options.vocabulary = vocabulary;
     options.on_change = [ended](const Growth& growth) {
       if (!growth.indexing) *ended = true;
     };

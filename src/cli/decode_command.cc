@@ -25,7 +25,9 @@
 #include "logstore/log_files.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
-#include "parser/parse_message.h"
+#include "dictionary/dictionary_choice.h"
+#include "dictionary/standard_dictionary.h"
+#include "parser/message_parser.h"
 #include "query/record_source.h"
 #include "query/search.h"
 #include "version.h"
@@ -59,12 +61,19 @@ constexpr std::string_view HELP =
     "             any message failed\n"
     "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"
     "             does; a truncated or replaced file is read again from its start\n"
+    "  --dictionary standard|DICT\n"
+    "             name tags and values by the standard dictionary of each message's FIX\n"
+    "             version (4.0 to 5.0 SP2, FIXT.1.1), falling back to the built-in names;\n"
+    "             a DICT (a QuickFIX XML file) is asked before the standard ones; repeat\n"
+    "             the option for several DICTs, the first given asked first\n"
+    "  --about-dictionaries\n"
+    "             print where the standard dictionaries come from and exit\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 2 when an option is unknown, a query malformed or a file\n"
-    "cannot be read (nothing is printed then), 1 when the output cannot be written or memory\n"
-    "runs out, or with --check when a message failed a check.\n";
+    "Exit status: 0 on success, 2 when an option is unknown, a query malformed, a file\n"
+    "cannot be read or a DICT cannot be loaded (nothing is printed then), 1 when the output\n"
+    "cannot be written or memory runs out, or with --check when a message failed a check.\n";
 
 // Output goes out once it is this large, and after every block read.
 constexpr std::size_t FLUSH_SIZE = 1 << 20;
@@ -200,9 +209,12 @@ class Printer {
 // each as soon as it is complete.
 class Decoder {
  public:
-  explicit Decoder(Printer& printer) : printer_(printer) { restart(); }
+  Decoder(Printer& printer, const dictionary::Vocabulary& vocabulary) : printer_(printer), vocabulary_(vocabulary) {
+    restart();
+  }
 
   void restart() {
+    parser_ = parser::MessageParser(vocabulary_);
     scanner_ = std::make_unique<logstore::PieceScanner>(0, false,
                                                         [this](const logstore::Piece& piece) { on_piece(piece); });
     whole_.clear();
@@ -221,7 +233,7 @@ class Decoder {
   // The log ends here.
   void finish() {
     scanner_->finish();
-    if (printed_here_ == 0 && scanner_->cuts() > 0) printer_.print(parser::parse_message(whole_));
+    if (printed_here_ == 0 && scanner_->cuts() > 0) printer_.print(parser_.parse(whole_));
   }
 
   // The log may go on: prints what it would end with if complete (a delimiter after its
@@ -241,14 +253,14 @@ class Decoder {
     });
     if (!last.empty() && !still && !last.back().complete) last.pop_back();
     for (const Last& message : last) {
-      if (tail_printed_.insert(message.start).second) print(parser::parse_message(message.chunk));
+      if (tail_printed_.insert(message.start).second) print(parser_.parse(message.chunk));
     }
   }
 
  private:
   void on_piece(const logstore::Piece& piece) {
     if (tail_printed_.erase(piece.start) != 0) return;  // printed while it was the last
-    if (std::optional<std::string> chunk = logstore::piece_chunk(piece)) print(parser::parse_message(*chunk));
+    if (std::optional<std::string> chunk = logstore::piece_chunk(piece)) print(parser_.parse(*chunk));
   }
 
   void print(const parser::FixMessage& message) {
@@ -261,6 +273,8 @@ class Decoder {
   }
 
   Printer& printer_;
+  const dictionary::Vocabulary& vocabulary_;
+  parser::MessageParser parser_;
   std::unique_ptr<logstore::PieceScanner> scanner_;
   std::string whole_;
   bool keep_whole_ = true;
@@ -359,6 +373,7 @@ int decode(std::span<const std::string_view> arguments) {
   bool options_done = false;
   std::optional<query::Query> filter;
   std::vector<std::string_view> files;
+  std::vector<std::string> dictionaries;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view arg = arguments[at];
     if (options_done || arg == "-" || !arg.starts_with("-")) {
@@ -383,6 +398,15 @@ int decode(std::span<const std::string_view> arguments) {
         return 2;
       }
       filter = std::move(parsed.query);
+    } else if (arg == "--dictionary" || arg.starts_with("--dictionary=")) {
+      if (arg == "--dictionary" && at + 1 == arguments.size()) {
+        report("option '--dictionary' needs 'standard' or a dictionary file\nTry 'tagwright-decode --help'.");
+        return 2;
+      }
+      dictionaries.emplace_back(arg == "--dictionary" ? arguments[++at]
+                                                      : arg.substr(std::string_view("--dictionary=").size()));
+    } else if (arg == "--about-dictionaries") {
+      return write_all(STDOUT_FILENO, std::string(dictionary::STANDARD_DATA_ABOUT) + "\n") ? 0 : 1;
     } else if (arg == "--help") {
       return write_all(STDOUT_FILENO, HELP) ? 0 : 1;
     } else if (arg == "--version") {
@@ -411,13 +435,21 @@ int decode(std::span<const std::string_view> arguments) {
   }
   if (files.empty()) files.push_back("-");
 
+  auto chosen = dictionary::choose_vocabulary(dictionaries);
+  if (auto* error = std::get_if<dictionary::LoadError>(&chosen)) {
+    report(dictionary::to_string(*error));
+    return 2;
+  }
+  const dictionary::Vocabulary& vocabulary = *std::get<const dictionary::Vocabulary*>(chosen);
+
   // The files form one log, so a message may run across two of them: open them all before
   // printing anything, and print nothing unless every one can be read.
   std::vector<Input> inputs;
   if (!open_inputs(files, inputs)) return 2;
 
+  check.vocabulary = &vocabulary;
   Printer printer(json, filter ? &*filter : nullptr, check);
-  Decoder decoder(printer);
+  Decoder decoder(printer, vocabulary);
   if (follow_files) {
     for (const Input& input : inputs) ::close(input.fd);
     follow(std::vector<std::string>(files.begin(), files.end()), decoder, printer);

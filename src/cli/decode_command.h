@@ -5,7 +5,7 @@
 
 namespace tagwright::cli {
 
-// tagwright-decode [--json] [FILE...]: reads the files in order (standard input when
+// tagwright-decode [--json] [--dictionary standard|DICT]... [FILE...]: reads the files in order (standard input when
 // there are none, or for "-") as one FIX log and writes every message to standard
 // output, as raw text (messages separated by an empty line) or, with --json, as JSON
 // Lines. Returns the exit status: 0 on success, 2 for a bad option or an unreadable

@@ -90,6 +90,26 @@ const GroupDefinition* FixDictionary::group(int count_tag) const {
   return found == groups_.end() ? nullptr : &found->second;
 }
 
+std::vector<int> FixDictionary::defined_tags() const {
+  std::vector<int> tags;
+  tags.reserve(fields_.size());
+  for (const auto& [tag, field] : fields_) tags.push_back(tag);
+  return tags;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> FixDictionary::values(int tag) const {
+  auto field = fields_.find(tag);
+  if (field == fields_.end()) return {};
+  return {field->second.values.begin(), field->second.values.end()};
+}
+
+std::vector<const MessageDefinition*> FixDictionary::messages() const {
+  std::vector<const MessageDefinition*> all;
+  all.reserve(messages_.size());
+  for (const auto& [msg_type, message] : messages_) all.push_back(&message);
+  return all;
+}
+
 const std::vector<int>& FixDictionary::other_delimiters(int count_tag) const {
   static const std::vector<int> NONE;
   auto found = other_delimiters_.find(count_tag);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tagwright::dictionary {
@@ -56,6 +57,12 @@ class FixDictionary {
   // (NoMDEntries 268: MDEntryType 269 in a snapshot, MDUpdateAction 279 in an incremental
   // refresh), so that the first field after the count tells which one a message uses.
   const std::vector<int>& other_delimiters(int count_tag) const;
+
+  // Enumerating, in no particular order: every tag with a field definition, every coded
+  // value of a tag with its description, every message.
+  std::vector<int> defined_tags() const;
+  std::vector<std::pair<std::string_view, std::string_view>> values(int tag) const;
+  std::vector<const MessageDefinition*> messages() const;
 
   std::size_t field_count() const { return fields_.size(); }
   std::size_t message_count() const { return messages_.size(); }

@@ -481,6 +481,8 @@ constexpr ValueIndex SECURITY_ID_SOURCES = index_values(SECURITY_ID_SOURCE_DESCR
 
 std::string_view text(TextId id) { return id < TEXTS.size() ? TEXTS[id] : std::string_view{}; }
 
+std::size_t built_in_text_count() { return TEXTS.size(); }
+
 int tag_key_number(std::string_view tag) { return key_number(tag); }
 
 TextId tag_name_id(int tag_key) {

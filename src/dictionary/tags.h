@@ -47,5 +47,7 @@ inline constexpr FixTag TIME_IN_FORCE{"59"};
 inline constexpr FixTag TRANSACT_TIME{"60"};
 inline constexpr FixTag ENCRYPT_METHOD{"98"};
 inline constexpr FixTag EXEC_TYPE{"150"};
+inline constexpr FixTag APPL_VER_ID{"1128"};
+inline constexpr FixTag DEFAULT_APPL_VER_ID{"1137"};
 
 }  // namespace tagwright::tags

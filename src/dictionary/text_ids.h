@@ -4,6 +4,7 @@
 // keeps its tag name and value description as two such ids (four bytes) rather
 // than two views (thirty-two bytes); `text` turns an id back into the constant.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,10 @@ inline constexpr TextId UNKNOWN_TEXT_ID = 1;
 // The constant text an id stands for. Ids come only from the lookups below; the
 // text lives for the whole program.
 std::string_view text(TextId id);
+
+// How many ids the lookups below use: every id they give is below it. A richer
+// vocabulary numbers its own texts from here, so that its ids below it mean the same.
+std::size_t built_in_text_count();
 
 // A tag written the way dictionary keys are written (one to three decimal digits,
 // no sign, no blanks, no leading zero) as its number; NOT_A_TAG_KEY for any other

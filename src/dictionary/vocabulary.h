@@ -10,6 +10,12 @@
 // one vocabulary are its own, so a parsed message also keeps its vocabulary's small
 // id. Vocabularies, like the built-in texts, live for the whole program once made, so
 // every view of their texts stays valid.
+//
+// A richer vocabulary works out each chain's answers the first time a message needs
+// that chain (safely from any thread); after that, naming fields only reads. Its own
+// texts take the 16-bit ids after the built-in ones; should a vast custom dictionary
+// use them all up, the texts left over give the built-in answer. Its tags may have up
+// to nine digits (see chain_tag_number).
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/chain_names.h"
 #include "dictionary/fix_dictionary.h"
 #include "dictionary/fix_version.h"
 #include "dictionary/text_ids.h"
@@ -33,8 +40,9 @@ using VocabularyId = std::uint16_t;
 inline constexpr VocabularyId BUILT_IN_VOCABULARY = 0;
 
 // What decides which dictionaries answer for one message: its BeginString (8),
-// ApplVerID (1128) and MsgType (35), and its session's DefaultApplVerID (1137, from
-// the Logon). Empty when the message lacks them.
+// ApplVerID (1128) and its session's DefaultApplVerID (1137, from the Logon); MsgType
+// (35) is there for those asking about one message type. Empty when the message lacks
+// them.
 struct MessageContext {
   std::string_view begin_string;
   std::string_view appl_ver_id;
@@ -60,6 +68,10 @@ class Vocabulary {
                                       std::string_view value) const = 0;
   // The text an id of this vocabulary stands for.
   virtual std::string_view text(TextId id) const = 0;
+
+  // The chain's answers for the message, worked out once per chain, for naming all its
+  // fields; nullptr for the built-in vocabulary, whose answers are text_ids.h's.
+  virtual const ChainNames* names_for(const MessageContext& message) const = 0;
 
  protected:
   explicit Vocabulary(VocabularyId id) : id_(id) {}

@@ -74,6 +74,7 @@ struct LogIndex::State {
   mutable std::mutex cache_mutex;
   mutable std::map<std::size_t, std::shared_ptr<const parser::FixMessage>> cache;
   mutable std::uint64_t cache_epoch = 0;
+  const dictionary::Vocabulary* vocabulary = &dictionary::built_in_vocabulary();  // under cache_mutex
 
   // The first pass and following.
   std::mutex pass_mutex;  // one pass or refresh at a time
@@ -361,6 +362,7 @@ std::variant<std::shared_ptr<LogIndex>, OpenError> LogIndex::open(std::vector<st
     return OpenError{error->file, error->reason};
   }
   state->names = std::move(files);
+  if (options.vocabulary != nullptr) state->vocabulary = options.vocabulary;
   state->options = std::move(options);
   state->growth.bytes_total = state->files.size();
   return std::make_shared<LogIndex>(std::move(state));
@@ -428,6 +430,12 @@ Growth LogIndex::refresh() {
 
 const std::vector<std::string>& LogIndex::files() const { return state_->names; }
 
+void LogIndex::set_vocabulary(const dictionary::Vocabulary& vocabulary) {
+  std::lock_guard lock(state_->cache_mutex);
+  state_->vocabulary = &vocabulary;
+  state_->cache.clear();
+}
+
 std::size_t LogIndex::size() const { return growth().rows; }
 
 std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const {
@@ -436,6 +444,7 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
   std::uint64_t size = 0;
   const Entry entry = s.entry(i, size);
   const bool settled = i < growth().settled_rows;
+  const dictionary::Vocabulary* vocabulary = nullptr;
   {
     std::lock_guard lock(s.cache_mutex);
     if (s.cache_epoch != epoch) {
@@ -445,11 +454,14 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
     if (settled) {
       if (auto it = s.cache.find(i); it != s.cache.end()) return it->second;
     }
+    vocabulary = s.vocabulary;
   }
   auto record = std::make_shared<const parser::FixMessage>(
-      parser::parse_message(chunk_text(s.read(entry.start, size), entry.flags)));
+      parser::parse_message(chunk_text(s.read(entry.start, size), entry.flags), *vocabulary));
   if (settled) {
     std::lock_guard lock(s.cache_mutex);
+    // A row parsed with a vocabulary replaced meanwhile is handed out but not kept.
+    if (s.vocabulary != vocabulary) return record;
     if (s.cache.size() >= CACHED_ROWS) s.cache.erase(s.cache.begin());
     s.cache[i] = record;
   }

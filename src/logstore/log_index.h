@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "dictionary/vocabulary.h"
 #include "logstore/row_source.h"
 
 namespace tagwright::logstore {
@@ -43,6 +44,8 @@ struct LogIndexOptions {
   // A last message still being written (no delimiter after its CheckSum yet) becomes a row once
   // the files have not changed for this long.
   std::chrono::milliseconds still_time{1000};
+  // Names the fields of the rows read; the built-in vocabulary when not given.
+  const dictionary::Vocabulary* vocabulary = nullptr;
 };
 
 class LogIndex final : public RowSource {
@@ -72,6 +75,9 @@ class LogIndex final : public RowSource {
 
   // The files' names as given to open().
   const std::vector<std::string>& files() const;
+
+  // Names the rows read from now on by `vocabulary`, dropping the rows parsed so far. Any thread.
+  void set_vocabulary(const dictionary::Vocabulary& vocabulary);
 
   std::size_t size() const override;
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override;

@@ -9,10 +9,11 @@ namespace tagwright::parser {
 
 template <typename Record>
 FieldList FieldList::from_records(std::span<const Record> records, std::string_view text,
-                                  detail::RecordArena* arena) {
+                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
   FieldList list;
   list.size_ = records.size();
   list.text_size_ = text.size();
+  list.vocabulary_ = vocabulary;
   list.width_ = std::is_same_v<Record, detail::CompactFieldRecord>  ? Width::compact
                 : std::is_same_v<Record, detail::NarrowFieldRecord> ? Width::narrow
                                                                     : Width::wide;
@@ -32,11 +33,11 @@ FieldList FieldList::from_records(std::span<const Record> records, std::string_v
 }
 
 template FieldList FieldList::from_records(std::span<const detail::CompactFieldRecord>, std::string_view,
-                                           detail::RecordArena*);
+                                           detail::RecordArena*, dictionary::VocabularyId);
 template FieldList FieldList::from_records(std::span<const detail::NarrowFieldRecord>, std::string_view,
-                                           detail::RecordArena*);
+                                           detail::RecordArena*, dictionary::VocabularyId);
 template FieldList FieldList::from_records(std::span<const detail::WideFieldRecord>, std::string_view,
-                                           detail::RecordArena*);
+                                           detail::RecordArena*, dictionary::VocabularyId);
 
 std::size_t FieldList::record_bytes() const {
   switch (width_) {
@@ -59,7 +60,8 @@ void FieldList::free_block() noexcept {
 
 FieldList::~FieldList() { free_block(); }
 
-FieldList::FieldList(const FieldList& other) : size_(other.size_), text_size_(other.text_size_), width_(other.width_) {
+FieldList::FieldList(const FieldList& other)
+    : size_(other.size_), text_size_(other.text_size_), vocabulary_(other.vocabulary_), width_(other.width_) {
   std::size_t bytes = other.block_bytes();
   if (other.block_ && bytes != 0) {
     block_ = static_cast<std::byte*>(::operator new(bytes));
@@ -77,8 +79,10 @@ FieldList::FieldList(FieldList&& other) noexcept
       arena_(std::move(other.arena_)),
       size_(std::exchange(other.size_, 0)),
       text_size_(other.text_size_),
+      vocabulary_(other.vocabulary_),
       width_(other.width_) {
   other.text_size_ = 0;
+  other.vocabulary_ = dictionary::BUILT_IN_VOCABULARY;
   other.width_ = Width::compact;
 }
 
@@ -89,8 +93,10 @@ FieldList& FieldList::operator=(FieldList&& other) noexcept {
     arena_ = std::move(other.arena_);
     size_ = std::exchange(other.size_, 0);
     text_size_ = other.text_size_;
+    vocabulary_ = other.vocabulary_;
     width_ = other.width_;
     other.text_size_ = 0;
+    other.vocabulary_ = dictionary::BUILT_IN_VOCABULARY;
     other.width_ = Width::compact;
   }
   return *this;
@@ -99,32 +105,39 @@ FieldList& FieldList::operator=(FieldList&& other) noexcept {
 namespace {
 
 template <typename Record>
-FixField field_from(const Record& record, const char* text) {
+FixField field_from(const Record& record, const char* text, dictionary::VocabularyId vocabulary) {
   const char* tag = text + record.tag_start;
-  return FixField{
-      std::string_view(tag, record.tag_size),
-      std::string_view(tag + record.tag_size + 1, record.value_size),
-      dictionary::text(record.tag_name),
-      dictionary::text(record.value_description),
-  };
+  FixField field{std::string_view(tag, record.tag_size),
+                 std::string_view(tag + record.tag_size + 1, record.value_size), {}, {}};
+  if (vocabulary == dictionary::BUILT_IN_VOCABULARY) {
+    field.tag_name = dictionary::text(record.tag_name);
+    field.value_description = dictionary::text(record.value_description);
+  } else {
+    const dictionary::Vocabulary& texts = dictionary::vocabulary(vocabulary);
+    field.tag_name = texts.text(record.tag_name);
+    field.value_description = texts.text(record.value_description);
+  }
+  return field;
 }
 
 }  // namespace
 
 FixField FieldList::operator[](std::size_t index) const {
   switch (width_) {
-    case Width::compact: return field_from(records<detail::CompactFieldRecord>()[index], text_data());
-    case Width::narrow: return field_from(records<detail::NarrowFieldRecord>()[index], text_data());
+    case Width::compact: return field_from(records<detail::CompactFieldRecord>()[index], text_data(), vocabulary());
+    case Width::narrow: return field_from(records<detail::NarrowFieldRecord>()[index], text_data(), vocabulary());
     case Width::wide: break;
   }
-  return field_from(records<detail::WideFieldRecord>()[index], text_data());
+  return field_from(records<detail::WideFieldRecord>()[index], text_data(), vocabulary());
 }
 
 bool operator==(const FieldList& a, const FieldList& b) {
   if (a.size_ != b.size_) return false;
   // Compact and narrow records have no padding: identical blocks mean identical fields.
-  // This is the common case of a message compared with its own copy.
+  // This is the common case of a message compared with its own copy. Ids mean the same
+  // texts only within one vocabulary.
   if (a.width_ == b.width_ && a.width_ != FieldList::Width::wide && a.text_size_ == b.text_size_ &&
+      a.vocabulary_ == b.vocabulary_ &&
       (a.size_ == 0 || std::memcmp(a.block_, b.block_, a.block_bytes()) == 0)) {
     return true;
   }

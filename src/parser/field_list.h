@@ -11,6 +11,10 @@
 // (the records of one parse_messages call); either way it never moves, so views of
 // the text stay valid while the list lives, also when the list is moved. Copies are
 // deep: the copy has its own block.
+//
+// The ids are those of the vocabulary that named the fields, which the list keeps by
+// its small id (see dictionary/vocabulary.h), so that reading a field gives that
+// vocabulary's texts.
 
 #include <compare>
 #include <cstddef>
@@ -20,6 +24,7 @@
 #include <string_view>
 
 #include "dictionary/text_ids.h"
+#include "dictionary/vocabulary.h"
 #include "parser/fix_field.h"
 #include "parser/record_arena.h"
 
@@ -109,15 +114,19 @@ class FieldList {
   // The message's source text, which every field's tag and value view; owned by this list.
   std::string_view source() const { return {text_data(), text_size_}; }
 
+  // The vocabulary whose ids the records hold.
+  dictionary::VocabularyId vocabulary() const { return static_cast<dictionary::VocabularyId>(vocabulary_); }
+
   // Same number of fields, each pair equal (tag, value, tag name, value description).
   friend bool operator==(const FieldList& a, const FieldList& b);
 
   // Builds a list over a copy of `text` from records whose offsets are relative to
-  // `text`, in a block of its own or, given an arena, in the arena. For the parser;
-  // records must lie inside `text`.
+  // `text`, in a block of its own or, given an arena, in the arena, with ids of
+  // `vocabulary`. For the parser; records must lie inside `text`.
   template <typename Record>
   static FieldList from_records(std::span<const Record> records, std::string_view text,
-                                detail::RecordArena* arena = nullptr);
+                                detail::RecordArena* arena = nullptr,
+                                dictionary::VocabularyId vocabulary = dictionary::BUILT_IN_VOCABULARY);
 
  private:
   enum class Width : std::uint8_t { compact, narrow, wide };
@@ -132,8 +141,11 @@ class FieldList {
   std::byte* block_ = nullptr;
   detail::ArenaRef arena_;  // holds block_ when set; otherwise block_ is this list's own
   std::size_t size_ = 0;
-  std::size_t text_size_ : 62 = 0;
+  // Together one word: texts up to 64 TiB, any vocabulary id, the record width.
+  std::size_t text_size_ : 46 = 0;
+  std::size_t vocabulary_ : 16 = dictionary::BUILT_IN_VOCABULARY;
   Width width_ : 2 = Width::compact;
 };
+static_assert(sizeof(FieldList) == 4 * sizeof(void*), "the vocabulary id fits in the existing members");
 
 }  // namespace tagwright::parser

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 
+#include "dictionary/chain_names.h"
 #include "dictionary/tags.h"
 #include "dictionary/text_ids.h"
 #include "parser/labels.h"
@@ -23,9 +24,33 @@ struct Span {
 };
 
 struct Summary {
-  Span time, sender, target, msg_type, client_order_id, order_qty, symbol, text;
+  Span time, sender, target, msg_type, client_order_id, order_qty, symbol, text, default_appl_ver_id;
   std::string_view label, side;
 };
+
+// How fields are named: by the built-in tables, or by one chain of a richer vocabulary.
+struct BuiltInNaming {
+  int tag_number(std::string_view tag) const { return dictionary::tag_key_number(tag); }
+  dictionary::TextId name(int tag) const { return dictionary::tag_name_id(tag); }
+  dictionary::TextId description(int tag, std::string_view value) const {
+    return dictionary::value_description_id(tag, value);
+  }
+  std::string_view text(dictionary::TextId id) const { return dictionary::text(id); }
+};
+
+struct ChainNaming {
+  const dictionary::Vocabulary& vocabulary;
+  const dictionary::ChainNames& names;
+
+  int tag_number(std::string_view tag) const { return dictionary::chain_tag_number(tag); }
+  dictionary::TextId name(int tag) const { return names.tag_name_id(tag); }
+  dictionary::TextId description(int tag, std::string_view value) const {
+    return names.value_description_id(tag, value);
+  }
+  std::string_view text(dictionary::TextId id) const { return vocabulary.text(id); }
+};
+
+constexpr std::string_view LOGON_MSG_TYPE = "A";
 
 // A piece of a chunk: from where it starts to `end` (the next "|", or the chunk's end),
 // with its first "=" at `eq`, or `eq` == `end` when it has none.
@@ -63,10 +88,11 @@ bool may_have_whitespace(char c) {
   return byte <= 0x20 || byte >= 0x80;
 }
 
-template <typename Record>
+template <typename Record, typename Naming>
 class FieldReader {
  public:
-  FieldReader(std::string_view chunk, std::vector<Record>& records) : chunk_(chunk), records_(records) {
+  FieldReader(std::string_view chunk, std::vector<Record>& records, const Naming& naming)
+      : chunk_(chunk), records_(records), naming_(naming) {
     records_.clear();
   }
 
@@ -96,14 +122,14 @@ class FieldReader {
     std::string_view value = after;
     if (!value.empty() && may_have_whitespace(value.back())) value.remove_suffix(trailing_whitespace_size(value));
 
-    int key = dictionary::tag_key_number(tag);
-    dictionary::TextId description = dictionary::value_description_id(key, value);
+    int key = naming_.tag_number(tag);
+    dictionary::TextId description = naming_.description(key, value);
     using Offset = decltype(Record::tag_start);
     records_.push_back(Record{
         static_cast<Offset>(tag.data() - chunk_.data()),
         static_cast<Offset>(tag.size()),
         static_cast<Offset>(value.size()),
-        dictionary::tag_name_id(key),
+        naming_.name(key),
         description,
     });
 
@@ -113,30 +139,40 @@ class FieldReader {
       case tags::TARGET_COMP_ID.number: summary_.target = span_of(value); break;
       case tags::MSG_TYPE.number:
         summary_.msg_type = span_of(value);
-        summary_.label = dictionary::text(description);  // the message type's name
+        summary_.label = naming_.text(description);  // the message type's name
         break;
       case tags::CL_ORD_ID.number: summary_.client_order_id = span_of(value); break;
-      case tags::SIDE.number: summary_.side = dictionary::text(description); break;  // the side's name
+      case tags::SIDE.number: summary_.side = naming_.text(description); break;  // the side's name
       case tags::ORDER_QTY.number: summary_.order_qty = span_of(value); break;
       case tags::SYMBOL.number: summary_.symbol = span_of(value); break;
       case tags::TEXT.number: summary_.text = span_of(value); break;
       case tags::EXEC_TYPE.number:
         if (auto label = exec_type_label(value)) summary_.label = *label;
         break;
+      case tags::DEFAULT_APPL_VER_ID.number: summary_.default_appl_ver_id = span_of(value); break;
       default: break;
     }
   }
 
   std::string_view chunk_;
   std::vector<Record>& records_;
+  const Naming& naming_;
   Summary summary_;
 };
 
-template <typename Record>
-FixMessage build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena) {
-  Summary summary = FieldReader<Record>(chunk, records).read();
+// The message, and where its DefaultApplVerID lies in its text (empty when it has none).
+struct Built {
   FixMessage message;
-  message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena);
+  std::string_view default_appl_ver_id;
+};
+
+template <typename Record, typename Naming>
+Built build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena, const Naming& naming,
+                    dictionary::VocabularyId vocabulary) {
+  Summary summary = FieldReader<Record, Naming>(chunk, records, naming).read();
+  Built built;
+  FixMessage& message = built.message;
+  message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena, vocabulary);
   std::string_view text = message.fields.source();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
   message.time = view(summary.time);
@@ -149,15 +185,84 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records, R
   message.order_qty = view(summary.order_qty);
   message.symbol = view(summary.symbol);
   message.text = view(summary.text);
-  return message;
+  built.default_appl_ver_id = view(summary.default_appl_ver_id);
+  return built;
+}
+
+// A field as read from the piece [start, end) of `chunk`: the tag stripped of the
+// piece's leading whitespace, the value of its trailing whitespace.
+struct ChunkField {
+  std::string_view tag;
+  std::string_view value;
+};
+
+ChunkField field_of_piece(std::string_view chunk, std::size_t start, Piece piece) {
+  std::string_view tag = chunk.substr(start, piece.eq - start);
+  tag.remove_prefix(leading_whitespace_size(tag));
+  std::string_view value = chunk.substr(piece.eq + 1, piece.end - piece.eq - 1);
+  value.remove_suffix(trailing_whitespace_size(value));
+  return {tag, value};
+}
+
+// The value of the chunk's first field when its tag is `tag`, else empty.
+std::string_view first_field_value(std::string_view chunk, std::string_view tag) {
+  std::size_t pos = 0;
+  while (pos <= chunk.size()) {
+    Piece piece = piece_at(chunk.data(), pos, chunk.size());
+    if (piece.eq != piece.end) {
+      ChunkField field = field_of_piece(chunk, pos, piece);
+      return field.tag == tag ? field.value : std::string_view{};
+    }
+    pos = piece.end + 1;
+  }
+  return {};
+}
+
+// The value of the first field with tag `tag` anywhere in the chunk, else empty. Looks
+// for the tag's text and checks that it begins a field, so that most chunks, which lack
+// it, cost one search.
+std::string_view field_value(std::string_view chunk, std::string_view tag) {
+  auto find = [&](std::size_t from) -> std::size_t {
+    const void* hit = memmem(chunk.data() + from, chunk.size() - from, tag.data(), tag.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data()) : std::string_view::npos;
+  };
+  for (std::size_t at = find(0); at != std::string_view::npos; at = find(at + 1)) {
+    std::size_t eq = at + tag.size();
+    if (eq >= chunk.size() || chunk[eq] != '=') continue;
+    std::size_t bar = chunk.rfind('|', at);
+    std::size_t start = bar == std::string_view::npos ? 0 : bar + 1;
+    if (leading_whitespace_size(chunk.substr(start, at - start)) != at - start) continue;
+    return field_of_piece(chunk, start, piece_at(chunk.data(), start, chunk.size())).value;
+  }
+  return {};
 }
 
 }  // namespace
 
+MessageBuilder::MessageBuilder(RecordArena* arena, const dictionary::Vocabulary& vocabulary)
+    : arena_(arena), vocabulary_(vocabulary.id() == dictionary::BUILT_IN_VOCABULARY ? nullptr : &vocabulary) {}
+
+template <typename Record>
+FixMessage MessageBuilder::build_records(std::string_view chunk, std::vector<Record>& records) {
+  if (vocabulary_ == nullptr) {
+    return build_message(chunk, records, arena_, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY).message;
+  }
+  dictionary::MessageContext context;
+  context.begin_string = first_field_value(chunk, tags::BEGIN_STRING.text);
+  context.appl_ver_id = field_value(chunk, tags::APPL_VER_ID.text);
+  context.default_appl_ver_id = default_appl_ver_id_;
+  ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
+  Built built = build_message(chunk, records, arena_, naming, vocabulary_->id());
+  if (built.message.msg_type == LOGON_MSG_TYPE && !built.default_appl_ver_id.empty()) {
+    default_appl_ver_id_.assign(built.default_appl_ver_id);
+  }
+  return std::move(built.message);
+}
+
 FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {
-  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_message(chunk, wide_, arena_);
-  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_message(chunk, narrow_, arena_);
-  return build_message(chunk, compact_, arena_);
+  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_records(chunk, wide_);
+  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_records(chunk, narrow_);
+  return build_records(chunk, compact_);
 }
 
 }  // namespace tagwright::parser::detail

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "dictionary/vocabulary.h"
 #include "parser/field_list.h"
 #include "parser/fix_message.h"
 #include "parser/record_arena.h"
@@ -18,14 +20,28 @@ enum class RecordWidth {
 // What parse_message does, keeping its scratch space between chunks so that parsing a
 // long log allocates only the messages themselves: each in a block of its own, or,
 // given an arena, in the arena.
+//
+// With a richer vocabulary, each chunk's BeginString (its first field) and ApplVerID
+// (1128, anywhere) choose the dictionaries that name its fields, and the builder, as
+// one session's reader, keeps the DefaultApplVerID (1137) of the latest Logon (35=A)
+// for the chunks after it.
 class MessageBuilder {
  public:
-  explicit MessageBuilder(RecordArena* arena = nullptr) : arena_(arena) {}
+  explicit MessageBuilder(RecordArena* arena = nullptr,
+                          const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
   FixMessage build(std::string_view chunk, RecordWidth width = RecordWidth::automatic);
 
+  // The DefaultApplVerID taken for chunks without a Logon before them in this builder.
+  void set_default_appl_ver_id(std::string_view value) { default_appl_ver_id_.assign(value); }
+
  private:
+  template <typename Record>
+  FixMessage build_records(std::string_view chunk, std::vector<Record>& records);
+
   RecordArena* arena_;
+  const dictionary::Vocabulary* vocabulary_;  // nullptr for the built-in one
+  std::string default_appl_ver_id_;
   std::vector<CompactFieldRecord> compact_;
   std::vector<NarrowFieldRecord> narrow_;
   std::vector<WideFieldRecord> wide_;

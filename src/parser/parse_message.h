@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dictionary/vocabulary.h"
 #include "parser/fix_message.h"
 
 namespace tagwright::parser {
@@ -16,5 +17,10 @@ namespace tagwright::parser {
 // 56, 35, 11, 54, 38, 55, 58 and 150 in text order, so the last occurrence wins.
 // Nothing is checked (BodyLength, CheckSum, required tags, order) and nothing fails.
 FixMessage parse_message(std::string_view chunk);
+
+// The same, its fields named by `vocabulary`; `default_appl_ver_id` is the DefaultApplVerID
+// (1137) of the Logon that opened the chunk's session, when the caller knows it.
+FixMessage parse_message(std::string_view chunk, const dictionary::Vocabulary& vocabulary,
+                         std::string_view default_appl_ver_id = {});
 
 }  // namespace tagwright::parser

@@ -21,9 +21,14 @@ constexpr std::string_view BEGIN = MESSAGE_BEGIN;
 // `copy_` behind a reserved "8=FIX".
 class Splitter {
  public:
-  explicit Splitter(std::string_view log) : log_(log), records_(log.size()) { copy_.assign(BEGIN); }
-  Splitter(std::string_view log, const std::function<bool(std::size_t)>& progress, std::size_t step)
-      : Splitter(log) {
+  explicit Splitter(std::string_view log,
+                    const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary())
+      : log_(log), records_(log.size(), vocabulary) {
+    copy_.assign(BEGIN);
+  }
+  Splitter(std::string_view log, const dictionary::Vocabulary& vocabulary,
+           const std::function<bool(std::size_t)>& progress, std::size_t step)
+      : Splitter(log, vocabulary) {
     progress_ = &progress;
     step_ = step == 0 ? 1 : step;
     next_report_ = step_;
@@ -115,7 +120,16 @@ std::vector<FixMessage> parse_messages(std::string_view log) { return Splitter(l
 
 std::vector<FixMessage> parse_messages(std::string_view log, const std::function<bool(std::size_t)>& progress,
                                        std::size_t step) {
-  return Splitter(log, progress, step).run();
+  return Splitter(log, dictionary::built_in_vocabulary(), progress, step).run();
+}
+
+std::vector<FixMessage> parse_messages(std::string_view log, const dictionary::Vocabulary& vocabulary) {
+  return Splitter(log, vocabulary).run();
+}
+
+std::vector<FixMessage> parse_messages(std::string_view log, const dictionary::Vocabulary& vocabulary,
+                                       const std::function<bool(std::size_t)>& progress, std::size_t step) {
+  return Splitter(log, vocabulary, progress, step).run();
 }
 
 }  // namespace tagwright::parser

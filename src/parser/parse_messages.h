@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/vocabulary.h"
 #include "parser/fix_message.h"
 
 namespace tagwright::parser {
@@ -33,6 +34,14 @@ std::vector<FixMessage> parse_messages(std::string_view log);
 // log are done about every `step` bytes; when it returns false the parse stops and returns the
 // messages so far.
 std::vector<FixMessage> parse_messages(std::string_view log, const std::function<bool(std::size_t done)>& progress,
+                                       std::size_t step = 1 << 20);
+
+// Both, with the fields named by `vocabulary` (the ones above use the built-in one). A
+// Logon's DefaultApplVerID (1137) holds for the messages after it, up to the next Logon
+// that gives one.
+std::vector<FixMessage> parse_messages(std::string_view log, const dictionary::Vocabulary& vocabulary);
+std::vector<FixMessage> parse_messages(std::string_view log, const dictionary::Vocabulary& vocabulary,
+                                       const std::function<bool(std::size_t done)>& progress,
                                        std::size_t step = 1 << 20);
 
 }  // namespace tagwright::parser

@@ -19,10 +19,10 @@ constexpr std::size_t SAMPLE_BYTES = std::size_t{64} << 10;
 
 }  // namespace
 
-RecordCollector::RecordCollector(std::size_t log_size)
+RecordCollector::RecordCollector(std::size_t log_size, const dictionary::Vocabulary& vocabulary)
     : log_size_(log_size),
       arena_(new RecordArena(log_size * ARENA_BYTES_PER_LOG_BYTE)),
-      builder_(arena_.get()) {}
+      builder_(arena_.get(), vocabulary) {}
 
 void RecordCollector::add(std::string_view chunk, std::size_t log_position) {
   if (messages_.size() == messages_.capacity()) make_room(log_position);

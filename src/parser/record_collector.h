@@ -16,7 +16,7 @@ namespace tagwright::parser::detail {
 // for huge pages. What it returns is what building each chunk alone would give.
 class RecordCollector {
  public:
-  explicit RecordCollector(std::size_t log_size);
+  RecordCollector(std::size_t log_size, const dictionary::Vocabulary& vocabulary);
 
   // Adds the record of `chunk`, which ends `log_position` bytes into the log.
   void add(std::string_view chunk, std::size_t log_position);

@@ -329,4 +329,57 @@ TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
   EXPECT_EQ(unknown.err, "tagwright-decode: unknown option '--jsn'\nTry 'tagwright-decode --help'.\n");
 }
 
+TEST_F(DecodeCommand, DictionaryOptionNamesFieldsByTheChosenDictionaries) {
+  const std::string fixt_logon = "8=FIXT.1.1|9=70|35=A|34=1|98=0|108=30|1137=";
+  const std::string fixt_order = "8=FIXT.1.1|9=40|35=D|11=A1|1140=5|10=000|";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string expected;  // a piece of the output
+  };
+  const Case cases[] = {
+      {{"--dictionary", "standard", "--json"}, fixt_logon + "9|",
+       R"({"tag":"1137","value":"9","tag_name":"DefaultApplVerID",)"},
+      {{"--dictionary=standard", "--json"}, fixt_logon + "9|", R"("tag_name":"DefaultApplVerID")"},
+      {{"--json"}, fixt_logon + "9|", R"({"tag":"1137","value":"9","tag_name":"Unknown",)"},
+      {{"--dictionary", "standard"}, fixt_logon + "9|", "  DefaultApplVerID(1137) >> 9"},
+      {{"--dictionary", "standard"}, "8=FIX.4.2|35=D|22=1|", "  IDSource(22) >> 1"},
+      {{}, "8=FIX.4.2|35=D|22=1|", "  SecurityIDSource(22) >> 1 [CUSIP]"},
+      // The Logon's DefaultApplVerID names the messages after it: FIX 5.0 SP1 has MaxTradeVol.
+      {{"--dictionary", "standard"}, fixt_logon + "8|\n" + fixt_order, "  MaxTradeVol(1140) >> 5"},
+      {{"--dictionary", "standard"}, fixt_logon + "7|\n" + fixt_order, "  1140 >> 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Result result = decode(c.args, c.input);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
+  }
+}
+
+TEST_F(DecodeCommand, ADictionaryThatCannotBeLoadedIsNamedAndNothingIsPrinted) {
+  const std::string missing = temp_path("missing_dictionary.xml");
+  Result result = decode({"--dictionary", "standard", "--dictionary", missing, order_});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("tagwright-decode: " + missing + ":", 0), 0u) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+
+  Result without_value = decode({order_, "--dictionary"});
+  EXPECT_EQ(without_value.status, 2);
+  EXPECT_EQ(without_value.out, "");
+}
+
+TEST_F(DecodeCommand, TellsWhereTheStandardDictionariesComeFrom) {
+  Result about = decode({"--about-dictionaries", order_});
+  EXPECT_EQ(about.status, 0);
+  EXPECT_NE(about.out.find("jspurefix"), std::string::npos);
+  EXPECT_NE(about.out.find("Copyright FIX Protocol Limited"), std::string::npos);
+  EXPECT_EQ(about.out.find("NewOrderSingle"), std::string::npos);
+
+  Result help = decode({"--help"});
+  EXPECT_NE(help.out.find("--dictionary standard|DICT"), std::string::npos);
+  EXPECT_NE(help.out.find("--about-dictionaries"), std::string::npos);
+}
+
 }  // namespace

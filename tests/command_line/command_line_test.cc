@@ -19,6 +19,13 @@ CommandLine opening(std::vector<std::string> files) {
   return result;
 }
 
+CommandLine with_dictionaries(std::vector<std::string> dictionaries, std::vector<std::string> files = {}) {
+  CommandLine result;
+  result.dictionaries = std::move(dictionaries);
+  result.files = std::move(files);
+  return result;
+}
+
 CommandLine ending(Action action, std::string complaint = {}) {
   CommandLine result;
   result.action = action;
@@ -50,6 +57,15 @@ TEST(CommandLine, ReadsFilesOptionsAndRefusals) {
       {{"a.log", "-x"}, ending(Action::refuse, "unknown option '-x'")},
       {{"--help=1"}, ending(Action::refuse, "unknown option '--help=1'")},
       {{"--", "a", "--bogus"}, opening({"a", "--bogus"})},
+      // --dictionary takes the next argument, or what follows "=", and may be repeated.
+      {{"--dictionary", "standard", "a.log"}, with_dictionaries({"standard"}, {"a.log"})},
+      {{"--dictionary=standard"}, with_dictionaries({"standard"})},
+      {{"--dictionary", "venue.xml", "a.log", "--dictionary", "other.xml"},
+       with_dictionaries({"venue.xml", "other.xml"}, {"a.log"})},
+      {{"--dictionary", "--help"}, with_dictionaries({"--help"})},
+      {{"--", "--dictionary", "x"}, opening({"--dictionary", "x"})},
+      {{"a.log", "--dictionary"}, ending(Action::refuse, "option '--dictionary' needs 'standard' or a dictionary file")},
+      {{"--dictionaryx"}, ending(Action::refuse, "unknown option '--dictionaryx'")},
   };
   for (const Case& each : cases) {
     std::string shown;
@@ -65,6 +81,7 @@ TEST(CommandLine, UsageNamesEveryOptionItAccepts) {
     EXPECT_NE(usage.find(option), std::string_view::npos) << option;
     EXPECT_EQ(parse({option}).action, option == "--help" ? Action::print_help : Action::print_version);
   }
+  EXPECT_NE(usage.find("--dictionary standard|DICT"), std::string_view::npos);
 }
 
 }  // namespace

@@ -63,4 +63,13 @@ TEST(ProgramArguments, AnUnknownOptionIsNamedWithTheUsageAndEndsWithStatusTwo) {
   EXPECT_EQ(result.err, "tagwright: unknown option '--frobnicate'\n" + std::string(tagwright::command_line_usage()));
 }
 
+TEST(ProgramArguments, ADictionaryThatCannotBeLoadedEndsWithStatusTwoBeforeAnyWindow) {
+  const std::string missing = testing::TempDir() + "tagwright_missing_dictionary.xml";
+  const Result result = run({"--dictionary", missing, "some.log"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("tagwright: " + missing + ":", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.back(), '\n');
+}
+
 }  // namespace

@@ -148,3 +148,42 @@ TEST(LogIndex, ShowsItsFirstRowsAndProgressWhileIndexingAndStopsWhenCancelled) {
 
 }  // namespace
 }  // namespace tagwright::logstore
+
+namespace tagwright::logstore {
+namespace {
+
+// Rows are named by the vocabulary given when opening, and by a new one once it is set, rows
+// read before included.
+TEST(LogIndexVocabulary, RowsAreNamedByTheVocabularyGivenOrSetLater) {
+  TempDir dir;
+  const std::string log = "8=FIX.4.2|35=D|22=1|\n8=FIX.4.4|35=D|22=1|\n";
+  const std::string path = dir.file("versions.log", log);
+  const auto& standard = dictionary::make_vocabulary(dictionary::DictionaryMode::standard);
+  auto names_of_22 = [](const LogIndex& index) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < index.size(); ++i) names.emplace_back(index.message(i)->fields[2].tag_name);
+    return names;
+  };
+  const std::vector<std::string> built_in_names = {"SecurityIDSource", "SecurityIDSource"};
+  const std::vector<std::string> standard_names = {"IDSource", "SecurityIDSource"};
+
+  auto index = indexed({path}, 1);
+  ASSERT_EQ(index->size(), 2u);
+  EXPECT_EQ(names_of_22(*index), built_in_names);
+  index->set_vocabulary(standard);
+  EXPECT_EQ(names_of_22(*index), standard_names);
+  EXPECT_EQ(*index->message(0), parser::parse_messages(log, standard)[0]);
+  index->set_vocabulary(dictionary::built_in_vocabulary());
+  EXPECT_EQ(names_of_22(*index), built_in_names);
+
+  LogIndexOptions options;
+  options.vocabulary = &standard;
+  options.still_time = std::chrono::milliseconds(0);
+  auto opened = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path}, options));
+  opened->start();
+  opened->wait();
+  EXPECT_EQ(names_of_22(*opened), standard_names);
+}
+
+}  // namespace
+}  // namespace tagwright::logstore

@@ -1,0 +1,46 @@
+#include "app/vocabulary_switch.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "parser/parse_messages.h"
+
+namespace tagwright::app {
+namespace {
+
+// The shown messages' texts, one after another: parse_messages cuts them into the same messages
+// (each begins with "8=FIX" and holds no other cut), so a Logon's DefaultApplVerID still reaches
+// the messages after it.
+std::string shown_log(const components::LogRows& rows) {
+  std::string log;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    log.append(rows.message(i)->fields.source());
+    log.push_back('\n');
+  }
+  return log;
+}
+
+}  // namespace
+
+void set_vocabulary(const AppState& state, const dictionary::Vocabulary& vocabulary) {
+  if (state.vocabulary.peek() == &vocabulary) return;
+  state.vocabulary.set(&vocabulary);
+  if (const std::shared_ptr<logstore::LogIndex>& index = state.open_index.peek()) {
+    index->set_vocabulary(vocabulary);
+    state.messages.update([](components::LogRows&) {});  // the rows read again render again
+    return;
+  }
+  const components::LogRows& shown = state.messages.peek();
+  if (shown.size() == 0) return;
+  const std::optional<std::size_t> selected = state.selected_index.peek();
+  const std::string notice = state.notice.peek();
+  const std::string log = shown_log(shown);
+  std::vector<parser::FixMessage> messages = parser::parse_messages(log, vocabulary);
+  const std::size_t count = messages.size();
+  show_messages(state, std::move(messages));
+  if (!notice.empty()) state.notice.set(notice);
+  if (selected && *selected < count) state.selected_index.set(selected);
+}
+
+}  // namespace tagwright::app
