@@ -160,18 +160,13 @@ class FieldReader {
   Summary summary_;
 };
 
-// The message, and where its DefaultApplVerID lies in its text (empty when it has none).
-struct Built {
-  FixMessage message;
-  std::string_view default_appl_ver_id;
-};
-
+// The message; with `default_appl_ver_id`, also where its DefaultApplVerID lies in its text
+// (empty when it has none).
 template <typename Record, typename Naming>
-Built build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena, const Naming& naming,
-                    dictionary::VocabularyId vocabulary) {
+FixMessage build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena, const Naming& naming,
+                         dictionary::VocabularyId vocabulary, std::string_view* default_appl_ver_id = nullptr) {
   Summary summary = FieldReader<Record, Naming>(chunk, records, naming).read();
-  Built built;
-  FixMessage& message = built.message;
+  FixMessage message;
   message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena, vocabulary);
   std::string_view text = message.fields.source();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
@@ -185,8 +180,8 @@ Built build_message(std::string_view chunk, std::vector<Record>& records, Record
   message.order_qty = view(summary.order_qty);
   message.symbol = view(summary.symbol);
   message.text = view(summary.text);
-  built.default_appl_ver_id = view(summary.default_appl_ver_id);
-  return built;
+  if (default_appl_ver_id != nullptr) *default_appl_ver_id = view(summary.default_appl_ver_id);
+  return message;
 }
 
 // A field as read from the piece [start, end) of `chunk`: the tag stripped of the
@@ -245,18 +240,17 @@ MessageBuilder::MessageBuilder(RecordArena* arena, const dictionary::Vocabulary&
 template <typename Record>
 FixMessage MessageBuilder::build_records(std::string_view chunk, std::vector<Record>& records) {
   if (vocabulary_ == nullptr) {
-    return build_message(chunk, records, arena_, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY).message;
+    return build_message(chunk, records, arena_, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY);
   }
   dictionary::MessageContext context;
   context.begin_string = first_field_value(chunk, tags::BEGIN_STRING.text);
   context.appl_ver_id = field_value(chunk, tags::APPL_VER_ID.text);
   context.default_appl_ver_id = default_appl_ver_id_;
   ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
-  Built built = build_message(chunk, records, arena_, naming, vocabulary_->id());
-  if (built.message.msg_type == LOGON_MSG_TYPE && !built.default_appl_ver_id.empty()) {
-    default_appl_ver_id_.assign(built.default_appl_ver_id);
-  }
-  return std::move(built.message);
+  std::string_view logon_default;
+  FixMessage message = build_message(chunk, records, arena_, naming, vocabulary_->id(), &logon_default);
+  if (message.msg_type == LOGON_MSG_TYPE && !logon_default.empty()) default_appl_ver_id_.assign(logon_default);
+  return message;
 }
 
 FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {
