@@ -41,6 +41,7 @@ class FixedVocabulary : public dictionary::Vocabulary {
     return dictionary::value_description_id(dictionary::tag_key_number(tag), value);
   }
   std::string_view text(dictionary::TextId id) const override { return dictionary::text(id); }
+  const dictionary::ChainNames* names_for(const dictionary::MessageContext&) const override { return nullptr; }
 
  private:
   DictionaryMode mode_;

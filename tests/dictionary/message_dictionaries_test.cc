@@ -54,6 +54,7 @@ class AskedVocabulary : public Vocabulary {
     return EMPTY_TEXT_ID;
   }
   std::string_view text(TextId) const override { return {}; }
+  const ChainNames* names_for(const MessageContext&) const override { return nullptr; }
 
   mutable std::vector<std::string> asked;
 };
