@@ -1,0 +1,65 @@
+#include "dictionary/load_arena.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <pugixml.hpp>
+
+#include "memory/huge_pages.h"
+
+namespace tagwright::dictionary {
+
+namespace {
+
+// pugixml's tree of a QuickFIX dictionary takes about 3.4 bytes per byte of text; room for
+// more costs only address space, as pages never touched are never supplied.
+constexpr std::size_t TREE_BYTES_PER_TEXT_BYTE = 6;
+constexpr std::size_t LEAST_TREE_BYTES = std::size_t{1} << 20;
+constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);
+
+std::size_t aligned(std::size_t bytes) { return (bytes + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT; }
+
+thread_local LoadArena* in_use = nullptr;
+
+}  // namespace
+
+LoadArena::LoadArena(std::size_t text_bytes)
+    : region_bytes_(memory::mapped_size(aligned(text_bytes) + LEAST_TREE_BYTES + TREE_BYTES_PER_TEXT_BYTE * text_bytes)),
+      outer_(in_use) {
+  begin_ = static_cast<char*>(memory::map_region(region_bytes_));
+  next_ = begin_ + aligned(text_bytes);
+  end_ = begin_ + region_bytes_;
+  // Once for the process: the functions send allocations to the heap whenever no arena is
+  // in use on the calling thread, as pugixml's own do.
+  static const bool HOOKED = (pugi::set_memory_management_functions(allocate, deallocate), true);
+  (void)HOOKED;
+  in_use = this;
+}
+
+LoadArena::~LoadArena() {
+  in_use = outer_;
+  memory::unmap_region(begin_, region_bytes_);
+}
+
+bool LoadArena::holds(const void* block) const {
+  return std::less_equal<const void*>()(begin_, block) && std::less<const void*>()(block, end_);
+}
+
+void* LoadArena::allocate(std::size_t bytes) {
+  LoadArena* arena = in_use;
+  bytes = aligned(bytes);
+  if (arena == nullptr || static_cast<std::size_t>(arena->end_ - arena->next_) < bytes) return std::malloc(bytes);
+  void* block = arena->next_;
+  arena->next_ += bytes;
+  return block;
+}
+
+// Blocks of the arena go back with it.
+void LoadArena::deallocate(void* block) {
+  for (LoadArena* arena = in_use; arena != nullptr; arena = arena->outer_) {
+    if (arena->holds(block)) return;
+  }
+  std::free(block);
+}
+
+}  // namespace tagwright::dictionary
