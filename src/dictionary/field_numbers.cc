@@ -46,6 +46,12 @@ int FieldNumbers::find(std::string_view name) const {
   return slots_[slot_of(name, hash_of(name))].number;
 }
 
+void FieldNumbers::reserve(std::size_t names) {
+  std::size_t slots = FEWEST_SLOTS;
+  while (slots < 2 * (names + 1)) slots *= 2;
+  if (slots > slots_.size()) grow(slots);
+}
+
 void FieldNumbers::grow(std::size_t slots) {
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
   std::size_t mask = slots - 1;

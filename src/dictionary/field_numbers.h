@@ -19,6 +19,9 @@ class FieldNumbers {
   void set(std::string_view name, int number);
   // 0 when the name is not set.
   int find(std::string_view name) const;
+  // Room for `names` names in all, set without growing the table again: each growth takes
+  // fresh memory and moves every slot.
+  void reserve(std::size_t names);
 
  private:
   struct Slot {

@@ -125,6 +125,11 @@ class Loader {
     pugi::xml_node root = document_.document_element();
     if (std::string_view(root.name()) != "fix") refuse(root, "no <fix> root element");
 
+    std::size_t field_count = 0;
+    for (pugi::xml_node fields : root.children("fields")) {
+      for ([[maybe_unused]] pugi::xml_node field : fields.children("field")) ++field_count;
+    }
+    numbers_.reserve(field_count);
     for (pugi::xml_node fields : root.children("fields")) read_fields(fields);
     for (pugi::xml_node components : root.children("components")) {
       for (pugi::xml_node component : components.children("component")) {
