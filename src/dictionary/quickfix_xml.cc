@@ -116,7 +116,7 @@ int line_at(const std::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
 class Loader {
  public:
   // Parses `text` in place: it must outlive the loader.
-  Loader(char* text, std::size_t size) : text_(text), size_(size) {}
+  Loader(char* text, std::size_t size) : text_(text), size_(size), dictionary_(size) {}
 
   FixDictionary load() {
     pugi::xml_parse_result parsed = document_.load_buffer_inplace(text_, size_, pugi::parse_default,
