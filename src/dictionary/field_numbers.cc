@@ -53,7 +53,7 @@ void FieldNumbers::reserve(std::size_t names) {
 }
 
 void FieldNumbers::grow(std::size_t slots) {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
+  std::pmr::vector<Slot> old = std::exchange(slots_, std::pmr::vector<Slot>(slots, slots_.get_allocator()));
   std::size_t mask = slots - 1;
   for (const Slot& slot : old) {
     if (slot.name_size == 0) continue;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <pugixml.hpp>
 
 #include "memory/huge_pages.h"
@@ -31,7 +32,7 @@ LoadArena::LoadArena(std::size_t text_bytes)
   end_ = begin_ + region_bytes_;
   // Once for the process: the functions send allocations to the heap whenever no arena is
   // in use on the calling thread, as pugixml's own do.
-  static const bool HOOKED = (pugi::set_memory_management_functions(allocate, deallocate), true);
+  static const bool HOOKED = (pugi::set_memory_management_functions(pugixml_allocate, pugixml_deallocate), true);
   (void)HOOKED;
   in_use = this;
 }
@@ -45,21 +46,35 @@ bool LoadArena::holds(const void* block) const {
   return std::less_equal<const void*>()(begin_, block) && std::less<const void*>()(block, end_);
 }
 
-void* LoadArena::allocate(std::size_t bytes) {
-  LoadArena* arena = in_use;
-  bytes = aligned(bytes);
-  if (arena == nullptr || static_cast<std::size_t>(arena->end_ - arena->next_) < bytes) return std::malloc(bytes);
-  void* block = arena->next_;
-  arena->next_ += bytes;
+void* LoadArena::take(std::size_t bytes, std::size_t alignment) {
+  auto at = reinterpret_cast<std::uintptr_t>(next_);
+  std::size_t padding = (alignment - at % alignment) % alignment;
+  if (static_cast<std::size_t>(end_ - next_) < padding + bytes) return nullptr;
+  char* block = next_ + padding;
+  next_ = block + bytes;
   return block;
 }
 
+void* LoadArena::pugixml_allocate(std::size_t bytes) {
+  void* block = in_use == nullptr ? nullptr : in_use->take(bytes, ALIGNMENT);
+  return block != nullptr ? block : std::malloc(bytes);
+}
+
 // Blocks of the arena go back with it.
-void LoadArena::deallocate(void* block) {
+void LoadArena::pugixml_deallocate(void* block) {
   for (LoadArena* arena = in_use; arena != nullptr; arena = arena->outer_) {
     if (arena->holds(block)) return;
   }
   std::free(block);
+}
+
+void* LoadArena::do_allocate(std::size_t bytes, std::size_t alignment) {
+  void* block = take(bytes, alignment);
+  return block != nullptr ? block : ::operator new(bytes, std::align_val_t{alignment});
+}
+
+void LoadArena::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
+  if (!holds(block)) ::operator delete(block, bytes, std::align_val_t{alignment});
 }
 
 }  // namespace tagwright::dictionary

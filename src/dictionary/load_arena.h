@@ -9,15 +9,17 @@
 // when the arena ends, after the load has copied what it keeps into the dictionary.
 
 #include <cstddef>
+#include <memory_resource>
 
 namespace tagwright::dictionary {
 
-class LoadArena {
+// Also a memory resource, for the loader's own tables that last no longer than the load.
+class LoadArena : public std::pmr::memory_resource {
  public:
   // Room for `text_bytes` of text, and for a tree several times that size. While the arena
   // lives, pugixml's allocations on this thread come from it, and from the heap once it is
-  // full; a pugixml document made on this thread must end before the arena does.
-  // Throws std::bad_alloc when the system refuses the region.
+  // full; a pugixml document made on this thread, and any table drawing from the arena,
+  // must end before the arena does. Throws std::bad_alloc when the system refuses the region.
   explicit LoadArena(std::size_t text_bytes);
   ~LoadArena();
   LoadArena(const LoadArena&) = delete;
@@ -27,8 +29,13 @@ class LoadArena {
   char* text() const { return begin_; }
 
  private:
-  static void* allocate(std::size_t bytes);
-  static void deallocate(void* block);
+  static void* pugixml_allocate(std::size_t bytes);
+  static void pugixml_deallocate(void* block);
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+  void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override;
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+  // Null when the arena is full.
+  void* take(std::size_t bytes, std::size_t alignment);
   bool holds(const void* block) const;
 
   char* begin_;

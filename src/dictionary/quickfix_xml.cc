@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
 #include <optional>
 #include <pugixml.hpp>
 #include <unordered_map>
@@ -97,8 +98,8 @@ std::string quoted(std::string_view name) {
 
 // Where each line ends, noted before parsing: pugixml parses in place and overwrites some
 // of the text, newlines included.
-std::vector<std::uint32_t> line_ends(std::string_view text) {
-  std::vector<std::uint32_t> ends;
+std::pmr::vector<std::uint32_t> line_ends(std::string_view text, std::pmr::memory_resource* memory) {
+  std::pmr::vector<std::uint32_t> ends(memory);
   ends.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
     ends.push_back(static_cast<std::uint32_t>(at));
@@ -106,7 +107,7 @@ std::vector<std::uint32_t> line_ends(std::string_view text) {
   return ends;
 }
 
-int line_at(const std::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
+int line_at(const std::pmr::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
   if (offset < 0) return 0;
   auto before = std::lower_bound(ends.begin(), ends.end(), static_cast<std::uint64_t>(offset),
                                  [](std::uint32_t end, std::uint64_t at) { return end < at; });
@@ -115,8 +116,9 @@ int line_at(const std::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
 
 class Loader {
  public:
-  // Parses `text` in place: it must outlive the loader.
-  Loader(char* text, std::size_t size) : text_(text), size_(size), dictionary_(size) {}
+  // Parses `text` in place, keeping its own tables in `arena`: both must outlive the loader.
+  Loader(char* text, std::size_t size, LoadArena& arena)
+      : text_(text), size_(size), dictionary_(size), numbers_(&arena), components_(&arena) {}
 
   FixDictionary load() {
     pugi::xml_parse_result parsed = document_.load_buffer_inplace(text_, size_, pugi::parse_default,
@@ -263,7 +265,7 @@ class Loader {
   pugi::xml_document document_;
   FixDictionary dictionary_;
   FieldNumbers numbers_;
-  std::unordered_map<std::string_view, Component> components_;  // keys in document_, which outlives them
+  std::pmr::unordered_map<std::string_view, Component> components_;  // keys in document_, which outlives them
 };
 
 // Appends the rest of the file to `text`; gives 0, or the errno that stopped it (EFBIG
@@ -302,9 +304,9 @@ LoadError too_large(std::string_view source_name) {
 // copy's pages would each cost a fault.
 LoadResult load_in_arena(LoadArena& arena, std::size_t size, std::string_view source_name) {
   std::string_view text(arena.text(), size);
-  std::vector<std::uint32_t> ends = line_ends(text);
+  std::pmr::vector<std::uint32_t> ends = line_ends(text, &arena);
   try {
-    FixDictionary dictionary = Loader(arena.text(), size).load();
+    FixDictionary dictionary = Loader(arena.text(), size, arena).load();
     dictionary.source = std::string(source_name);
     return dictionary;
   } catch (const Refusal& refusal) {
