@@ -73,8 +73,8 @@ void* LoadArena::do_allocate(std::size_t bytes, std::size_t alignment) {
   return block != nullptr ? block : ::operator new(bytes, std::align_val_t{alignment});
 }
 
-void LoadArena::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
-  if (!holds(block)) ::operator delete(block, bytes, std::align_val_t{alignment});
+void LoadArena::do_deallocate(void* block, std::size_t, std::size_t alignment) {
+  if (!holds(block)) ::operator delete(block, std::align_val_t{alignment});
 }
 
 }  // namespace tagwright::dictionary
