@@ -12,8 +12,9 @@ namespace tagwright::dictionary {
 
 namespace {
 
-// pugixml's tree of a QuickFIX dictionary takes about 3.4 bytes per byte of text; room for
-// more costs only address space, as pages never touched are never supplied.
+// pugixml's tree of a QuickFIX dictionary takes about 3.4 bytes per byte of text and the
+// loader's tables well under one; room for more costs only address space, as pages never
+// touched are never supplied.
 constexpr std::size_t TREE_BYTES_PER_TEXT_BYTE = 6;
 constexpr std::size_t LEAST_TREE_BYTES = std::size_t{1} << 20;
 constexpr std::size_t ALIGNMENT = alignof(std::max_align_t);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Memory for one dictionary load: the file's text, then the tree pugixml builds of it, cut
-// one after another from a single region advised for huge pages (see memory/huge_pages.h).
+// Memory for one dictionary load: the file's text, then the tree pugixml builds of it and the
+// loader's own tables, cut one after another from a single region advised for huge pages
+// (see memory/huge_pages.h).
 //
 // A 5 MB dictionary makes a tree of some 17 MB. Taken from the heap, each of its fresh 4 KiB
 // pages costs a fault, and on a virtual machine those faults cost more than the parse; a
@@ -39,7 +40,7 @@ class LoadArena : public std::pmr::memory_resource {
   bool holds(const void* block) const;
 
   char* begin_;
-  char* next_;  // the tree's next allocation
+  char* next_;  // where the next block is cut
   char* end_;
   std::size_t region_bytes_;
   LoadArena* outer_;  // the arena in use on this thread before this one
