@@ -46,8 +46,14 @@ int FieldNumbers::find(std::string_view name) const {
   return slots_[slot_of(name, hash_of(name))].number;
 }
 
+void FieldNumbers::reserve(std::size_t names) {
+  std::size_t slots = FEWEST_SLOTS;
+  while (slots < 2 * (names + 1)) slots *= 2;
+  if (slots > slots_.size()) grow(slots);
+}
+
 void FieldNumbers::grow(std::size_t slots) {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots));
+  std::pmr::vector<Slot> old = std::exchange(slots_, std::pmr::vector<Slot>(slots, slots_.get_allocator()));
   std::size_t mask = slots - 1;
   for (const Slot& slot : old) {
     if (slot.name_size == 0) continue;

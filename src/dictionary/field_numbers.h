@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,16 @@ namespace tagwright::dictionary {
 
 class FieldNumbers {
  public:
+  explicit FieldNumbers(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : slots_(memory), names_(memory) {}
+
   // Numbers are 1 or more; a name given again takes the new number.
   void set(std::string_view name, int number);
   // 0 when the name is not set.
   int find(std::string_view name) const;
+  // Room for `names` names in all, set without growing the table again: each growth takes
+  // fresh memory and moves every slot.
+  void reserve(std::size_t names);
 
  private:
   struct Slot {
@@ -30,9 +37,9 @@ class FieldNumbers {
   std::size_t slot_of(std::string_view name, std::uint64_t hash) const;
   void grow(std::size_t slots);
 
-  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  std::pmr::vector<Slot> slots_;  // a power of two of them, at most half used
   std::size_t used_ = 0;
-  std::string names_;
+  std::pmr::string names_;
 };
 
 }  // namespace tagwright::dictionary

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace tagwright::dictionary {
 
@@ -12,6 +13,16 @@ constexpr std::size_t TEXT_BLOCK_BYTES = 64 * 1024;
 constexpr std::size_t OWN_BLOCK_BYTES = TEXT_BLOCK_BYTES / 16;
 
 }  // namespace
+
+FixDictionary::FixDictionary(std::size_t file_bytes) : pool_(std::make_unique<memory::HugePagePool>(file_bytes)) {}
+
+FixDictionary& FixDictionary::operator=(FixDictionary&& other) noexcept {
+  if (this != &other) {
+    std::destroy_at(this);
+    std::construct_at(this, std::move(other));
+  }
+  return *this;
+}
 
 std::string_view FixDictionary::keep(std::string_view text) {
   if (text.empty()) return {};

@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "memory/huge_page_pool.h"
 
 namespace tagwright::dictionary {
 
@@ -40,6 +43,16 @@ struct MessageDefinition {
 
 class FixDictionary {
  public:
+  // Tables on the heap, as any container's.
+  FixDictionary() = default;
+  // Tables in a pool of huge pages for a dictionary read from a file of `file_bytes`: a
+  // large one holds tens of thousands of small entries, each a fresh page on the heap.
+  explicit FixDictionary(std::size_t file_bytes);
+  // The tables move with the pool they draw from: a dictionary moved from is only to be
+  // destroyed or assigned to.
+  FixDictionary(FixDictionary&&) noexcept = default;
+  FixDictionary& operator=(FixDictionary&& other) noexcept;
+
   // Adding. A second definition of the same tag, value, message or group replaces the
   // first, except that group members are merged (see GroupDefinition), and a second
   // delimiter of the same count tag is kept as one of its other delimiters.
@@ -71,18 +84,24 @@ class FixDictionary {
   std::string source;
 
  private:
+  // Its values' table draws from the same memory as the table of fields that holds it.
   struct Field {
+    using allocator_type = std::pmr::polymorphic_allocator<>;
+    explicit Field(const allocator_type& allocator) : values(allocator) {}
+
     std::string_view name;
-    std::unordered_map<std::string_view, std::string_view> values;
+    std::pmr::unordered_map<std::string_view, std::string_view> values;
   };
   std::string_view keep(std::string_view text);
+
+  std::unique_ptr<memory::HugePagePool> pool_;  // first: the tables drawing from it end before it
 
   // Every text this dictionary owns, copied one after another into blocks: a venue's file
   // holds tens of thousands of short names and descriptions, and an allocation each cost
   // more than the texts themselves.
   std::vector<std::unique_ptr<char[]>> text_blocks_;
   std::size_t last_block_used_ = 0;
-  std::unordered_map<int, Field> fields_;
+  std::pmr::unordered_map<int, Field> fields_{pool_.get() ? pool_.get() : std::pmr::get_default_resource()};
   std::unordered_map<std::string, MessageDefinition> messages_;
   std::unordered_map<int, GroupDefinition> groups_;
   std::unordered_map<int, std::vector<int>> other_delimiters_;

@@ -10,12 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
+#include <optional>
 #include <pugixml.hpp>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "dictionary/field_numbers.h"
+#include "dictionary/load_arena.h"
 #include "dictionary/readable_description.h"
 
 namespace tagwright::dictionary {
@@ -95,8 +98,8 @@ std::string quoted(std::string_view name) {
 
 // Where each line ends, noted before parsing: pugixml parses in place and overwrites some
 // of the text, newlines included.
-std::vector<std::uint32_t> line_ends(std::string_view text) {
-  std::vector<std::uint32_t> ends;
+std::pmr::vector<std::uint32_t> line_ends(std::string_view text, std::pmr::memory_resource* memory) {
+  std::pmr::vector<std::uint32_t> ends(memory);
   ends.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
     ends.push_back(static_cast<std::uint32_t>(at));
@@ -104,7 +107,7 @@ std::vector<std::uint32_t> line_ends(std::string_view text) {
   return ends;
 }
 
-int line_at(const std::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
+int line_at(const std::pmr::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
   if (offset < 0) return 0;
   auto before = std::lower_bound(ends.begin(), ends.end(), static_cast<std::uint64_t>(offset),
                                  [](std::uint32_t end, std::uint64_t at) { return end < at; });
@@ -113,16 +116,22 @@ int line_at(const std::vector<std::uint32_t>& ends, std::ptrdiff_t offset) {
 
 class Loader {
  public:
-  // Parses `text` in place: it must outlive the loader.
-  explicit Loader(std::string& text) : text_(text) {}
+  // Parses `text` in place, keeping its own tables in `arena`: both must outlive the loader.
+  Loader(char* text, std::size_t size, LoadArena& arena)
+      : text_(text), size_(size), dictionary_(size), numbers_(&arena), components_(&arena) {}
 
   FixDictionary load() {
-    pugi::xml_parse_result parsed = document_.load_buffer_inplace(text_.data(), text_.size(), pugi::parse_default,
+    pugi::xml_parse_result parsed = document_.load_buffer_inplace(text_, size_, pugi::parse_default,
                                                                   pugi::encoding_utf8);
     if (!parsed) throw Refusal{parsed.offset, std::string("not XML: ") + parsed.description()};
     pugi::xml_node root = document_.document_element();
     if (std::string_view(root.name()) != "fix") refuse(root, "no <fix> root element");
 
+    std::size_t field_count = 0;
+    for (pugi::xml_node fields : root.children("fields")) {
+      for ([[maybe_unused]] pugi::xml_node field : fields.children("field")) ++field_count;
+    }
+    numbers_.reserve(field_count);
     for (pugi::xml_node fields : root.children("fields")) read_fields(fields);
     for (pugi::xml_node components : root.children("components")) {
       for (pugi::xml_node component : components.children("component")) {
@@ -251,52 +260,97 @@ class Loader {
     dictionary_.add_message(std::move(definition));
   }
 
-  std::string& text_;
+  char* text_;
+  std::size_t size_;
   pugi::xml_document document_;
   FixDictionary dictionary_;
   FieldNumbers numbers_;
-  std::unordered_map<std::string_view, Component> components_;  // keys in document_, which outlives them
+  std::pmr::unordered_map<std::string_view, Component> components_;  // keys in document_, which outlives them
 };
 
-// Reads the whole file into `text`; gives 0, or the errno that stopped it (EFBIG when the
-// file is larger than MAX_FILE_BYTES, even one that never ends, such as a device).
-int read_file(const std::filesystem::path& path, std::string& text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat info {};
-  int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-  if (error == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > MAX_FILE_BYTES) error = EFBIG;
-  if (error == 0 && S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
+// Appends the rest of the file to `text`; gives 0, or the errno that stopped it (EFBIG
+// past MAX_FILE_BYTES).
+int read_rest(int fd, std::string& text) {
   char block[1 << 16];
-  while (error == 0) {
+  while (true) {
     ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    if (text.size() + static_cast<std::size_t>(got) > MAX_FILE_BYTES) error = EFBIG;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if (text.size() + static_cast<std::size_t>(got) > MAX_FILE_BYTES) return EFBIG;
     text.append(block, static_cast<std::size_t>(got));
   }
-  ::close(fd);
-  return error;
 }
 
-// Parsing the text where it lies, rather than in a copy, spares memory the size of the
-// file; on a fresh heap that is time, every new page costing a fault.
+// Reads up to `size` bytes into `to`; gives how many, or -errno.
+std::ptrdiff_t read_up_to(int fd, char* to, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t got = ::read(fd, to + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -errno;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
 LoadError too_large(std::string_view source_name) {
   return LoadError{std::string(source_name), 0,
                    "is larger than " + std::to_string(MAX_FILE_MEGABYTES) + " MB, too large for a dictionary"};
 }
 
-LoadResult load_in_place(std::string text, std::string_view source_name) {
-  if (text.size() > MAX_FILE_BYTES) return too_large(source_name);  // and line ends fit 32 bits
-  std::vector<std::uint32_t> ends = line_ends(text);
+// Parses the text where it lies, at the start of `arena`, rather than in a copy: the
+// copy's pages would each cost a fault.
+LoadResult load_in_arena(LoadArena& arena, std::size_t size, std::string_view source_name) {
+  std::string_view text(arena.text(), size);
+  std::pmr::vector<std::uint32_t> ends = line_ends(text, &arena);
   try {
-    FixDictionary dictionary = Loader(text).load();
+    FixDictionary dictionary = Loader(arena.text(), size, arena).load();
     dictionary.source = std::string(source_name);
     return dictionary;
   } catch (const Refusal& refusal) {
     return LoadError{std::string(source_name), line_at(ends, refusal.offset), refusal.reason};
   }
+}
+
+LoadResult load_copy(std::string_view text, std::string_view source_name) {
+  if (text.size() > MAX_FILE_BYTES) return too_large(source_name);  // and line ends fit 32 bits
+  LoadArena arena(text.size());
+  std::memcpy(arena.text(), text.data(), text.size());
+  return load_in_arena(arena, text.size(), source_name);
+}
+
+LoadError unreadable(const std::filesystem::path& path, int error) {
+  if (error == EFBIG) return too_large(path.string());
+  return LoadError{path.string(), 0, std::string("cannot be read: ") + std::strerror(error)};
+}
+
+// Reads the whole file and loads it. A file that tells its size is read straight into the
+// arena; one that does not (a pipe, a file of /proc), or that grew while read, is read onto
+// the heap first. Refused with EFBIG when larger than MAX_FILE_BYTES, even one that never
+// ends, such as a device.
+LoadResult read_and_load(int fd, const std::filesystem::path& path) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return unreadable(path, errno);
+  if (S_ISDIR(info.st_mode)) return unreadable(path, EISDIR);
+  std::string text;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > MAX_FILE_BYTES) return unreadable(path, EFBIG);
+    std::optional<LoadArena> arena(std::in_place, static_cast<std::size_t>(size));
+    std::ptrdiff_t got = read_up_to(fd, arena->text(), static_cast<std::size_t>(size));
+    if (got < 0) return unreadable(path, static_cast<int>(-got));
+    char more = 0;
+    std::ptrdiff_t after = static_cast<std::size_t>(got) < size ? 0 : read_up_to(fd, &more, 1);
+    if (after < 0) return unreadable(path, static_cast<int>(-after));
+    if (after == 0) return load_in_arena(*arena, static_cast<std::size_t>(got), path.string());
+    text.assign(arena->text(), static_cast<std::size_t>(got));
+    text.push_back(more);
+    arena.reset();
+  }
+  if (int error = read_rest(fd, text); error != 0) return unreadable(path, error);
+  return load_copy(text, path.string());
 }
 
 }  // namespace
@@ -307,15 +361,15 @@ std::string to_string(const LoadError& error) {
 }
 
 LoadResult load_quickfix_xml_text(std::string_view text, std::string_view source_name) {
-  return load_in_place(std::string(text), source_name);
+  return load_copy(text, source_name);
 }
 
 LoadResult load_quickfix_xml(const std::filesystem::path& path) {
-  std::string text;
-  int error = read_file(path, text);
-  if (error == EFBIG) return too_large(path.string());
-  if (error != 0) return LoadError{path.string(), 0, std::string("cannot be read: ") + std::strerror(error)};
-  return load_in_place(std::move(text), path.string());
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return unreadable(path, errno);
+  LoadResult result = read_and_load(fd, path);
+  ::close(fd);
+  return result;
 }
 
 }  // namespace tagwright::dictionary

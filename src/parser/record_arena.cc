@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
-#include "parser/huge_pages.h"
+#include "memory/huge_pages.h"
 
 namespace tagwright::parser::detail {
 namespace {
+
+using memory::map_region;
+using memory::mapped_size;
+using memory::unmap_region;
 
 // A parse of a few messages (the sample, a pasted line) takes one small region.
 constexpr std::size_t MINIMUM_REGION = std::size_t{64} << 10;

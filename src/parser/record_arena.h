@@ -5,7 +5,7 @@
 // Every record of a long log needs a block for its field records and text; taken one
 // by one from the allocator they come from fresh 4 KiB pages all over the heap. The
 // arena hands them out from a few large regions instead, one after the other, each
-// region advised for huge pages (see huge_pages.h), and frees them all at once.
+// region advised for huge pages (see memory/huge_pages.h), and frees them all at once.
 //
 // Shared ownership: the arena lives as long as any ArenaRef to it, so that a record
 // moved out of the parse's result keeps its text however long it is kept. Counting is

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "parser/huge_pages.h"
+#include "memory/huge_pages.h"
 
 namespace tagwright::parser::detail {
 namespace {
@@ -46,7 +46,7 @@ void RecordCollector::make_room(std::size_t log_position) {
   } catch (const std::bad_alloc&) {
     messages_.reserve(std::max<std::size_t>(count * 2, 16));
   }
-  advise_huge_pages(messages_.data(), messages_.capacity() * sizeof(FixMessage));
+  memory::advise_huge_pages(messages_.data(), messages_.capacity() * sizeof(FixMessage));
 }
 
 }  // namespace tagwright::parser::detail

@@ -31,6 +31,20 @@ TEST(FieldNumbers, FindsWhatWasSetAndNothingElse) {
   }
 }
 
+// Room reserved after some names are set keeps them; reserving too little, or less than the
+// table already holds, still lets every name be set and found.
+TEST(FieldNumbers, ReservingKeepsAndFindsEveryName) {
+  for (std::size_t reserved : {std::size_t{0}, std::size_t{10}, std::size_t{3000}, std::size_t{100000}}) {
+    SCOPED_TRACE(reserved);
+    FieldNumbers numbers;
+    for (int number = 1; number <= 1500; ++number) numbers.set("Field" + std::to_string(number), number);
+    numbers.reserve(reserved);
+    for (int number = 1501; number <= 3000; ++number) numbers.set("Field" + std::to_string(number), number);
+    for (int number = 1; number <= 3000; ++number) ASSERT_EQ(numbers.find("Field" + std::to_string(number)), number);
+    EXPECT_EQ(numbers.find("Field3001"), 0);
+  }
+}
+
 TEST(FieldNumbers, AnEmptyTableFindsNothing) {
   const FieldNumbers numbers;
   EXPECT_EQ(numbers.find("Side"), 0);

@@ -38,6 +38,34 @@ TEST(FixDictionaryTexts, EveryTextReadsBackWhateverItsLength) {
   EXPECT_EQ(dictionary.field_name(1), given.front().second);
 }
 
+// A dictionary read from a file keeps its tables in a pool of its own; assigning one
+// dictionary to another, either kind to either, must carry every entry over, leave none of
+// the old ones, and take new ones after.
+TEST(FixDictionaryTexts, AssignmentCarriesEveryEntryWhereverTheTablesLive) {
+  const std::size_t NO_POOL = 0;
+  const std::size_t pools[][2] = {{NO_POOL, 4096}, {4096, NO_POOL}, {4096, 1 << 20}, {NO_POOL, NO_POOL}};
+  auto make = [](std::size_t pool) { return pool == NO_POOL ? FixDictionary() : FixDictionary(pool); };
+  for (const auto& [from_pool, to_pool] : pools) {
+    SCOPED_TRACE(std::to_string(from_pool) + " to " + std::to_string(to_pool));
+    FixDictionary from = make(from_pool);
+    for (int tag = 1; tag <= 2000; ++tag) {
+      from.add_field(tag, text_of(tag, 12));
+      from.add_value(tag, "Y", text_of(tag + 1, 30));
+    }
+    FixDictionary to = make(to_pool);
+    to.add_field(5000, "Old");
+    to = std::move(from);
+    for (int tag = 1; tag <= 2000; ++tag) {
+      ASSERT_EQ(to.field_name(tag), text_of(tag, 12)) << tag;
+      ASSERT_EQ(to.value_description(tag, "Y"), text_of(tag + 1, 30)) << tag;
+    }
+    EXPECT_EQ(to.field_name(5000), "");
+    to.add_value(7, "N", "NO");
+    EXPECT_EQ(to.value_description(7, "N"), "NO");
+    EXPECT_EQ(to.field_count(), 2000u);
+  }
+}
+
 TEST(FixDictionaryTexts, ALongFirstTextLeavesRoomForShortOnes) {
   FixDictionary dictionary;
   const std::string long_text = text_of(1, 100000);

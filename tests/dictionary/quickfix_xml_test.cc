@@ -1,6 +1,7 @@
 #include "dictionary/quickfix_xml.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tagwright::dictionary {
@@ -291,6 +293,32 @@ TEST(QuickfixXml, NestingUpToTheLimitLoads) {
   EXPECT_NE(std::get<FixDictionary>(result).group(73), nullptr);
 }
 
+// What a test compares of two loads of the same dictionary.
+void expect_same_as_venue(const FixDictionary& dictionary) {
+  const FixDictionary& venue = loaded_venue();
+  EXPECT_EQ(dictionary.field_count(), venue.field_count());
+  for (int tag : {8, 54, 448, 453, 555, 802, 803}) EXPECT_EQ(dictionary.field_name(tag), venue.field_name(tag)) << tag;
+  EXPECT_EQ(dictionary.value_description(452, "1"), venue.value_description(452, "1"));
+  ASSERT_NE(dictionary.message("D"), nullptr);
+  EXPECT_EQ(dictionary.message("D")->required_tags, venue.message("D")->required_tags);
+  for (int count_tag : {453, 555, 627, 802}) {
+    ASSERT_NE(dictionary.group(count_tag), nullptr) << count_tag;
+    EXPECT_EQ(dictionary.group(count_tag)->member_tags, venue.group(count_tag)->member_tags);
+  }
+}
+
+// Elements the loader passes over still take room in pugixml's tree, here far more than the
+// loader sets aside for a text of this size: the rest comes from the heap.
+TEST(QuickfixXml, LoadsADictionaryWhoseTreeOutgrowsItsRoom) {
+  std::string padded(VENUE_XML);
+  std::string filler;
+  for (int i = 0; i < 200000; ++i) filler += "<x/>";
+  padded.insert(padded.find(" <header>"), filler);
+  LoadResult result = load_quickfix_xml_text(padded, "padded.xml");
+  ASSERT_TRUE(std::holds_alternative<FixDictionary>(result)) << to_string(std::get<LoadError>(result));
+  expect_same_as_venue(std::get<FixDictionary>(result));
+}
+
 TEST(QuickfixXml, LoadErrorPrintsFileLineAndReason) {
   struct Case {
     LoadError error;
@@ -330,6 +358,17 @@ TEST_F(QuickfixXmlFile, LoadsAFileAndNamesItAsTheSource) {
   const FixDictionary& dictionary = std::get<FixDictionary>(result);
   EXPECT_EQ(dictionary.source, path.string());
   EXPECT_EQ(dictionary.field_name(453), "NoPartyIDs");
+}
+
+// A pipe tells no size: it is read to its end.
+TEST_F(QuickfixXmlFile, LoadsFromAPipe) {
+  std::filesystem::path pipe = directory_ / "venue.pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << VENUE_XML; });
+  LoadResult result = load_quickfix_xml(pipe);
+  writer.join();
+  ASSERT_TRUE(std::holds_alternative<FixDictionary>(result)) << to_string(std::get<LoadError>(result));
+  expect_same_as_venue(std::get<FixDictionary>(result));
 }
 
 TEST_F(QuickfixXmlFile, RefusesWhatCannotBeReadWithTheSystemsReason) {

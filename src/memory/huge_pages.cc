@@ -1,4 +1,4 @@
-#include "parser/huge_pages.h"
+#include "memory/huge_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <new>
 
-namespace tagwright::parser::detail {
+namespace tagwright::memory {
 namespace {
 
 std::size_t round_up(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
@@ -51,4 +51,4 @@ void advise_huge_pages(void* data, std::size_t bytes) noexcept {
   if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
-}  // namespace tagwright::parser::detail
+}  // namespace tagwright::memory

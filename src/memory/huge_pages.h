@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-namespace tagwright::parser::detail {
+namespace tagwright::memory {
 
 inline constexpr std::size_t HUGE_PAGE_SIZE = std::size_t{2} << 20;
 
@@ -25,4 +25,4 @@ void unmap_region(void* data, std::size_t bytes) noexcept;
 // someone else allocated (a large vector's buffer): advice only, it changes no content.
 void advise_huge_pages(void* data, std::size_t bytes) noexcept;
 
-}  // namespace tagwright::parser::detail
+}  // namespace tagwright::memory

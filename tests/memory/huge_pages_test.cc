@@ -1,4 +1,4 @@
-#include "parser/huge_pages.h"
+#include "memory/huge_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace tagwright::parser::detail {
+namespace tagwright::memory {
 namespace {
 
 // The kernel gives huge pages only to 2 MiB-aligned stretches: a large region must start
@@ -54,4 +54,4 @@ TEST(AdviseHugePages, LeavesTheContentAsItWas) {
 }
 
 }  // namespace
-}  // namespace tagwright::parser::detail
+}  // namespace tagwright::memory
