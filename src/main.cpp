@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "app/desktop.h"
+#include "app/dictionary_choice.h"
+#include "app/preferences.h"
 #include "command_line.h"
-#include "dictionary/dictionary_choice.h"
 #include "desktop/desktop_window.h"
 #include "ui/gtk/launch.h"
 #include "ui/launch_configuration.h"
@@ -44,11 +45,14 @@ int main(int argc, char** argv) {
     case CommandLine::Action::open_window:
       break;
   }
-  auto vocabulary = tagwright::dictionary::choose_vocabulary(command.dictionaries);
-  if (const auto* error = std::get_if<tagwright::dictionary::LoadError>(&vocabulary)) {
+  auto dictionaries =
+      tagwright::app::starting_dictionaries(command.dictionaries, tagwright::app::dictionary_choice_path());
+  if (const auto* error = std::get_if<tagwright::dictionary::LoadError>(&dictionaries)) {
     print(stderr, "tagwright: " + tagwright::dictionary::to_string(*error) + "\n");
     return 2;
   }
+  auto& [vocabulary, preferences] = std::get<tagwright::app::StartingDictionaries>(dictionaries);
+  if (!preferences.error.empty()) print(stderr, "tagwright: " + preferences.error + "\n");
 
   tagwright::ui::LaunchConfiguration configuration;
   tagwright::ui::WindowDescription window;
@@ -57,7 +61,8 @@ int main(int argc, char** argv) {
   configuration.window = window;
 
   auto desktop = std::make_shared<tagwright::app::Desktop>();
-  desktop->set_starting_vocabulary(*std::get<const tagwright::dictionary::Vocabulary*>(vocabulary));
+  desktop->set_starting_vocabulary(*vocabulary);
+  desktop->set_starting_preferences(std::move(preferences));
   tagwright::ui::gtk::ApplicationDescription application;
   application.id = "org.tagwright.Tagwright";
   application.files = command.files;

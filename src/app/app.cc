@@ -6,9 +6,11 @@
 #include "app/log_files.h"
 #include "app/log_input.h"
 #include "app/paste_notice.h"
+#include "app/preferences.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
 #include "components/find_bar/find_bar.h"
+#include "components/preferences/preferences_view.h"
 #include "components/timeline/timeline_panel.h"
 
 namespace tagwright::app {
@@ -17,18 +19,24 @@ using ui::el;
 
 namespace {
 
-// The keys the whole window answers: Ctrl+F always; Escape while the find bar is open (it closes
-// the bar) or a file is being read (the reading stops). Reads the state, so App renders again
-// when the keys change.
+// The keys the whole window answers: Ctrl+F and Ctrl+, always; Escape while the find bar or the
+// preferences are open (it closes them) or a file is being read (the reading stops). Reads the
+// state, so App renders again when the keys change.
 std::vector<std::string> root_keys(const AppState& state) {
-  std::vector<std::string> keys = {"Ctrl+F"};
-  if (state.find.get().open || state.stop_reading.get() != nullptr) keys.emplace_back("Escape");
+  std::vector<std::string> keys = {"Ctrl+F", "Ctrl+,"};
+  if (state.find.get().open || state.preferences.get().open || state.stop_reading.get() != nullptr) {
+    keys.emplace_back("Escape");
+  }
   return keys;
 }
 
 void on_root_key(const AppState& state, const ui::KeyPress& key) {
   if (key.key == "Ctrl+F") {
     open_find(state);
+  } else if (key.key == "Ctrl+,") {
+    open_preferences(state);
+  } else if (state.preferences.peek().open) {
+    close_preferences(state);
   } else if (state.find.peek().open) {
     close_find(state);
   } else {
@@ -41,8 +49,8 @@ void on_root_key(const AppState& state, const ui::KeyPress& key) {
 ui::Node render_app(const ui::NoProps&) { return render_app_on_desktop(nullptr); }
 
 ui::Node render_app_on_desktop(Desktop* desktop) {
-  const AppState state = use_app_state(desktop != nullptr ? desktop->starting_vocabulary()
-                                                         : dictionary::built_in_vocabulary());
+  const AppState state =
+      desktop != nullptr ? use_app_state(desktop->starting_vocabulary(), desktop->starting_preferences()) : use_app_state();
   if (desktop != nullptr) desktop->attach(state);
   // Reading the list and the selection here subscribes App to both; the panels render again only
   // when their props change. The text input and the notice read their own values, so typing and
@@ -50,6 +58,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
   const std::optional<std::size_t> selected = state.selected_index.get();
   std::optional<parser::FixMessage> message = selected_message(state.messages.get(), selected);
   const FindState& find = state.find.get();
+  const PreferencesState& preferences = state.preferences.get();
 
   return ui::fragment(
       el("style").text(std::string(STYLESHEET)),
@@ -71,6 +80,18 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
                                   .set_only_matches = [state](bool on) { set_only_matches(state, on); },
                                   .close = [state] { close_find(state); },
                               })),
+          ui::when(preferences.open,
+                   components::preferences::preferences_view({
+                       .mode = preferences.choice.mode,
+                       .files = preferences.choice.files,
+                       .error = preferences.error,
+                       .about = dictionaries_about(),
+                       .focus_request = preferences.focus_request,
+                       .set_mode = [state](dictionary::DictionaryMode mode) { choose_dictionary_mode(state, mode); },
+                       .add_files = [desktop] { if (desktop != nullptr) desktop->add_dictionary_files(); },
+                       .remove_file = [state](std::size_t i) { remove_dictionary_file(state, i); },
+                       .close = [state] { close_preferences(state); },
+                   })),
           el("div").cls("panels").children(
               components::timeline::timeline_panel({
                   .messages = state.messages,
@@ -83,6 +104,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
                   .message = std::move(message),
                   .skip_common_fields = state.skip_common_fields,
                   .show_order_life = [state](const std::string& id) { show_order_life(state, id); },
+                  .vocabulary = state.vocabulary.get(),
               }))));
 }
 

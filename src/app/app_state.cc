@@ -9,7 +9,7 @@
 
 namespace tagwright::app {
 
-AppState use_app_state(const dictionary::Vocabulary& vocabulary) {
+AppState use_app_state(const dictionary::Vocabulary& vocabulary, const PreferencesState& preferences) {
   AppState state;
   state.input_text = ui::use_signal(std::string());
   state.messages = ui::use_signal(components::LogRows());
@@ -26,6 +26,7 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary) {
   state.reveal_selection = ui::use_signal(std::uint64_t{0});
   state.list_guard = ui::use_signal(std::make_shared<ListGuard>());
   state.vocabulary = ui::use_signal(&vocabulary);
+  state.preferences = ui::use_signal(preferences);
   return state;
 }
 

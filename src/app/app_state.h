@@ -10,6 +10,7 @@
 
 #include "app/find_state.h"
 #include "app/list_guard.h"
+#include "app/preferences.h"
 #include "components/common/log_rows.h"
 #include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
@@ -54,13 +55,16 @@ struct AppState {
   // and their rows); the built-in vocabulary unless the command line chose another. Changed with
   // set_vocabulary (vocabulary_switch.h), never null.
   ui::Signal<const dictionary::Vocabulary*> vocabulary;
+  // The preferences: closed until Ctrl+, and the choice of dictionaries behind `vocabulary`.
+  ui::Signal<PreferencesState> preferences;
 
   friend bool operator==(const AppState&, const AppState&) = default;
 };
 
 // The state of the component rendering now: created empty on its first render, in the order of the
 // members above, and the same values on every later render. `vocabulary` is the one it starts with.
-AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
+AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary(),
+                       const PreferencesState& preferences = {});
 
 // "Process": parses the text input's content as it stands and shows the result, nothing selected.
 void process(const AppState& state);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/find.h"
 #include "app/log_files.h"
+#include "app/preferences.h"
 #include "app/vocabulary_switch.h"
 
 namespace tagwright::app {
@@ -27,6 +28,17 @@ void Desktop::attach(const AppState& state) {
 
 void Desktop::find() {
   if (state_) runtime_.run([state = *state_] { open_find(state); });
+}
+
+void Desktop::preferences() {
+  if (state_) runtime_.run([state = *state_] { open_preferences(state); });
+}
+
+void Desktop::add_dictionary_files() {
+  if (!state_ || !choose_dictionary_files) return;
+  choose_dictionary_files([this](std::vector<std::string> paths) {
+    if (state_) runtime_.run([state = *state_, &paths] { app::add_dictionary_files(state, paths); });
+  });
 }
 
 void Desktop::set_vocabulary(const dictionary::Vocabulary& vocabulary) {

@@ -31,6 +31,12 @@ class Desktop {
   // The vocabulary App starts with (the command line's --dictionary); set before App renders.
   void set_starting_vocabulary(const dictionary::Vocabulary& vocabulary) { starting_vocabulary_ = &vocabulary; }
   const dictionary::Vocabulary& starting_vocabulary() const { return *starting_vocabulary_; }
+  // The preferences App starts with: the choice of dictionaries behind the starting vocabulary and
+  // the file it is kept in. Set before App renders.
+  void set_starting_preferences(PreferencesState preferences) { starting_preferences_ = std::move(preferences); }
+  const PreferencesState& starting_preferences() const { return starting_preferences_; }
+  // Set by the window: shows the desktop's chooser of dictionary files; `chosen` gets their paths.
+  std::function<void(std::function<void(std::vector<std::string> paths)> chosen)> choose_dictionary_files;
 
   // Called by App on every render: the state the window's requests go to, and the title for it.
   void attach(const AppState& state);
@@ -44,6 +50,10 @@ class Desktop {
 
   // Opens the find bar, as Ctrl+F does.
   void find();
+  // Opens the preferences, as Ctrl+, does.
+  void preferences();
+  // Shows the chooser of dictionary files and adds the chosen ones (add_dictionary_files).
+  void add_dictionary_files();
   // Names the shown log and everything loaded later by `vocabulary` (app::set_vocabulary), as a
   // Preferences window would ask. Before App has rendered, it becomes the starting vocabulary.
   void set_vocabulary(const dictionary::Vocabulary& vocabulary);
@@ -63,6 +73,7 @@ class Desktop {
   std::string title_shown_;
   const void* watched_ = nullptr;
   const dictionary::Vocabulary* starting_vocabulary_ = &dictionary::built_in_vocabulary();
+  PreferencesState starting_preferences_;
 };
 
 // App as the root of a window linked to `desktop`.

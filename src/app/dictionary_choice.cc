@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dictionary/dictionary_choice.h"
+
 namespace tagwright::app {
 
 using dictionary::DictionaryMode;
@@ -27,6 +29,19 @@ std::optional<DictionaryMode> mode_from_key(std::string_view key) {
     if (mode_key(mode) == key) return mode;
   }
   return std::nullopt;
+}
+
+DictionaryChoice choice_from_arguments(const std::vector<std::string>& values) {
+  DictionaryChoice choice;
+  for (const std::string& value : values) {
+    if (value == dictionary::STANDARD_CHOICE) {
+      if (choice.mode == DictionaryMode::built_in) choice.mode = DictionaryMode::standard;
+    } else {
+      choice.mode = DictionaryMode::standard_and_files;
+      choice.files.push_back(value);
+    }
+  }
+  return choice;
 }
 
 std::optional<std::filesystem::path> dictionary_choice_path() {

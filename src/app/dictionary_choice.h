@@ -40,6 +40,10 @@ SavedChoice read_dictionary_choice(const std::filesystem::path& path);
 // leaves half a file. The reason on failure, empty on success.
 std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice);
 
+// The choice the command line's --dictionary values make: "standard" alone the standard mode,
+// any files (with or without "standard") the standard mode plus those files, in their order.
+DictionaryChoice choice_from_arguments(const std::vector<std::string>& values);
+
 // The names the file uses for the modes ("built_in", "standard", "standard_and_files").
 std::string_view mode_key(dictionary::DictionaryMode mode);
 std::optional<dictionary::DictionaryMode> mode_from_key(std::string_view key);

@@ -19,6 +19,7 @@ struct Link {
   GSimpleAction* open_action = nullptr;
   GSimpleAction* copy_action = nullptr;
   GSimpleAction* find_action = nullptr;
+  GSimpleAction* preferences_action = nullptr;
   // Set between a drop we took and the data it brings.
   bool awaiting_drop = false;
   // While a file is open: its monitors and the timer that follows it where no event comes.
@@ -30,6 +31,7 @@ struct Link {
     g_object_unref(open_action);
     g_object_unref(copy_action);
     g_object_unref(find_action);
+    g_object_unref(preferences_action);
   }
 
   void watch(const std::vector<std::string>& files) {
@@ -99,6 +101,8 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
       menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.open_action), "Open\u2026", nullptr));
   webkit_context_menu_append(
       menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.find_action), "Find\u2026", nullptr));
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.preferences_action),
+                                                                             "Preferences\u2026", nullptr));
   if (link.desktop->selected_message_as_fix()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
@@ -159,6 +163,7 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   link->open_action = g_simple_action_new("open", nullptr);
   link->copy_action = g_simple_action_new("copy-as-fix", nullptr);
   link->find_action = g_simple_action_new("find", nullptr);
+  link->preferences_action = g_simple_action_new("preferences", nullptr);
   g_object_set_data_full(G_OBJECT(native), "tagwright-desktop-link", link,
                          +[](gpointer data) { delete static_cast<Link*>(data); });
 
@@ -166,6 +171,9 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
     if (window.window() != nullptr) gtk_window_set_title(window.window(), title.c_str());
   };
   link->desktop->watch_files = [link](const std::vector<std::string>& files) { link->watch(files); };
+  link->desktop->choose_dictionary_files = [link](std::function<void(std::vector<std::string>)> chosen) {
+    if (link->window->window() != nullptr) choose_dictionary_files(link->window->window(), std::move(chosen));
+  };
   // Files asked for before the page was ready are opened once App is there.
   window.on_mounted([link] { link->desktop->open_pending(); });
 
@@ -176,6 +184,8 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
                            link);
   g_signal_connect_swapped(link->find_action, "activate", G_CALLBACK(+[](Link* self) { self->desktop->find(); }),
                            link);
+  g_signal_connect_swapped(link->preferences_action, "activate",
+                           G_CALLBACK(+[](Link* self) { self->desktop->preferences(); }), link);
   window.page().on_context_menu([link](WebKitContextMenu* menu) { add_menu_items(menu, *link); });
   GtkWidget* view = window.page().widget();
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), link);

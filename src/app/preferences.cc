@@ -1,0 +1,115 @@
+#include "app/preferences.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/app_state.h"
+#include "app/vocabulary_switch.h"
+#include "dictionary/dictionary_choice.h"
+#include "dictionary/standard_dictionary.h"
+
+namespace tagwright::app {
+
+using dictionary::DictionaryMode;
+
+std::variant<const dictionary::Vocabulary*, dictionary::LoadError> vocabulary_for(const DictionaryChoice& choice) {
+  if (choice.mode == DictionaryMode::built_in) return &dictionary::built_in_vocabulary();
+  if (choice.mode == DictionaryMode::standard || choice.files.empty()) {
+    static const dictionary::Vocabulary* standard = [] {
+      const std::string only[] = {std::string(dictionary::STANDARD_CHOICE)};
+      return std::get<const dictionary::Vocabulary*>(dictionary::choose_vocabulary(only));
+    }();
+    return standard;
+  }
+  return dictionary::choose_vocabulary(choice.files);
+}
+
+std::variant<StartingDictionaries, dictionary::LoadError> starting_dictionaries(
+    const std::vector<std::string>& arguments, std::optional<std::filesystem::path> file) {
+  StartingDictionaries start;
+  start.preferences.file = std::move(file);
+  if (!arguments.empty()) {
+    auto chosen = dictionary::choose_vocabulary(arguments);
+    if (auto* error = std::get_if<dictionary::LoadError>(&chosen)) return std::move(*error);
+    start.vocabulary = std::get<const dictionary::Vocabulary*>(chosen);
+    start.preferences.choice = choice_from_arguments(arguments);
+    return start;
+  }
+  if (!start.preferences.file) return start;
+  SavedChoice saved = read_dictionary_choice(*start.preferences.file);
+  start.preferences.error = std::move(saved.error);
+  auto kept = vocabulary_for(saved.choice);
+  if (const auto* error = std::get_if<dictionary::LoadError>(&kept)) {
+    start.preferences.error = dictionary::to_string(*error) + " \u2014 the built-in names are used.";
+  } else {
+    start.vocabulary = std::get<const dictionary::Vocabulary*>(kept);
+    start.preferences.choice = std::move(saved.choice);
+  }
+  return start;
+}
+
+std::string dictionaries_about() { return std::string(dictionary::STANDARD_DATA_ABOUT); }
+
+namespace {
+
+// Makes `wanted` the choice when its dictionaries load: the log shown is named again and the
+// choice kept. Otherwise the choice stays as it was, and the error says why.
+void apply(const AppState& state, DictionaryChoice wanted) {
+  auto vocabulary = vocabulary_for(wanted);
+  if (const auto* failed = std::get_if<dictionary::LoadError>(&vocabulary)) {
+    state.preferences.update([&](PreferencesState& p) {
+      p.error = dictionary::to_string(*failed) + " \u2014 the dictionaries in use stay as they were.";
+    });
+    return;
+  }
+  std::string error;
+  if (const auto& file = state.preferences.peek().file) error = write_dictionary_choice(*file, wanted);
+  if (!error.empty()) error = "The choice is used but could not be kept: " + error;
+  state.preferences.update([&](PreferencesState& p) {
+    p.choice = std::move(wanted);
+    p.error = std::move(error);
+  });
+  set_vocabulary(state, *std::get<const dictionary::Vocabulary*>(vocabulary));
+}
+
+}  // namespace
+
+void open_preferences(const AppState& state) {
+  state.preferences.update([](PreferencesState& p) {
+    p.open = true;
+    ++p.focus_request;
+  });
+}
+
+void close_preferences(const AppState& state) {
+  if (!state.preferences.peek().open) return;
+  state.preferences.update([](PreferencesState& p) {
+    p.open = false;
+    p.error.clear();
+  });
+}
+
+void choose_dictionary_mode(const AppState& state, DictionaryMode mode) {
+  DictionaryChoice wanted = state.preferences.peek().choice;
+  if (wanted.mode == mode) return;
+  wanted.mode = mode;
+  apply(state, std::move(wanted));
+}
+
+void add_dictionary_files(const AppState& state, const std::vector<std::string>& paths) {
+  DictionaryChoice wanted = state.preferences.peek().choice;
+  for (const std::string& path : paths) {
+    if (std::find(wanted.files.begin(), wanted.files.end(), path) == wanted.files.end()) wanted.files.push_back(path);
+  }
+  wanted.mode = DictionaryMode::standard_and_files;
+  apply(state, std::move(wanted));
+}
+
+void remove_dictionary_file(const AppState& state, std::size_t index) {
+  DictionaryChoice wanted = state.preferences.peek().choice;
+  if (index >= wanted.files.size()) return;
+  wanted.files.erase(wanted.files.begin() + static_cast<std::ptrdiff_t>(index));
+  apply(state, std::move(wanted));
+}
+
+}  // namespace tagwright::app
