@@ -33,6 +33,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "deterministic_random.h"
 #include "fresh_process.h"
 #include "dictionary/vocabulary.h"
 #include "parser/parse_messages.h"
@@ -44,20 +45,9 @@ using tagwright::bench::in_fresh_process;
 using tagwright::parser::FixMessage;
 using tagwright::parser::parse_messages;
 
-// A small deterministic generator, so every run parses the same log.
-class Random {
- public:
-  std::uint64_t next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t below(std::uint64_t n) { return next() % n; }
-
- private:
-  std::uint64_t state_ = 42;
+// Every run parses the same log.
+struct Random : tagwright::bench::DeterministicRandom {
+  Random() : DeterministicRandom(42) {}
 };
 
 class LogWriter {

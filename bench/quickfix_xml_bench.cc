@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "dictionary/quickfix_xml.h"
+#include "deterministic_random.h"
 #include "fresh_process.h"
 
 namespace {
@@ -48,20 +49,13 @@ constexpr double GOAL_MS_FOR_5_MB = 200;
 // stays as shallow as in real dictionaries.
 constexpr int COMPONENT_LEVELS = 5;
 
-// A small deterministic generator, so every run loads the same file.
+// Every run loads the same file; the file's sizes are ints.
 class Random {
  public:
-  std::uint64_t next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+  int below(int n) { return static_cast<int>(random_.below(static_cast<std::uint64_t>(n))); }
 
  private:
-  std::uint64_t state_ = 7;
+  tagwright::bench::DeterministicRandom random_{7};
 };
 
 const char* const WORDS[] = {"ORDER", "TRADE", "CANCEL", "PENDING", "FILLED", "PARTIAL", "MARKET", "LIMIT",

@@ -8,13 +8,16 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/desktop.h"
 #include "app/background_parse.h"
 #include "app/log_files.h"
+#include "app/preferences.h"
 #include "desktop/desktop_window.h"
 #include "engine_log.h"
 #include "file_drag_source.h"
@@ -39,10 +42,22 @@ const std::string LOG = test_support::engine_log({.bytes = 30'000, .delimiter = 
 
 // The application's window as the program opens it: App linked with the desktop.
 struct AppWindow {
-  std::shared_ptr<app::Desktop> desktop = std::make_shared<app::Desktop>();
-  RealWindow window{app::app_on_desktop(desktop), {"Tagwright", {1280.0, 900.0}}};
+  std::shared_ptr<app::Desktop> desktop;
+  RealWindow window;
 
-  AppWindow() { desktop::link_window(window.host(), desktop); }
+  // Started with the dictionaries `start` gives, as the program starts (built-in when none).
+  explicit AppWindow(std::optional<app::StartingDictionaries> start = std::nullopt)
+      : desktop(desktop_with(std::move(start))), window{app::app_on_desktop(desktop), {"Tagwright", {1280.0, 900.0}}} {
+    desktop::link_window(window.host(), desktop);
+  }
+  static std::shared_ptr<app::Desktop> desktop_with(std::optional<app::StartingDictionaries> start) {
+    auto made = std::make_shared<app::Desktop>();
+    if (start) {
+      made->set_starting_vocabulary(*start->vocabulary);
+      made->set_starting_preferences(std::move(start->preferences));
+    }
+    return made;
+  }
 
   std::string title() const { return gtk_window_get_title(window.window()); }
   // Waits until the notice line says the file at `path` holding `log` was opened.
@@ -309,6 +324,63 @@ TEST(FilesWindow, FindInTheRightClickMenuOpensTheFindBar) {
   ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.find-input')"));
   app.window.type("35=D");
   ASSERT_TRUE(app.window.wait_for_text(".find-status", "3 matches"));
+}
+
+// The preferences: Ctrl+, opens them, choosing the standard dictionaries names the shown
+// message's fields at once, the choice is kept for the next start, and "Preferences…" in the
+// right-click menu opens them too. Before any of it the window is as it always was.
+TEST(PreferencesWindow, ChoosingTheStandardDictionariesNamesFieldsAtOnceAndSurvivesARestart) {
+  const std::filesystem::path kept =
+      std::filesystem::path(testing::TempDir()) / ("tagwright_prefs_" + std::to_string(getpid())) / "dictionaries.json";
+  std::filesystem::remove_all(kept.parent_path());
+  const std::string logon =
+      "8=FIXT.1.1|9=70|35=A|49=BROKER|56=VENUE|34=1|52=20261215-09:30:00|98=0|108=30|1137=9|10=000|";
+  const auto start = [&] { return std::get<app::StartingDictionaries>(app::starting_dictionaries({}, kept)); };
+  const auto name_of_1137 = [](AppWindow& app) {
+    return app.window.evaluate(
+               "[...document.querySelectorAll('.panel-detail .tbl-body .tbl-row')].map(r => r.children)"
+               ".filter(c => c[0].textContent === '1137').map(c => c[1].textContent).join()")
+        .get<std::string>();
+  };
+  const auto show_logon = [&](AppWindow& app) {
+    app.window.click("textarea.fix-input");
+    app.window.type(logon);
+    app.window.click("button.btn-process");
+    EXPECT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
+    app.window.click(".panel-timeline .tbl-row");
+    EXPECT_TRUE(app.window.wait_for("document.querySelectorAll('.panel-detail .tbl-body .tbl-row').length > 5"));
+  };
+  {
+    AppWindow app(start());
+    show_logon(app);
+    EXPECT_EQ(name_of_1137(app), "Unknown");
+    EXPECT_EQ(app.window.count(".preferences"), 0);
+
+    app.window.key("ctrl+comma");
+    ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.preferences')"));
+    EXPECT_EQ(app.window.evaluate("[...document.querySelectorAll('.pref-mode input')].map(i => i.checked)"),
+              json({true, false, false}));
+    app.window.click(".pref-mode:nth-child(2) input");
+    ASSERT_TRUE(app.window.wait_for(
+        "[...document.querySelectorAll('.panel-detail .tbl-body .tbl-row')].some(r => r.children[1].textContent === "
+        "'DefaultApplVerID')"));
+    EXPECT_EQ(name_of_1137(app), "DefaultApplVerID");
+    app.window.snapshot(testing::TempDir() + "tagwright_preferences.png");
+    app.window.key("Escape");
+    ASSERT_TRUE(app.window.wait_for("document.querySelector('.preferences') === null"));
+  }
+  // The next start: the kept choice names the fields, and the right-click menu opens the
+  // preferences with it chosen.
+  AppWindow again(start());
+  show_logon(again);
+  EXPECT_EQ(name_of_1137(again), "DefaultApplVerID");
+  again.window.click(".panel-timeline .tbl-row", 3);
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Preferences\u2026") != nullptr; })) << "no Preferences…";
+  click_widget(find_menu_item("Preferences\u2026"));
+  ASSERT_TRUE(again.window.wait_for("document.querySelector('.preferences') !== null"));
+  EXPECT_EQ(again.window.evaluate("[...document.querySelectorAll('.pref-mode input')].map(i => i.checked)"),
+            json({false, true, false}));
+  std::filesystem::remove_all(kept.parent_path());
 }
 
 }  // namespace
