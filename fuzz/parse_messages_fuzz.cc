@@ -4,7 +4,8 @@
 // (three whole-text replacements, a search for "8=FIX", trimming by decoded code
 // point) and against invariants of the records: one record per chunk, each equal to
 // parse_message of its chunk, each starting with tag "8"; copies equal their originals
-// and stay readable after the originals are gone.
+// and stay readable after the originals are gone. The same log named by the standard
+// dictionaries gives the same fields, every one named, and its groups and checks work out.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/message_checks.h"
+#include "dictionary/message_dictionaries.h"
+#include "dictionary/vocabulary.h"
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
 
@@ -121,6 +125,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(messages[i] == tagwright::parser::parse_message(chunks[i]), "record equals parse_message of its chunk");
     check(!messages[i].fields.empty() && messages[i].fields[0].tag == "8", "first field has tag 8");
   }
+  // Named by the standard dictionaries: the same fields, each with a name.
+  static const auto& standard = tagwright::dictionary::make_vocabulary(tagwright::dictionary::DictionaryMode::standard);
+  const std::vector<FixMessage> named = tagwright::parser::parse_messages(log, standard);
+  check(named.size() == messages.size(), "the standard dictionaries find the same messages");
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    check(named[i].fields.size() == messages[i].fields.size(), "the standard dictionaries find the same fields");
+    for (std::size_t k = 0; k < named[i].fields.size(); ++k) {
+      const auto a = named[i].fields[k];
+      const auto b = messages[i].fields[k];
+      check(a.tag == b.tag && a.value == b.value, "the standard dictionaries keep every tag and value");
+      check(!a.tag_name.empty(), "every field has a name, if only \"Unknown\"");
+    }
+    const auto dictionaries = tagwright::dictionary::message_dictionaries(standard, named[i]);
+    const auto checks = tagwright::dictionary::check_message(named[i], dictionaries);
+    (void)checks.failed();
+  }
+
   std::vector<std::string> texts;
   for (const auto& m : messages) texts.push_back(all_texts(m));
   std::vector<FixMessage> copies = messages;

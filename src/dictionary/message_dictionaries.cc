@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dictionary/chain_names.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/tags.h"
 
@@ -26,19 +27,9 @@ const FixDictionary* group_owner(DictionaryList dictionaries, int count_tag) {
   return nullptr;
 }
 
-constexpr std::size_t MOST_TAG_DIGITS = 9;
-
 }  // namespace
 
-int tag_number(std::string_view tag) {
-  if (tag.empty() || tag.size() > MOST_TAG_DIGITS || tag.front() == '0') return NO_TAG_NUMBER;
-  int number = 0;
-  for (char c : tag) {
-    if (c < '0' || c > '9') return NO_TAG_NUMBER;
-    number = number * 10 + (c - '0');
-  }
-  return number;
-}
+int tag_number(std::string_view tag) { return chain_tag_number(tag); }
 
 std::vector<const FixDictionary*> message_dictionaries(const Vocabulary& vocabulary, const parser::FixMessage& message,
                                                        std::string_view default_appl_ver_id) {

@@ -21,9 +21,10 @@ using DictionaryList = std::span<const FixDictionary* const>;
 std::vector<const FixDictionary*> message_dictionaries(const Vocabulary& vocabulary, const parser::FixMessage& message,
                                                        std::string_view default_appl_ver_id = {});
 
-// A tag text as written in a message ("453", "7001") as its number: decimal digits, no sign, no
-// blanks, no leading zero, at most nine digits; NO_TAG_NUMBER for any other text.
-inline constexpr int NO_TAG_NUMBER = -1;
+// A tag text as written in a message ("453", "7001") as its number, as the vocabularies read it
+// (chain_tag_number): decimal digits, no sign, no blanks, no leading zero, at most nine digits;
+// NO_TAG_NUMBER for any other text.
+inline constexpr int NO_TAG_NUMBER = NOT_A_TAG_KEY;
 int tag_number(std::string_view tag);
 
 // The first definition in `dictionaries`; nullptr when none defines it.
