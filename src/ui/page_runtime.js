@@ -141,7 +141,8 @@
   // around it.
   const holdViews = () => {
     const held = [];
-    for (const id of scrollers.keys()) {
+    // Every list, windowed or rendered whole: a short list scrolled to its end follows it too.
+    for (const id of new Set([...scrollers.keys(), ...lists.keys()])) {
       const node = nodes.get(id);
       if (node === undefined) continue;
       const first = lists.has(id) ? lists.get(id) : 0;
@@ -168,7 +169,7 @@
     }
     asked.clear();
     for (const h of held) {
-      if (!h.node.isConnected || wanted.has(h.id) || !scrollers.has(h.id)) continue;
+      if (!h.node.isConnected || wanted.has(h.id) || !(scrollers.has(h.id) || lists.has(h.id))) continue;
       if (h.end) {
         h.node.scrollTop = h.node.scrollHeight;
         continue;

@@ -225,6 +225,29 @@ const std::string SCROLLED_TO_THE_END =
 const std::string AT_THE_END =
     "(b => b.scrollTop + b.clientHeight >= b.scrollHeight - 1)(document.querySelector('.panel-timeline .tbl-body'))";
 
+// A log short enough to be rendered whole, but longer than the timeline is tall, follows its end
+// as a long one does.
+TEST(FilesWindow, AShortFollowedLogScrolledToItsEndShowsNewRows) {
+  const std::string log = test_support::engine_log({.bytes = 12'000, .delimiter = '\x01', .seed = 5});
+  const std::string path = write_log("short_followed.log", log);
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, log));
+  const std::size_t count = parser::parse_messages(log).size();
+  ASSERT_LT(count, 300u) << "rendered whole";
+  ASSERT_EQ(app.window.count(".panel-timeline .tbl-row"), static_cast<int>(count));
+  ASSERT_TRUE(app.window.evaluate("(b => b.scrollHeight > b.clientHeight)"
+                                  "(document.querySelector('.panel-timeline .tbl-body'))")
+                  .get<bool>())
+      << "longer than the timeline is tall";
+  ASSERT_TRUE(app.window.wait_for(SCROLLED_TO_THE_END));
+  app.window.settle();
+  for (int n = 1; n <= 2; ++n) {
+    append_to(path, numbered_message(n));
+    ASSERT_TRUE(app.window.wait_for(row_in_view("FOLLOWED" + std::to_string(n)), 5s)) << "message " << n;
+  }
+}
+
 TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolledUp) {
   // Long enough for the timeline to be a windowed list, which follows its end.
   const std::string log = test_support::engine_log({.bytes = 200'000, .delimiter = '\x01'});
