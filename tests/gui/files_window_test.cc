@@ -365,13 +365,18 @@ TEST(PreferencesWindow, ChoosingTheStandardDictionariesNamesFieldsAtOnceAndSurvi
                ".filter(c => c[0].textContent === '1137').map(c => c[1].textContent).join()")
         .get<std::string>();
   };
+  // Pasted, as a user brings a log: typing a long line with synthetic keys may lose keys on a busy machine.
   const auto show_logon = [&](AppWindow& app) {
     app.window.click("textarea.fix-input");
-    app.window.type(logon);
+    app.window.set_clipboard(logon);
+    app.window.key("ctrl+v");
+    ASSERT_TRUE(app.window.wait_for("document.querySelector('textarea.fix-input').value === " +
+                                    ui::js_template_literal(logon)));
     app.window.click("button.btn-process");
-    EXPECT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
+    ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
     app.window.click(".panel-timeline .tbl-row");
-    EXPECT_TRUE(app.window.wait_for("document.querySelectorAll('.panel-detail .tbl-body .tbl-row').length > 5"));
+    ASSERT_TRUE(app.window.wait_for("[...document.querySelectorAll('.panel-detail .tbl-body .tbl-row')]"
+                                    ".some(r => r.children[0].textContent === '1137')"));
   };
   {
     AppWindow app(start());
