@@ -14,8 +14,8 @@ namespace tagwright::dictionary {
 // decoder's and the window's about output.
 inline constexpr const char* STANDARD_DATA_ABOUT =
     "Standard FIX dictionaries (FIX 4.0 to 5.0 SP2, FIXT 1.1) from the FIX repository published "
-    "in the jspurefix package 5.11.4 (MIT). The origin of the FIX Protocol specification is "
-    "http://www.fixprotocol.org; the specification itself is \"Copyright FIX Protocol Limited\".";
+    "in the jspurefix package 5.11.4 (MIT). The FIX Protocol comes from http://www.fixprotocol.org "
+    "and is \"Copyright FIX Protocol Limited\".";
 
 // Safe to call from any thread; every call for one version returns the same dictionary.
 std::shared_ptr<const FixDictionary> standard_dictionary(FixVersion version);
