@@ -15,11 +15,7 @@ using dictionary::DictionaryMode;
 std::variant<const dictionary::Vocabulary*, dictionary::LoadError> vocabulary_for(const DictionaryChoice& choice) {
   if (choice.mode == DictionaryMode::built_in) return &dictionary::built_in_vocabulary();
   if (choice.mode == DictionaryMode::standard || choice.files.empty()) {
-    static const dictionary::Vocabulary* standard = [] {
-      const std::string only[] = {std::string(dictionary::STANDARD_CHOICE)};
-      return std::get<const dictionary::Vocabulary*>(dictionary::choose_vocabulary(only));
-    }();
-    return standard;
+    return &dictionary::make_vocabulary(DictionaryMode::standard);
   }
   return dictionary::choose_vocabulary(choice.files);
 }

@@ -43,9 +43,8 @@ void choose_dictionary_mode(const AppState& state, dictionary::DictionaryMode mo
 void add_dictionary_files(const AppState& state, const std::vector<std::string>& paths);
 void remove_dictionary_file(const AppState& state, std::size_t index);
 
-// The vocabulary a choice stands for, or the first file that failed to load and why. The
-// standard vocabulary is made once and reused; files are read again each time, so an edited file
-// is seen.
+// The vocabulary a choice stands for, or the first file that failed to load and why. Files are
+// read again each time, so an edited file is seen.
 std::variant<const dictionary::Vocabulary*, dictionary::LoadError> vocabulary_for(const DictionaryChoice& choice);
 
 // The dictionaries a window starts with: those the command line names (its --dictionary values)
