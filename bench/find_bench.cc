@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "engine_log.h"
+#include "logstore/message_rows.h"
 #include "parser/parse_messages.h"
 #include "query/record_source.h"
+#include "query/row_source_messages.h"
 #include "query/search.h"
 
 namespace {
@@ -142,6 +144,16 @@ int main(int argc, char** argv) {
   for (const char* text : {"35=D", "35=8 150=2", "rejected", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
     const Timing t = time_search(text, records, found);
     std::printf("  %-40s %10.1f %10.1f %9zu%s\n", text, t.wall, t.cpu, found,
+                std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
+                                                 : "");
+  }
+  // The same records as the window holds a paste: rows behind the interface the find bar reads.
+  const logstore::MessageRows rows(messages);
+  const query::RowSourceMessages shown(rows);
+  for (const char* text : {"35=D", "rejected"}) {
+    const Timing t = time_search(text, shown, found);
+    std::printf("  %-40s %10.1f %10.1f %9zu%s\n", (std::string(text) + ", as the window holds a paste").c_str(), t.wall,
+                t.cpu, found,
                 std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
                                                  : "");
   }

@@ -59,15 +59,16 @@ std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, cons
 
 void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t generation,
                  std::vector<parser::FixMessage> messages, std::function<void(std::size_t count)> shown) {
-  auto parsed = std::make_shared<std::vector<parser::FixMessage>>(std::move(messages));
-  job.post([state, generation, parsed, shown = std::move(shown)] {
+  // The rows are made here: making them reads every record once, too long for the UI thread.
+  auto rows = std::make_shared<components::LogRows>(std::move(messages));
+  job.post([state, generation, rows, shown = std::move(shown)] {
     if (!is_current_load(state, generation)) {
       // A later load came first; the stale list is freed off the UI thread too.
-      release_messages(std::move(*parsed));
+      release_rows(std::move(*rows));
       return;
     }
-    const std::size_t count = parsed->size();
-    show_messages(state, components::LogRows(std::move(*parsed)));
+    const std::size_t count = rows->size();
+    show_messages(state, std::move(*rows));
     shown(count);
   });
 }

@@ -16,15 +16,6 @@ namespace {
 constexpr std::size_t LONG_LIST = 10'000;
 }  // namespace
 
-void release_messages(std::vector<parser::FixMessage> messages) {
-  if (messages.size() < LONG_LIST) return;
-  auto held = std::make_shared<std::vector<parser::FixMessage>>(std::move(messages));
-  ui::run_in_background([held = std::move(held)](ui::BackgroundJob&) mutable {
-    held.reset();
-    release_freed_memory();
-  });
-}
-
 void release_rows(components::LogRows rows) {
   if (rows.size() < LONG_LIST || !rows.sole_owner()) return;
   auto held = std::make_shared<components::LogRows>(std::move(rows));

@@ -2,6 +2,7 @@
 
 #include "dictionary/tags.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tagwright::logstore {
@@ -23,7 +24,19 @@ OrderIds order_ids_of(const parser::FixMessage& message) {
 }
 
 MessageRows::MessageRows(std::vector<parser::FixMessage> messages)
-    : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))) {}
+    : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))) {
+  types_.resize(messages_->size());
+  for (std::size_t i = 0; i < types_.size(); ++i) {
+    const std::string_view type = (*messages_)[i].msg_type;
+    ShortType& kept = types_[i];
+    if (type.size() > kept.bytes.size()) {
+      kept.size = ShortType::LONG_TYPE;
+      continue;
+    }
+    std::copy(type.begin(), type.end(), kept.bytes.begin());
+    kept.size = static_cast<std::uint8_t>(type.size());
+  }
+}
 
 std::size_t MessageRows::size() const { return messages_->size(); }
 
@@ -32,7 +45,16 @@ std::shared_ptr<const parser::FixMessage> MessageRows::message(std::size_t i) co
   return {messages_, &messages_->at(i)};
 }
 
-std::string MessageRows::msg_type(std::size_t i) const { return std::string(messages_->at(i).msg_type); }
+std::string MessageRows::msg_type(std::size_t i) const {
+  std::string unused;
+  return std::string(msg_type_view(i, unused));
+}
+
+std::string_view MessageRows::msg_type_view(std::size_t i, std::string&) const {
+  const ShortType& kept = types_.at(i);
+  if (kept.size == ShortType::LONG_TYPE) return (*messages_)[i].msg_type;
+  return {kept.bytes.data(), kept.size};
+}
 
 OrderIds MessageRows::order_ids(std::size_t i) const {
   const parser::FixMessage& message = messages_->at(i);
@@ -40,6 +62,8 @@ OrderIds MessageRows::order_ids(std::size_t i) const {
 }
 
 std::string MessageRows::text(std::size_t i) const { return std::string(messages_->at(i).fields.source()); }
+
+std::string_view MessageRows::text_view(std::size_t i, std::string&) const { return messages_->at(i).fields.source(); }
 
 Growth MessageRows::growth() const {
   Growth growth;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,10 +9,12 @@
 
 namespace tagwright::logstore {
 
-// The rows of a log parsed whole (a paste, the sample session): a fixed list, settled from the
-// start. message(i) hands out the held record itself, without a copy.
 // A parsed record's ClOrdID, OrigClOrdID and OrderID: the last occurrence of each tag.
 OrderIds order_ids_of(const parser::FixMessage& message);
+
+// The rows of a log parsed whole (a paste, the sample session): a fixed list, settled from the
+// start. message(i) hands out the held record itself, without a copy. Making one reads every
+// record once (for its types): make a long list off the UI thread.
 
 class MessageRows final : public RowSource {
  public:
@@ -21,10 +25,22 @@ class MessageRows final : public RowSource {
   std::string msg_type(std::size_t i) const override;
   OrderIds order_ids(std::size_t i) const override;
   std::string text(std::size_t i) const override;
+  std::string_view msg_type_view(std::size_t i, std::string& scratch) const override;
+  std::string_view text_view(std::size_t i, std::string& scratch) const override;
   Growth growth() const override;
 
  private:
+  // A row's MsgType kept beside the records, so that a reader of every row's type (the find
+  // bar's "35=D", skipping heartbeats) reads 8 bytes per row instead of a record each: the bytes
+  // of a type of up to 7 characters and its size, or LONG_TYPE when the record must say.
+  struct ShortType {
+    static constexpr std::uint8_t LONG_TYPE = UINT8_MAX;
+    std::array<char, 7> bytes{};
+    std::uint8_t size = 0;
+  };
+
   std::shared_ptr<const std::vector<parser::FixMessage>> messages_;
+  std::vector<ShortType> types_;
 };
 
 }  // namespace tagwright::logstore

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "parser/fix_message.h"
 
@@ -74,6 +75,18 @@ class RowSource {
   // Row i's text as the parser reads it: "8=FIX..." with its fields separated by "|" (equal to
   // message(i)->fields.source()).
   virtual std::string text(std::size_t i) const = 0;
+
+  // The same values as msg_type(i) and text(i), as views for a reader that goes through many rows:
+  // a source that holds them returns a view of its own (no copy); another fills `scratch` and
+  // returns a view of it. The view holds while the source lives and `scratch` is untouched.
+  virtual std::string_view msg_type_view(std::size_t i, std::string& scratch) const {
+    scratch = msg_type(i);
+    return scratch;
+  }
+  virtual std::string_view text_view(std::size_t i, std::string& scratch) const {
+    scratch = text(i);
+    return scratch;
+  }
 
   // Where the source stands now.
   virtual Growth growth() const = 0;

@@ -2,15 +2,9 @@
 
 namespace tagwright::query {
 
-std::string_view RowSourceMessages::msg_type(std::size_t i) const {
-  msg_type_ = rows_.msg_type(i);
-  return msg_type_;
-}
+std::string_view RowSourceMessages::msg_type(std::size_t i) const { return rows_.msg_type_view(i, msg_type_); }
 
-std::string_view RowSourceMessages::text(std::size_t i) const {
-  text_ = rows_.text(i);
-  return text_;
-}
+std::string_view RowSourceMessages::text(std::size_t i) const { return rows_.text_view(i, text_); }
 
 OrderKeys RowSourceMessages::order_keys(std::size_t i) const {
   order_ids_ = rows_.order_ids(i);
