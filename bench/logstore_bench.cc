@@ -32,6 +32,9 @@
 
 #include "engine_log.h"
 #include "logstore/log_index.h"
+#include "query/query.h"
+#include "query/row_source_messages.h"
+#include "query/search.h"
 
 namespace {
 
@@ -187,6 +190,18 @@ int main(int argc, char** argv) {
   }
   const double per_read = seconds_since(start) / READS;
 
+  // The find bar over the index: "35=D" reads the MsgType each entry points at, a word every text.
+  auto time_find = [&](const char* text) {
+    namespace query = tagwright::query;
+    const query::Query wanted = *query::parse_query(text).query;
+    const query::RowSourceMessages source(*two.index);
+    const double find_cpu_start = cpu_seconds();
+    const std::size_t matches = query::find_matches(wanted, source).size();
+    return std::pair(cpu_seconds() - find_cpu_start, matches);
+  };
+  const auto [type_seconds, type_matches] = time_find("35=D");
+  const auto [word_seconds, word_matches] = time_find("\"no such word\"");
+
   std::printf("log: %.1f MB, %zu messages (%zu delimiters and starts found by the reference scan)\n", mb, rows, found);
   std::printf("reference scan:        %8.1f MB/s  (CPU: %.1f MB/s)\n", mb / reference, mb / reference_cpu);
   std::printf("index, one thread:     %8.1f MB/s  ratio %.2f (goal >= 0.5)  (CPU: %.1f MB/s, ratio %.2f)\n",
@@ -198,6 +213,11 @@ int main(int argc, char** argv) {
               static_cast<double>(two.resident) / (mb * 1e6));
   std::printf("row read (parse of a random message of %zu): %.1f us on average, %.2f ms at most\n", rows,
               per_read * 1e6, slowest * 1e3);
+  const double per_million = 1e6 / static_cast<double>(rows);
+  std::printf("find \"35=D\": %.1f ms CPU (%zu matches), %.1f ms per 1,000,000 messages (goal <= 50)\n",
+              type_seconds * 1e3, type_matches, type_seconds * 1e3 * per_million);
+  std::printf("find a word found nowhere: %.1f ms CPU (%zu matches), %.0f ms per GB (goal <= 1000)\n",
+              word_seconds * 1e3, word_matches, word_seconds * 1e3 * 1e3 / mb);
   two.index.reset();
 
   const std::string decode_log = "/tmp/logstore_bench_decode_" + std::to_string(::getpid()) + ".log";

@@ -52,9 +52,23 @@ struct EntryBlocks {
   }
 };
 
+// Bytes read at a time for a reader going through rows in order.
+constexpr std::size_t READ_AHEAD = 256 << 10;
+
+// A thread's last block read ahead: which log (an id never reused), which epoch, where.
+struct ReadAheadBlock {
+  std::uint64_t log = 0;
+  std::uint64_t epoch = 0;
+  std::uint64_t from = 0;
+  std::string bytes;
+};
+
+std::atomic<std::uint64_t> next_log_id{1};
+
 }  // namespace
 
 struct LogIndex::State {
+  const std::uint64_t id = next_log_id++;
   std::vector<std::string> names;
   LogIndexOptions options;
 
@@ -124,8 +138,9 @@ struct LogIndex::State {
     commit(std::move(full));
   }
 
-  Entry entry(std::size_t i, std::uint64_t& size) const {
+  Entry entry(std::size_t i, std::uint64_t& size, std::uint64_t* epoch = nullptr) const {
     std::lock_guard lock(mutex);
+    if (epoch) *epoch = growth.epoch;
     Entry e;
     if (i >= settled) {
       e = tail.at(i - settled);
@@ -144,6 +159,30 @@ struct LogIndex::State {
     std::string out;
     files.read(from, static_cast<std::size_t>(size), out);
     return out;
+  }
+
+  // The log's bytes [from, from + size) for a reader going through rows in order (a search): read
+  // in blocks of READ_AHEAD kept per thread, so that a million rows cost a few hundred reads of
+  // the file instead of a million. The view holds until this thread's next call.
+  std::string_view read_ahead(std::uint64_t epoch, std::uint64_t from, std::uint64_t size) const {
+    thread_local ReadAheadBlock block;
+    const bool held = block.log == id && block.epoch == epoch && from >= block.from &&
+                      from + size <= block.from + block.bytes.size();
+    if (!held) {
+      if (size > READ_AHEAD) {
+        block.log = 0;
+        block.bytes = read(from, size);
+        return block.bytes;
+      }
+      block.log = id;
+      block.epoch = epoch;
+      block.from = from;
+      block.bytes.clear();
+      std::shared_lock lock(files_mutex);
+      files.read(from, READ_AHEAD, block.bytes);
+    }
+    const auto offset = static_cast<std::size_t>(from - block.from);
+    return std::string_view(block.bytes).substr(offset, static_cast<std::size_t>(size));
   }
 
   // An entry for a closed piece, with its long size noted.
@@ -471,6 +510,7 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
 std::string LogIndex::msg_type(std::size_t i) const {
   std::uint64_t size = 0;
   const Entry entry = state_->entry(i, size);
+  if (const auto type = short_msg_type(entry)) return std::string(*type);
   const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
   if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
     if (entry.spot_size[spot] == 0) return {};
@@ -504,6 +544,25 @@ std::string LogIndex::text(std::size_t i) const {
   std::uint64_t size = 0;
   const Entry entry = state_->entry(i, size);
   return chunk_text(state_->read(entry.start, size), entry.flags);
+}
+
+std::string_view LogIndex::msg_type_view(std::size_t i, std::string& scratch) const {
+  std::uint64_t size = 0;
+  const Entry entry = state_->entry(i, size);
+  if (const auto type = short_msg_type(entry)) {
+    scratch.assign(*type);
+  } else {
+    scratch = msg_type(i);
+  }
+  return scratch;
+}
+
+std::string_view LogIndex::text_view(std::size_t i, std::string& scratch) const {
+  std::uint64_t size = 0;
+  std::uint64_t epoch = 0;
+  const Entry entry = state_->entry(i, size, &epoch);
+  chunk_text_into(state_->read_ahead(epoch, entry.start, size), entry.flags, scratch);
+  return scratch;
 }
 
 Growth LogIndex::growth() const { return state_->snapshot(); }

@@ -84,6 +84,8 @@ class LogIndex final : public RowSource {
   std::string msg_type(std::size_t i) const override;
   OrderIds order_ids(std::size_t i) const override;
   std::string text(std::size_t i) const override;
+  std::string_view msg_type_view(std::size_t i, std::string& scratch) const override;
+  std::string_view text_view(std::size_t i, std::string& scratch) const override;
   Growth growth() const override;
 
   struct State;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictionary/tags.h"
 #include "parser/log_cuts.h"
 #include "parser/whitespace.h"
@@ -90,6 +94,10 @@ class FieldSpotter {
     entry_.spot_offset[spot] = static_cast<std::uint32_t>(value.data() - text_.data());
     entry_.spot_size[spot] =
         value.size() >= Entry::LONG_SIZE_MARK ? Entry::LONG_SIZE_MARK : static_cast<std::uint16_t>(value.size());
+    if (spot == static_cast<int>(IndexedTag::msg_type) && value.size() <= entry_.short_type.size()) {
+      entry_.short_type = {};
+      std::copy(value.begin(), value.end(), entry_.short_type.begin());
+    }
   }
 
   static constexpr std::size_t NOT_SEARCHED = SIZE_MAX;
@@ -124,19 +132,68 @@ std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size
   return entry;
 }
 
+namespace {
+
+// Copies `raw` to `out` (room for raw.size() bytes) with each SOH byte as "|", unless `raw` holds
+// a "^" or a "\\": then returns false, and `out` holds no meaning.
+bool copy_with_soh_as_bar(std::string_view raw, char* out) {
+  const char* in = raw.data();
+  const std::size_t size = raw.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i soh = _mm_set1_epi8('\x01');
+  const __m128i bar = _mm_set1_epi8('|');
+  const __m128i caret = _mm_set1_epi8('^');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, caret), _mm_cmpeq_epi8(bytes, backslash))) != 0) {
+      return false;
+    }
+    const __m128i is_soh = _mm_cmpeq_epi8(bytes, soh);
+    const __m128i replaced = _mm_or_si128(_mm_and_si128(is_soh, bar), _mm_andnot_si128(is_soh, bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), replaced);
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = in[i];
+    if (c == '^' || c == '\\') return false;
+    out[i] = c == '\x01' ? '|' : c;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string chunk_text(std::string_view raw, std::uint16_t flags) {
-  if (flags & Entry::WHOLE_LOG) return std::string(raw);
   std::string chunk;
+  chunk_text_into(raw, flags, chunk);
+  return chunk;
+}
+
+void chunk_text_into(std::string_view raw, std::uint16_t flags, std::string& chunk) {
+  if (flags & Entry::WHOLE_LOG) {
+    chunk.assign(raw);
+    return;
+  }
+  chunk.clear();
   chunk.reserve(parser::MESSAGE_BEGIN.size() + raw.size());
   chunk.append(parser::MESSAGE_BEGIN);
   if (flags & Entry::IN_PLACE) {
     chunk.append(raw);
-    return chunk;
+    return;
   }
+  // Most logs delimit with SOH bytes alone: then the text is copied with each SOH made "|" in one
+  // pass. A "^" or "\\" may start a written-out delimiter ("^A", "\\x01") that shortens the text:
+  // such a text is copied piece by piece.
+  const std::size_t base = chunk.size();
+  chunk.resize(base + raw.size());
+  if (copy_with_soh_as_bar(raw, chunk.data() + base)) return;
+  chunk.resize(base);
   std::size_t i = 0;
   while (i < raw.size()) {
-    std::size_t run = i;
-    while (run < raw.size() && raw[run] != '\x01' && raw[run] != '^' && raw[run] != '\\') ++run;
+    // The scan that cut the log stops at the same bytes (and at "F", plain content here).
+    const std::size_t run = parser::detail::next_cut_stop(raw.data(), i, raw.size());
     chunk.append(raw.substr(i, run - i));
     if (run == raw.size()) break;
     if (std::size_t size = parser::delimiter_size_at(raw, run)) {
@@ -147,7 +204,6 @@ std::string chunk_text(std::string_view raw, std::uint16_t flags) {
       i = run + 1;
     }
   }
-  return chunk;
 }
 
 std::optional<std::string> piece_chunk(const Piece& piece) {
@@ -161,6 +217,13 @@ std::optional<std::string_view> spot_value(const Entry& entry, std::string_view 
   if (entry.flags & Entry::NO_SPOTS || entry.spot_size[spot] == Entry::LONG_SIZE_MARK) return std::nullopt;
   if (entry.spot_size[spot] == 0) return std::string_view{};
   return raw.substr(entry.spot_offset[spot], entry.spot_size[spot]);
+}
+
+std::optional<std::string_view> short_msg_type(const Entry& entry) {
+  const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
+  const std::uint16_t size = entry.spot_size[spot];
+  if (entry.flags & Entry::NO_SPOTS || size > entry.short_type.size()) return std::nullopt;
+  return std::string_view(entry.short_type.data(), size);
 }
 
 }  // namespace tagwright::logstore

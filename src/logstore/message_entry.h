@@ -30,6 +30,10 @@ struct Entry {
   std::uint64_t start = 0;
   std::uint32_t size = 0;                    // UINT32_MAX: see long_size
   std::uint16_t flags = 0;
+  // The MsgType's bytes when it has at most two (every standard type has), so that reading every
+  // row's type (a find for "35=D", skipping heartbeats) needs no read of the log; the MsgType
+  // spot's size tells how many. The entry's padding holds them.
+  std::array<char, 2> short_type{};
   std::array<std::uint32_t, INDEXED_TAGS> spot_offset{};  // from `start`
   std::array<std::uint16_t, INDEXED_TAGS> spot_size{};    // 0: empty or absent
 };
@@ -42,6 +46,11 @@ std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size
 // The chunk parse_message reads for a message whose trimmed text (as written in the log) is `raw`:
 // "8=FIX" followed by `raw` with its delimiters replaced by "|". For a WHOLE_LOG entry, `raw` as is.
 std::string chunk_text(std::string_view raw, std::uint16_t flags);
+// The same into `chunk` (replacing what it held), which keeps its room for the next.
+void chunk_text_into(std::string_view raw, std::uint16_t flags, std::string& chunk);
+
+// The MsgType of an entry when the entry holds it (two bytes or fewer), else none.
+std::optional<std::string_view> short_msg_type(const Entry& entry);
 
 // The chunk of a piece that is not blank (its text trimmed, then as chunk_text), or none.
 std::optional<std::string> piece_chunk(const Piece& piece);

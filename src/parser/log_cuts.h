@@ -52,10 +52,16 @@ inline constexpr auto CUT_STOP_BYTES = [] {
 // SSE2: runs of plain content are most of a log.
 inline std::size_t next_cut_stop(const char* s, std::size_t i, std::size_t to) {
 #if defined(__SSE2__)
+  static_assert(sizeof CUT_STOP_CHARS == 4);
+  // The four patterns made once, outside the loop: built inside it they cost more than the compares.
+  const __m128i stop0 = _mm_set1_epi8(CUT_STOP_CHARS[0]);
+  const __m128i stop1 = _mm_set1_epi8(CUT_STOP_CHARS[1]);
+  const __m128i stop2 = _mm_set1_epi8(CUT_STOP_CHARS[2]);
+  const __m128i stop3 = _mm_set1_epi8(CUT_STOP_CHARS[3]);
   for (; i + 16 <= to; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i hits = _mm_setzero_si128();
-    for (char c : CUT_STOP_CHARS) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, stop0), _mm_cmpeq_epi8(bytes, stop1)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, stop2), _mm_cmpeq_epi8(bytes, stop3)));
     if (const int mask = _mm_movemask_epi8(hits)) {
       return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
     }

@@ -29,6 +29,12 @@ const std::vector<std::string>& awkward_logs() {
     "8=FIX.4.2|35=" + std::string(70000, 'D') + "|11=" + std::string(65535, 'x') + "|10=1|8=FIX|35=0",
     "8=FIX.4.2|35=8|10=123",
     "2026-12-15 09:30:00.123 INFO  [FIX.IN] 8=FIX.4.4\x01" "35=0\x01" "10=1\x01\n",
+    // SOH messages longer than a 16-byte stride, with a "^" or "\\" as content or a written-out
+    // delimiter far into the text, and MsgTypes of one to three characters.
+    "8=FIX.4.4\x01" "35=AE\x01" "49=SENDER-COMPID-LONG\x01" "58=up ^ 10% \\ down\x01" "10=7\x01"
+    "8=FIX.4.4\x01" "35=U42\x01" "49=SENDER-COMPID-LONG\x01" "56=TARGET^A58=late^A10=8\x01"
+    "8=FIX.4.4\x01" "35=AE\x01" "49=SENDER-COMPID-LONG-ENOUGH\x01" "35=ABC\x01" "58=x\\x01y\x01"
+    "8=FIX.4.4\x01" "35=ABC\x01" "49=SENDER-COMPID-LONG-ENOUGH\x01" "35=8\x01" "10=9\x01",
   };
   return logs;
 }
