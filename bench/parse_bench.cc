@@ -2,13 +2,13 @@
 //
 // Prints, from one run: the speed of a reference scan that only finds every "|" and
 // every "8=FIX"; the speed of parse_messages producing complete records, cold (in a
-// fresh process, so every page it writes is new to it) and warm (again in the same
-// process, after freeing the records of a first parse), with the built-in vocabulary and
-// with the standard dictionaries' (whose FIX 4.4 chain is worked out before the timing
-// starts, as it is once per program); each one's ratio to the scan,
-// its CPU time (and how much of it the kernel took, mostly to supply fresh pages) and the
-// minor page faults the parse took; and the resident memory the records take per input
-// byte.
+// fresh process, so every page it writes is new to it; it parses its own copy of the
+// log) and warm (again in the same process, after freeing the records of a first parse),
+// with the built-in vocabulary and with the standard dictionaries' (whose FIX 4.4 chain
+// is worked out before the timing starts, as it is once per program); each one's ratio
+// to the scan, its CPU time (and how much of it the kernel took, mostly to supply fresh
+// pages) and the minor page faults the parse took; and the resident memory the records
+// take per input byte.
 //
 // Wall times are the best of a few runs; on a busy machine the CPU times say more.
 //
@@ -286,25 +286,36 @@ int main(int argc, char** argv) {
   std::size_t found = 0;
   Cost scan = best_of(5, [&] { return measure([&] { return found = reference_scan(log); }); });
 
+  // Each run parses the child's own copy of the log, made before the timing starts, as a program
+  // parses text it read or was given itself. Reading the parent's pages instead would time the
+  // fork: a child's first read of each page it inherited costs it as much again as the scan
+  // (measured here: 0.14 s against 0.06 s for 50 MB), whatever then reads them.
+  auto own_copy = [&] { return std::string(log); };
   // Cold: each run in a process of its own, whose parse gets every page fresh from the kernel.
   auto cold_runs = [&](auto parse) {
-    return best_of(3, [&] { return in_fresh_process([&] { return measure(parse); }); });
+    return best_of(3, [&] {
+      return in_fresh_process([&] {
+        const std::string text = own_copy();
+        return measure([&] { return parse(text); });
+      });
+    });
   };
   // Warm: a first parse, freed, leaves its memory to the next (as far as the allocator keeps it).
   auto warm_runs = [&](auto parse) {
     return in_fresh_process([&] {
+      const std::string text = own_copy();
       return best_of(3, [&] {
-        { std::vector<FixMessage> first = parse(); }
-        return measure(parse);
+        { std::vector<FixMessage> first = parse(text); }
+        return measure([&] { return parse(text); });
       });
     });
   };
-  Cost cold = cold_runs([&] { return parse_messages(log); });
-  Cost warm = warm_runs([&] { return parse_messages(log); });
+  Cost cold = cold_runs([](std::string_view text) { return parse_messages(text); });
+  Cost warm = warm_runs([](std::string_view text) { return parse_messages(text); });
 
   const auto& standard = tagwright::dictionary::make_vocabulary(tagwright::dictionary::DictionaryMode::standard);
   standard.names_for({"FIX.4.4", "", "", ""});
-  auto parse_standard = [&] { return parse_messages(log, standard); };
+  auto parse_standard = [&](std::string_view text) { return parse_messages(text, standard); };
   Cost standard_cold = cold_runs(parse_standard);
   Cost standard_warm = warm_runs(parse_standard);
 
