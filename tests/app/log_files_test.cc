@@ -324,8 +324,9 @@ TEST(LogFiles, AFollowedFileIsReadOffTheWindowsThreadAndNoChangeIsLost) {
 
   append_file(path, "\n" + second + "\n");
   window.desktop->follow();
-  // No frame has run since, so the read above is still under way as far as the window knows: this
-  // change must be read after it.
+  // The read above has had time to take the file as it was; no frame has run since, so as far as
+  // the window knows it is still under way: this change must be read after it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   append_file(path, third + "\n");
   window.desktop->follow();
   ASSERT_TRUE(window.r.settle());
