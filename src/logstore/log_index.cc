@@ -422,19 +422,27 @@ Growth LogIndex::refresh(std::function<void(const Growth&)> on_change) {
     std::unique_lock lock(s.files_mutex);
     change = s.files.look_again();
   }
+  // Readers hold the shared lock only: a rotated file, closed for the last time, frees its blocks
+  // without making them wait.
+  s.files.close_replaced();
   if (change == LogFiles::Change::restarted) {
+    // The rows read before are freed after the lock is let go: readers wait for none of it.
+    std::vector<EntryBlocks::Block> old_blocks;
+    std::map<std::uint64_t, std::uint64_t> old_long_sizes;
     {
       std::lock_guard lock(s.mutex);
       s.rows_taken_back = std::max(s.rows_taken_back, s.growth.rows);
-      s.blocks.clear();
+      old_blocks.swap(s.blocks);
       s.block_first_row.clear();
       s.settled = 0;
       s.tail.clear();
-      s.long_sizes.clear();
+      old_long_sizes.swap(s.long_sizes);
       const std::uint64_t epoch = s.growth.epoch + 1;
       s.growth = Growth{};
       s.growth.epoch = epoch;
     }
+    old_blocks.clear();
+    old_long_sizes.clear();
     s.bytes_done = 0;
     s.follower.reset();
     s.pass_ended = false;
