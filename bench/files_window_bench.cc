@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/desktop.h"
 #include "desktop/desktop_window.h"
@@ -141,7 +142,9 @@ void bench_file(std::size_t megabytes) {
     Figures noticed, rotation_blocked;
     BlockMeter meter;
     const auto start = Clock::now();
-    std::filesystem::rename(copy, path);
+    // The logger renames in a process of its own: a rename over a file written just before may
+    // wait for the file system to write the new one out, which is not the window's time.
+    std::thread rotate([&] { std::filesystem::rename(copy, path); });
     if (pump_until([&] { return driver.text(".paste-notice").find(" was truncated or replaced") != std::string::npos; },
                    600s)) {
       noticed.add(ms(Clock::now() - start));
@@ -151,6 +154,7 @@ void bench_file(std::size_t megabytes) {
     } else {
       std::printf("  the rotation was never told\n");
     }
+    rotate.join();
     report("rotated -> read again, told", noticed, 0);
     report("longest main-loop block while read again", rotation_blocked, 50);
   }
