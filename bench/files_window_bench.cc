@@ -7,14 +7,19 @@
 // 1. the open -> the first rows of the timeline painted, and the longest the main loop was blocked
 //    while the file was indexed;
 // 2. a row click with the whole log indexed -> painted;
-// 3. a message appended to the file -> its row painted at the bottom of the timeline (followed).
+// 3. a message appended to the file -> its row painted at the bottom of the timeline (followed),
+//    and the longest the main loop was blocked meanwhile; again with " Skip heartbeats" checked;
+// 4. the file rotated (a copy of it takes its name) -> the notice that it was read again, and the
+//    longest the main loop was blocked while it was.
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/desktop.h"
 #include "desktop/desktop_window.h"
@@ -96,22 +101,63 @@ void bench_file(std::size_t megabytes) {
   }
   report("row click -> painted", clicks, 50);
 
-  // 3. Appended messages, scrolled to the bottom.
-  driver.evaluate(
-      "{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
-  pump_until([&] { return window.host().settled(); }, 10s);
-  Figures appended;
-  for (int n = 1; n <= 7; ++n) {
-    const auto start = Clock::now();
-    std::ofstream(path, std::ios::binary | std::ios::app) << appended_message(n);
-    if (!pump_until([&] { return driver.evaluate(row_in_view("APPENDED" + std::to_string(n))) == true; }, 10s)) {
-      std::printf("  appended message %d never showed\n", n);
-      continue;
+  // 3. Appended messages, scrolled to the bottom; then the same with " Skip heartbeats" checked.
+  const auto to_bottom = [&] {
+    driver.evaluate(
+        "{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
+    pump_until([&] { return window.host().settled(); }, 10s);
+  };
+  int appended_count = 0;
+  const auto append_messages = [&](const char* what, const char* blocked_what) {
+    Figures appended, append_blocked;
+    for (int i = 0; i < 7; ++i) {
+      const int n = ++appended_count;
+      BlockMeter meter;
+      const auto start = Clock::now();
+      std::ofstream(path, std::ios::binary | std::ios::app) << appended_message(n);
+      if (!pump_until([&] { return driver.evaluate(row_in_view("APPENDED" + std::to_string(n))) == true; }, 10s)) {
+        std::printf("  appended message %d never showed\n", n);
+        continue;
+      }
+      appended.add(ms(Clock::now() - start));
+      gui_test::pump_for(100ms);
+      append_blocked.add(meter.longest_since(start));
     }
-    appended.add(ms(Clock::now() - start));
-    gui_test::pump_for(100ms);
+    report(what, appended, 200);
+    report(blocked_what, append_blocked, 50);
+  };
+  to_bottom();
+  append_messages("appended message -> painted (followed)", "longest main-loop block per append");
+  driver.evaluate("document.querySelector('.panel-timeline input[type=checkbox]').click(); null");
+  pump_until([&] { return window.host().settled(); }, 60s);
+  to_bottom();
+  append_messages("the same, Skip heartbeats checked", "longest main-loop block per append, skipping");
+  driver.evaluate("document.querySelector('.panel-timeline input[type=checkbox]').click(); null");
+  pump_until([&] { return window.host().settled(); }, 60s);
+
+  // 4. Rotation: a copy of the log, written beside it, takes its name.
+  {
+    const std::string copy = path + ".rotated";
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+    Figures noticed, rotation_blocked;
+    BlockMeter meter;
+    const auto start = Clock::now();
+    // The logger renames in a process of its own: a rename over a file written just before may
+    // wait for the file system to write the new one out, which is not the window's time.
+    std::thread rotate([&] { std::filesystem::rename(copy, path); });
+    if (pump_until([&] { return driver.text(".paste-notice").find(" was truncated or replaced") != std::string::npos; },
+                   600s)) {
+      noticed.add(ms(Clock::now() - start));
+      gui_test::pump_for(100ms);
+      rotation_blocked.add(meter.longest_since(start));
+      std::printf("  %s\n", driver.text(".paste-notice").c_str());
+    } else {
+      std::printf("  the rotation was never told\n");
+    }
+    rotate.join();
+    report("rotated -> read again, told", noticed, 0);
+    report("longest main-loop block while read again", rotation_blocked, 50);
   }
-  report("appended message -> painted (followed)", appended, 200);
   // The appended lines are taken away again, so the next run opens the same log.
   ::truncate(path.c_str(), status.st_size);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/find_state.h"
+#include "app/follow_refresh.h"
 #include "app/list_guard.h"
 #include "app/preferences.h"
 #include "components/common/log_rows.h"
@@ -37,6 +38,9 @@ struct AppState {
   ui::Signal<std::string> open_file;
   // The index of the open file, which the window follows as it grows; null when no file is open.
   ui::Signal<std::shared_ptr<logstore::LogIndex>> open_index;
+  // The refresh of the open file running off the UI thread, if any. The same value for the life of
+  // the window.
+  ui::Signal<std::shared_ptr<FollowRefresh>> follow_refresh;
   // Set while a file is being read; Escape raises the flag and the reading stops, keeping the rows
   // read so far. Null otherwise.
   ui::Signal<std::shared_ptr<std::atomic<bool>>> stop_reading;

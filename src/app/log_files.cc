@@ -97,6 +97,60 @@ struct OpenLoad {
   }
 };
 
+// What a follow job and the UI thread share about one refresh of the open file. The job holds
+// the index, so a load that replaces it meanwhile frees nothing the job still reads.
+struct FollowRun {
+  AppState state;
+  std::shared_ptr<LogIndex> index;
+  // Where the index stood when the job started.
+  Growth before;
+  // Set on the UI thread once the index is no longer the open one: a restart stops reading.
+  std::atomic<bool> replaced = false;
+  // Raised by Escape (stop_reading_files) while a restart reads: it stops and keeps what it has.
+  std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+  // UI thread: the restart was told; a row the user picks among the new ones then stays selected.
+  bool restart_told = false;
+
+  bool current() {
+    if (state.open_index.peek() != index) replaced = true;
+    return !replaced;
+  }
+
+  // On the UI thread: the log, truncated or replaced, is read again and has come this far. Every
+  // row read before is gone: nothing stays selected; Escape stops the reading.
+  void restarting(const Growth& growth) {
+    if (!current()) return;
+    if (!restart_told) {
+      restart_told = true;
+      state.selected_index.set(std::nullopt);
+      // A file being opened meanwhile keeps Escape for itself; it replaces this one soon.
+      if (state.stop_reading.peek() == nullptr) state.stop_reading.set(stop);
+    }
+    state.messages.update([](components::LogRows&) {});
+    state.notice.set(reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth)));
+  }
+
+  // On the UI thread: the refresh returned `after`. A change that came meanwhile is read now.
+  void ended(const Growth& after) {
+    FollowRefresh& running = *state.follow_refresh.peek();
+    const bool again = running.index == index && running.again;
+    if (running.index == index) running = {};
+    if (state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
+    if (!current()) return;
+    const std::string& name = state.open_file.peek();
+    if (after.epoch != before.epoch) {
+      if (!restart_told) state.selected_index.set(std::nullopt);
+      state.messages.update([](components::LogRows&) {});
+      state.notice.set(*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
+                             : restarted_notice(name, after.bytes_total, after.rows));
+    } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
+      state.messages.update([](components::LogRows&) {});
+      state.notice.set(opened_notice(name, after.bytes_total, after.rows));
+    }
+    if (again) follow_open_file(state);
+  }
+};
+
 }  // namespace
 
 std::string shown_file_name(const std::vector<std::string>& paths) {
@@ -145,17 +199,33 @@ std::string restarted_notice(std::string_view name, std::size_t bytes, std::size
 void follow_open_file(const AppState& state) {
   const std::shared_ptr<LogIndex>& index = state.open_index.peek();
   if (index == nullptr) return;
-  const Growth before = index->growth();
-  const Growth after = index->refresh();
-  if (after.epoch != before.epoch) {
-    // Every row read before is gone: nothing stays selected, and the notice says why.
-    state.selected_index.set(std::nullopt);
-    state.messages.update([](components::LogRows&) {});
-    state.notice.set(restarted_notice(state.open_file.peek(), after.bytes_total, after.rows));
-  } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
-    state.messages.update([](components::LogRows&) {});
-    state.notice.set(opened_notice(state.open_file.peek(), after.bytes_total, after.rows));
+  FollowRefresh& running = *state.follow_refresh.peek();
+  if (running.index == index) {
+    running.again = true;
+    return;
   }
+  // A file is being read (this one the first time, or one that replaces it): nothing to follow yet.
+  if (state.stop_reading.peek() != nullptr) return;
+  running = {index, false};
+  auto refresh = std::make_shared<FollowRun>();
+  refresh->state = state;
+  refresh->index = index;
+  refresh->before = index->growth();
+  ui::run_in_background([refresh](ui::BackgroundJob& job) {
+    Growth told;
+    auto told_at = std::chrono::steady_clock::now();
+    const Growth after = refresh->index->refresh([&](const Growth& growth) {
+      if (job.cancelled() || refresh->replaced || *refresh->stop) refresh->index->cancel();
+      // Only a restart reads for long enough to tell how far it has come.
+      if (growth.epoch == refresh->before.epoch || !growth.indexing) return;
+      const auto now = std::chrono::steady_clock::now();
+      if (told.epoch == growth.epoch && told.rows >= 2 && now - told_at < TELL_EVERY) return;
+      told = growth;
+      told_at = now;
+      job.post([refresh, growth] { refresh->restarting(growth); });
+    });
+    job.post([refresh, after] { refresh->ended(after); });
+  });
 }
 
 void open_log_files(const AppState& state, std::vector<std::string> paths) {

@@ -25,11 +25,14 @@ void open_log_files(const AppState& state, std::vector<std::string> paths);
 // Follows the open file, if any: what was appended since is shown (the timeline renders again for
 // the new rows, the notice gives the new size and count), a last message still being written
 // shows once the file has been still for about a second, and a file truncated or replaced is read
-// again from its start, with a notice. The window calls it when the file changes and about every
-// quarter of a second while one is open.
+// again from its start, with a notice. The files are read on another thread, one refresh at a
+// time (a call while one runs makes it look once more when it ends), and the panels change once
+// it is done; a restart that reads for long shows its progress as opening does, and Escape stops
+// it. The window calls it when the file changes and about every quarter of a second while one is
+// open.
 void follow_open_file(const AppState& state);
 
-// Escape while a file is read: the reading stops, the rows read so far stay shown, and the notice
+// Escape while a file is read (opened, or read again after a restart): the reading stops, the rows read so far stay shown, and the notice
 // says where it stopped. Does nothing when no file is being read.
 void stop_reading_files(const AppState& state);
 

@@ -48,12 +48,14 @@ std::optional<LogFiles::Error> LogFiles::open(const std::vector<std::string>& na
   return std::nullopt;
 }
 
-LogFiles::LogFiles(LogFiles&& other) noexcept : files_(std::exchange(other.files_, {})) {}
+LogFiles::LogFiles(LogFiles&& other) noexcept
+    : files_(std::exchange(other.files_, {})), replaced_(std::exchange(other.replaced_, {})) {}
 
 LogFiles& LogFiles::operator=(LogFiles&& other) noexcept {
   if (this != &other) {
     close_all();
     files_ = std::exchange(other.files_, {});
+    replaced_ = std::exchange(other.replaced_, {});
   }
   return *this;
 }
@@ -65,6 +67,12 @@ void LogFiles::close_all() {
     if (file.fd >= 0) ::close(file.fd);
   }
   files_.clear();
+  close_replaced();
+}
+
+void LogFiles::close_replaced() {
+  for (int fd : replaced_) ::close(fd);
+  replaced_.clear();
 }
 
 std::uint64_t LogFiles::size() const { return files_.empty() ? 0 : files_.back().start + files_.back().size; }
@@ -133,7 +141,7 @@ LogFiles::Change LogFiles::look_again() {
   if (!restart) return grown ? Change::grown : Change::none;
   std::uint64_t start = 0;
   for (File& file : files_) {
-    if (file.fd >= 0) ::close(file.fd);
+    if (file.fd >= 0) replaced_.push_back(file.fd);
     std::string reason;
     if (!open_one(file, reason)) file.size = 0;
     file.start = start;

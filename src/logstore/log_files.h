@@ -41,6 +41,10 @@ class LogFiles {
   // the files are opened anew and `restarted` returned. Files that cannot be opened anew are
   // read as empty.
   Change look_again();
+  // Closes the files that look_again() opened anew in their place. Closing the last link to a large
+  // file (one rotated away and deleted) frees its blocks, which takes a while: call it where no
+  // reader waits for it.
+  void close_replaced();
 
  private:
   struct File {
@@ -54,6 +58,7 @@ class LogFiles {
   static bool open_one(File& file, std::string& reason);
 
   std::vector<File> files_;
+  std::vector<int> replaced_;  // descriptors look_again() let go of, not closed yet
 };
 
 }  // namespace tagwright::logstore

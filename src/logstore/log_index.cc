@@ -7,7 +7,9 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -82,6 +84,9 @@ struct LogIndex::State {
   std::vector<std::size_t> block_first_row;
   std::size_t settled = 0;
   std::vector<Entry> tail;  // rows past the settled ones, shown
+  // The most rows once readable: those past the rows now were taken back (by a restart, or a last
+  // message shown while still and then written on) and read as empty.
+  std::size_t rows_taken_back = 0;
   std::map<std::uint64_t, std::uint64_t> long_sizes;  // by entry start, for texts of 4 GiB or more
   Growth growth;
 
@@ -102,12 +107,17 @@ struct LogIndex::State {
   bool followable = false;
   std::atomic<bool> pass_ended{false};
 
+  // Told as on_change is, while a refresh that asked for it runs (set and cleared under pass_mutex).
+  std::function<void(const Growth&)> on_refresh_change;
+
   void notify(bool force) {
-    if (!options.on_change) return;
+    if (!options.on_change && !on_refresh_change) return;
     const auto now = SteadyClock::now();
     if (!force && now - last_report < PROGRESS_INTERVAL) return;
     last_report = now;
-    options.on_change(snapshot());
+    const Growth now_growth = snapshot();
+    if (options.on_change) options.on_change(now_growth);
+    if (on_refresh_change) on_refresh_change(now_growth);
   }
 
   Growth snapshot() const {
@@ -142,8 +152,13 @@ struct LogIndex::State {
     std::lock_guard lock(mutex);
     if (epoch) *epoch = growth.epoch;
     Entry e;
-    if (i >= settled) {
-      e = tail.at(i - settled);
+    if (i >= settled + tail.size()) {
+      // A row taken back, read by a reader that has not heard of it yet (a restart's result is
+      // on its way to the window): an empty text, rather than a fault.
+      if (i >= rows_taken_back) throw std::out_of_range("no row " + std::to_string(i));
+      e.flags = Entry::WHOLE_LOG;
+    } else if (i >= settled) {
+      e = tail[i - settled];
     } else {
       auto it = std::upper_bound(block_first_row.begin(), block_first_row.end(), i);
       const std::size_t b = static_cast<std::size_t>(it - block_first_row.begin()) - 1;
@@ -330,7 +345,8 @@ void LogIndex::State::run_first_pass() {
     std::lock_guard lock(mutex);
     growth.indexing = false;
   }
-  bytes_done = size;
+  // A pass stopped early keeps where it got to, so that its readers can tell how far that was.
+  if (!cancel.load()) bytes_done = size;
   notify(true);
   pass_ended = true;
 }
@@ -360,6 +376,7 @@ void LogIndex::State::update_tail() {
   const bool complete = !provisional.empty() && (provisional.back().flags & Entry::CHECKSUM_ENDED) &&
                         !(provisional.back().flags & Entry::WHOLE_LOG);
   if (!still && !complete && !provisional.empty()) provisional.pop_back();
+  rows_taken_back = std::max(rows_taken_back, growth.rows);
   tail = std::move(provisional);
   growth.rows = settled + tail.size();
   growth.settled_rows = settled;
@@ -427,29 +444,44 @@ void LogIndex::wait() {
   if (state_->pass_thread.joinable()) state_->pass_thread.join();
 }
 
-Growth LogIndex::refresh() {
+Growth LogIndex::refresh(std::function<void(const Growth&)> on_change) {
   State& s = *state_;
   std::unique_lock pass(s.pass_mutex, std::try_to_lock);
   if (!pass.owns_lock()) return growth();
   if (!s.pass_ended.load() || !s.followable || s.cancel.load()) return growth();
   if (s.pass_thread.joinable()) s.pass_thread.join();
+  s.on_refresh_change = std::move(on_change);
+  // Whatever way this refresh returns, its listener is not told again.
+  struct Forget {
+    State& s;
+    ~Forget() { s.on_refresh_change = nullptr; }
+  } forget{s};
   LogFiles::Change change;
   {
     std::unique_lock lock(s.files_mutex);
     change = s.files.look_again();
   }
+  // Readers hold the shared lock only: a rotated file, closed for the last time, frees its blocks
+  // without making them wait.
+  s.files.close_replaced();
   if (change == LogFiles::Change::restarted) {
+    // The rows read before are freed after the lock is let go: readers wait for none of it.
+    std::vector<EntryBlocks::Block> old_blocks;
+    std::map<std::uint64_t, std::uint64_t> old_long_sizes;
     {
       std::lock_guard lock(s.mutex);
-      s.blocks.clear();
+      s.rows_taken_back = std::max(s.rows_taken_back, s.growth.rows);
+      old_blocks.swap(s.blocks);
       s.block_first_row.clear();
       s.settled = 0;
       s.tail.clear();
-      s.long_sizes.clear();
+      old_long_sizes.swap(s.long_sizes);
       const std::uint64_t epoch = s.growth.epoch + 1;
       s.growth = Growth{};
       s.growth.epoch = epoch;
     }
+    old_blocks.clear();
+    old_long_sizes.clear();
     s.bytes_done = 0;
     s.follower.reset();
     s.pass_ended = false;

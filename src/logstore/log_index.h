@@ -70,8 +70,10 @@ class LogIndex final : public RowSource {
   // while following. Does nothing while the first pass runs (or after it was cancelled), nor while
   // another refresh runs. The reading happens on the calling thread (a restart reads the whole log
   // again, with the threads of a first pass): call it off the UI thread. Tells on_change when the
-  // rows changed. Returns where the source stands.
-  Growth refresh();
+  // rows changed, and `on_change` too when given (on the calling thread: a restart tells it how
+  // far the reading has come, and cancel() from it stops the reading). Returns where the source
+  // stands.
+  Growth refresh(std::function<void(const Growth&)> on_change = {});
 
   // The files' names as given to open().
   const std::vector<std::string>& files() const;

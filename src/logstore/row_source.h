@@ -13,7 +13,9 @@
 // Threads: every member may be called from any thread at any time, also while the index is being
 // built or followed on other threads. A row once readable stays readable (and, below
 // Growth::settled_rows, unchanged) until the log starts again from its beginning (a new epoch);
-// asking for a row that is not there (any more) throws std::out_of_range.
+// asking for a row that is not there throws std::out_of_range. A row that was there and was taken
+// back (the log started again, or its last row was still being written) reads as an empty text:
+// a reader learns of that a moment after it happened.
 
 #include <cstddef>
 #include <cstdint>

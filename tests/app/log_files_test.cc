@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/background_parse.h"
 #include "app/desktop.h"
 #include "app/sample_messages.h"
 #include "engine_log.h"
@@ -308,6 +309,137 @@ TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrRepl
     EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
   }
   ::unlink((path + ".1").c_str());
+}
+
+// The file is read on another thread: its rows and notice change once that read is done, and a
+// change that comes while one runs is read when it ends, not lost.
+TEST(LogFiles, AFollowedFileIsReadOffTheWindowsThreadAndNoChangeIsLost) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string second = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 5});
+  const std::string third = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 6});
+  const std::string path = write_file("followed_twice.log", first);
+  Window window;
+  window.open({path});
+  const std::string name = shown_file_name({path});
+
+  append_file(path, "\n" + second + "\n");
+  window.desktop->follow();
+  // The read above has had time to take the file as it was; no frame has run since, so as far as
+  // the window knows it is still under way: this change must be read after it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  append_file(path, third + "\n");
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  const std::string now = first + "\n" + second + "\n" + third + "\n";
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(now).rows()));
+  EXPECT_EQ(window.notice(), opened_notice(name, now.size(), parser::parse_messages(now).size()));
+}
+
+// A read of the followed file that ends after a later load replaced the file shows nothing.
+TEST(LogFiles, AFollowReadThatEndsAfterTheFileWasReplacedShowsNothing) {
+  const std::string other_log = test_support::engine_log({.bytes = 4'000, .seed = 3});
+  const std::string other = write_file("other.log", other_log);
+  const std::string other_notice =
+      opened_notice(shown_file_name({other}), other_log.size(), parser::parse_messages(other_log).size());
+  struct Case {
+    const char* what;
+    std::function<void(Window&)> replace;
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {"Clear", [](Window& w) { w.r.click(w.r.get_by_text("Clear")); }, ""},
+      {"Process", [](Window& w) { w.r.click(w.r.get_by_text("Process")); }, ""},
+      {"another file", [&](Window& w) { w.desktop->open({other}); }, other_notice},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    const std::string path = write_file("replaced_while_read.log", test_support::engine_log({.bytes = 3'000}));
+    Window window;
+    window.open({path});
+    // Truncated and written again: the read after it starts the log again, a while's work.
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << test_support::engine_log({.bytes = 8'000'000, .delimiter = '\x01', .seed = 4});
+    window.desktop->follow();
+    each.replace(window);
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(window.notice(), each.notice);
+    EXPECT_EQ(window.title(), each.notice.empty() ? "Tagwright" : shown_file_name({other}) + " \u2014 Tagwright");
+    ::unlink(path.c_str());
+  }
+}
+
+// A log replaced by a large one is read again with its progress on the notice line, as opening
+// shows it, and Escape stops that reading and keeps what it read.
+TEST(LogFiles, ALongReadAfterARestartShowsItsProgressAndEscapeStopsIt) {
+  const std::string path = write_file("rotated_large.log", test_support::engine_log({.bytes = 3'000}));
+  const std::string large = test_support::engine_log({.bytes = 64'000'000, .delimiter = '\x01', .seed = 8});
+  Window window;
+  window.open({path});
+  window.r.click(*window.rows().at(1));
+  const std::string name = shown_file_name({path});
+  // Rotated: a new file, written whole, takes the name.
+  const std::string next = write_file("rotated_large.next", large);
+  ASSERT_EQ(::rename(next.c_str(), path.c_str()), 0);
+  window.desktop->follow();
+  const std::string reading = "Reading " + name + ", ";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window.notice().rfind(reading, 0) != 0 && std::chrono::steady_clock::now() < give_up) window.r.step();
+  ASSERT_EQ(window.notice().rfind(reading, 0), 0u) << window.notice();
+  EXPECT_TRUE(window.r.query_all(".panel-timeline .row-selected").empty()) << "a row read before stayed selected";
+
+  EXPECT_TRUE(window.r.key(window.r.get(".root"), "Escape"));
+  ASSERT_TRUE(window.r.settle());
+  const std::string notice = window.notice();
+  ASSERT_EQ(notice.rfind("Stopped reading " + name + " at ", 0), 0u) << notice;
+  EXPECT_EQ(notice.find(" at 100 %"), std::string::npos) << notice;
+  const std::size_t shown = std::stoul(window.r.get(".panel-timeline [aria-rowcount]").attr("aria-rowcount").value()) - 1;
+  EXPECT_LT(shown, parser::parse_messages(large).size());
+  EXPECT_NE(notice.find(message_count(shown)), std::string::npos) << notice;
+  // Nothing more to stop, and the file is no longer followed.
+  EXPECT_FALSE(window.r.key(window.r.get(".root"), "Escape"));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.notice(), notice);
+  ::unlink(path.c_str());
+}
+
+// With " Skip heartbeats" checked, the rows a followed file gains are filtered as the whole log's
+// are, and a log started again is filtered anew.
+TEST(LogFiles, AFollowedFileSkipsTheHeartbeatsItGains) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string more = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01', .seed = 12});
+  const std::string restarted = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 13});
+  const std::string path = write_file("followed_skipping.log", first + "\n");
+  auto skip_heartbeats = [](ui::TestRenderer& r) { r.change(r.get(".panel-timeline input[type=checkbox]"), true); };
+  auto skipping = [&](const std::string& text) {
+    Processed reference(text);
+    const std::size_t all = reference.rows().size();
+    skip_heartbeats(reference.r);
+    EXPECT_LT(reference.rows().size(), all) << "no heartbeat to skip";
+    return row_texts(reference.rows());
+  };
+  Window window;
+  window.open({path});
+  skip_heartbeats(window.r);
+  ASSERT_EQ(row_texts(window.rows()), skipping(first + "\n"));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::string now;
+  };
+  const std::vector<Change> changes = {
+      {"appended", [&] { append_file(path, more + "\n"); }, first + "\n" + more + "\n"},
+      {"truncated and written again",
+       [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << restarted << "\n"; }, restarted + "\n"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    window.desktop->follow();
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(row_texts(window.rows()), skipping(change.now));
+  }
 }
 
 TEST(LogFiles, CopyAsFixGivesTheSelectedMessagesFieldsJoinedBySoh) {

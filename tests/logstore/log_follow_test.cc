@@ -4,8 +4,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "logstore/log_index.h"
 #include "parser/parse_messages.h"
@@ -101,6 +103,61 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
 
   // Nothing changed: nothing moves.
   EXPECT_EQ(index->refresh(), growth);
+}
+
+// A refresh's own listener hears of a restart as it reads (the new epoch while indexing, then the
+// end), and a cancel from it stops the reading where it is: the log is then no longer followed.
+TEST_F(FollowedFile, ARestartTellsTheRefreshesListenerWhichMayStopIt) {
+  const std::string three = "8=FIX.4.4|35=A|10=001|\n8=FIX.4.4|35=0|10=002|\n8=FIX.4.4|35=0|10=003|\n";
+  const std::string two = "8=FIX.4.4|35=5|10=004|\n8=FIX.4.4|35=D|11=B|10=005|\n";
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped at once" : "read to its end");
+    write(three);
+    auto index = open(0ms);
+    write(two);
+    std::vector<Growth> told;
+    const Growth after = index->refresh([&](const Growth& growth) {
+      told.push_back(growth);
+      if (stop) index->cancel();
+    });
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front().epoch, 1u);
+    EXPECT_TRUE(told.front().indexing);
+    EXPECT_EQ(told.back(), after);
+    EXPECT_FALSE(after.indexing);
+    EXPECT_EQ(after.bytes_total, two.size());
+    if (!stop) {
+      EXPECT_EQ(differs_from_file(*index), "");
+      EXPECT_EQ(after.bytes_indexed, two.size());
+      continue;
+    }
+    EXPECT_EQ(after.rows, 0u) << "read on after the stop";
+    EXPECT_LT(after.bytes_indexed, after.bytes_total) << "the stop is not told as a whole read";
+    append("8=FIX.4.4|35=0|10=006|\n");
+    told.clear();
+    EXPECT_EQ(index->refresh([&](const Growth& growth) { told.push_back(growth); }), after);
+    EXPECT_TRUE(told.empty()) << "a stopped log was followed";
+  }
+}
+
+// A reader that still counts the rows from before a restart reads those past the new end as
+// empty, not as a fault: the window hears of the restart a moment after it happened. A row that
+// never was still throws.
+TEST_F(FollowedFile, RowsARestartTookAwayReadAsEmpty) {
+  write("8=FIX.4.4|35=A|10=001|\n8=FIX.4.4|35=0|10=002|\n8=FIX.4.4|35=D|11=X|37=Y|10=003|\n");
+  auto index = open(0ms);
+  ASSERT_EQ(index->size(), 3u);
+  write("8=FIX.4.4|35=5|10=004|\n");
+  ASSERT_EQ(index->refresh().rows, 1u);
+  for (const std::size_t gone : {std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(gone);
+    EXPECT_EQ(index->text(gone), "");
+    EXPECT_EQ(index->msg_type(gone), "");
+    EXPECT_EQ(index->order_ids(gone), OrderIds{});
+    EXPECT_TRUE(index->message(gone)->fields.empty());
+  }
+  EXPECT_THROW(index->text(3), std::out_of_range) << "a row that never was";
+  EXPECT_EQ(differs_from_file(*index), "") << "the rows there are still read";
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class LogRows {
   // Row i's MsgType (35), without parsing the row.
   std::string msg_type(std::size_t i) const { return source_->msg_type(i); }
   const logstore::RowSource& source() const { return *source_; }
+  // Names the rows without keeping them: once no value holds them, it names nothing.
+  std::weak_ptr<const logstore::RowSource> handle() const { return source_; }
   // True when this value holds the only reference to its rows.
   bool sole_owner() const { return source_.use_count() == 1; }
 

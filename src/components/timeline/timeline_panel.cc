@@ -7,6 +7,7 @@
 
 #include "components/common/grid_cell.h"
 #include "components/timeline/detail_summary.h"
+#include "components/timeline/growing_visible_rows.h"
 #include "components/timeline/msg_type_badge_class.h"
 #include "components/timeline/row_navigation.h"
 #include "components/timeline/visible_rows.h"
@@ -50,7 +51,7 @@ Node message_row(const FixMessage& message, std::size_t row, std::size_t index, 
 struct ShownRows {
   std::size_t count = 0;
   bool filtered = false;
-  std::vector<std::size_t> positions;
+  ShownPositions positions;
 
   std::size_t message(std::size_t row) const { return filtered ? positions[row] : row; }
 
@@ -58,8 +59,8 @@ struct ShownRows {
   SelectionAt selection_at(std::optional<std::size_t> selected) const {
     if (!selected) return {0, true};
     if (!filtered) return {std::min(*selected, count), *selected >= count};
-    const auto it = std::lower_bound(positions.begin(), positions.end(), *selected);
-    return {static_cast<std::size_t>(it - positions.begin()), it == positions.end() || *it != *selected};
+    const std::size_t row = positions.lower_bound(*selected);
+    return {row, row == positions.size() || positions[row] != *selected};
   }
 };
 
@@ -74,7 +75,13 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   // again and must not walk the whole list for it.
   const std::shared_ptr<const std::vector<std::size_t>> only =
       props.only_rows ? props.only_rows->get() : nullptr;
+  // What the heartbeat filter read of the list: a followed log that grew has its new rows read,
+  // not the millions before them again.
+  const std::shared_ptr<GrowingVisibleRows>& kept =
+      ui::use_memo(0, [] { return std::make_shared<GrowingVisibleRows>(); });
   const auto rows = ui::use_memo(std::tuple(props.messages.version(), skip_heartbeats, only), [&] {
+    // Not read while the filter is off: its positions are let go.
+    if (only || !skip_heartbeats) *kept = GrowingVisibleRows();
     if (only) {
       std::vector<std::size_t> positions;
       positions.reserve(only->size());
@@ -83,11 +90,13 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
           positions.push_back(i);
         }
       }
-      return std::make_shared<const ShownRows>(ShownRows{positions.size(), true, std::move(positions)});
+      const std::size_t count = positions.size();
+      return std::make_shared<const ShownRows>(ShownRows{count, true, {nullptr, 0, std::move(positions)}});
     }
     if (!skip_heartbeats) return std::make_shared<const ShownRows>(ShownRows{messages.size(), false, {}});
-    std::vector<std::size_t> positions = visible_rows(messages, true);
-    return std::make_shared<const ShownRows>(ShownRows{positions.size(), true, std::move(positions)});
+    ShownPositions positions = kept->look(messages);
+    const std::size_t count = positions.size();
+    return std::make_shared<const ShownRows>(ShownRows{count, true, std::move(positions)});
   });
   const std::optional<std::size_t> selected = props.selected_index.get();
   // Where the selected row is, for a request to bring it into view; a hidden one is not shown.

@@ -1,0 +1,141 @@
+// The heartbeat filter over a list that grows: after every change its positions are those a
+// filter over the whole list gives, while it reads only the rows that may have changed.
+
+#include "components/timeline/growing_visible_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/timeline/visible_rows.h"
+
+namespace tagwright::components::timeline {
+namespace {
+
+// A log of message types that grows, whose last rows may be unsettled, and that may start again.
+// Counts the types read, to tell what a look read again.
+class GrowingTypes final : public logstore::RowSource {
+ public:
+  std::vector<std::string> types;
+  std::size_t settled = 0;
+  std::uint64_t epoch = 0;
+  mutable std::size_t reads = 0;
+
+  std::size_t size() const override { return types.size(); }
+  std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override {
+    auto record = std::make_shared<parser::FixMessage>();
+    record->msg_type = types.at(i);
+    return record;
+  }
+  std::string msg_type(std::size_t i) const override {
+    ++reads;
+    return types.at(i);
+  }
+  logstore::OrderIds order_ids(std::size_t) const override { return {}; }
+  std::string text(std::size_t i) const override { return "35=" + types.at(i); }
+  logstore::Growth growth() const override {
+    logstore::Growth growth;
+    growth.epoch = epoch;
+    growth.rows = types.size();
+    growth.settled_rows = settled;
+    return growth;
+  }
+};
+
+std::vector<std::size_t> positions_of(const ShownPositions& shown) {
+  std::vector<std::size_t> positions;
+  for (std::size_t row = 0; row < shown.size(); ++row) positions.push_back(shown[row]);
+  return positions;
+}
+
+TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhatMayHaveChanged) {
+  struct Step {
+    const char* what;
+    std::vector<std::string> now;  // the types after the change
+    std::size_t settled;
+    std::uint64_t epoch;
+    std::size_t most_reads;  // what may have changed: the rows new or unsettled since the last look
+  };
+  const std::vector<Step> steps = {
+      {"first look", {"A", "D", "0", "8", "0"}, 5, 0, 5},
+      {"nothing changed", {"A", "D", "0", "8", "0"}, 5, 0, 0},
+      {"appended, last one unsettled", {"A", "D", "0", "8", "0", "1", "0", "D"}, 7, 0, 3},
+      {"the unsettled one taken back", {"A", "D", "0", "8", "0", "1", "0"}, 7, 0, 0},
+      {"it came back as another type", {"A", "D", "0", "8", "0", "1", "0", "8", "0"}, 9, 0, 2},
+      {"started again, shorter", {"D", "0", "A"}, 3, 1, 3},
+      {"started again, the same length", {"0", "0", "D"}, 3, 2, 3},
+      {"appended after the restart", {"0", "0", "D", "AA", "0 ", "A"}, 6, 2, 3},
+  };
+  auto source = std::make_shared<GrowingTypes>();
+  const LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
+  GrowingVisibleRows kept;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    source->types = step.now;
+    source->settled = step.settled;
+    source->epoch = step.epoch;
+    source->reads = 0;
+    const ShownPositions shown = kept.look(rows);
+    const std::size_t reads = source->reads;
+    EXPECT_EQ(positions_of(shown), visible_rows(rows, true));
+    EXPECT_LE(reads, step.most_reads);
+  }
+}
+
+TEST(GrowingVisibleRows, ALookKeepsItsPositionsWhateverLaterLooksFind) {
+  auto source = std::make_shared<GrowingTypes>();
+  const LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
+  GrowingVisibleRows kept;
+  source->types = {"D", "0", "8", "D"};
+  source->settled = 3;
+  const ShownPositions before = kept.look(rows);
+  const std::vector<std::size_t> before_positions = positions_of(before);
+  ASSERT_EQ(before_positions, (std::vector<std::size_t>{0, 2, 3}));
+
+  // Grown by many rows (the shared positions move in memory), then started again.
+  for (int i = 0; i < 10'000; ++i) source->types.push_back(i % 3 == 0 ? "0" : "D");
+  source->settled = source->types.size();
+  const ShownPositions grown = kept.look(rows);
+  EXPECT_EQ(positions_of(before), before_positions);
+  source->types = {"0", "0"};
+  source->settled = 2;
+  source->epoch = 1;
+  EXPECT_EQ(kept.look(rows).size(), 0u);
+  EXPECT_EQ(positions_of(before), before_positions);
+  EXPECT_EQ(grown.size(), 3u + 6'666u) << "the three from before and the new rows that are not heartbeats";
+}
+
+TEST(GrowingVisibleRows, AnotherListIsReadWhole) {
+  auto first = std::make_shared<GrowingTypes>();
+  first->types = {"D", "D", "D"};
+  first->settled = 3;
+  auto second = std::make_shared<GrowingTypes>();
+  second->types = {"0", "D", "0", "D"};
+  second->settled = 4;
+  GrowingVisibleRows kept;
+  EXPECT_EQ(positions_of(kept.look(LogRows(std::shared_ptr<const logstore::RowSource>(first)))),
+            (std::vector<std::size_t>{0, 1, 2}));
+  // The same epoch and more settled rows: nothing but the identity of the list tells them apart.
+  EXPECT_EQ(positions_of(kept.look(LogRows(std::shared_ptr<const logstore::RowSource>(second)))),
+            (std::vector<std::size_t>{1, 3}));
+}
+
+TEST(ShownPositions, LowerBoundFindsTheFirstRowAtOrAfterAPositionInEitherPart) {
+  const ShownPositions shown{std::make_shared<const std::vector<std::size_t>>(std::vector<std::size_t>{1, 4, 6, 99}),
+                             3, {9, 12}};
+  struct Case {
+    std::size_t position;
+    std::size_t row;
+  };
+  // Row 3 of `settled` (99) lies past the count: it belongs to a later look, not to this one.
+  const Case cases[] = {{0, 0}, {1, 0}, {2, 1}, {6, 2}, {7, 3}, {9, 3}, {10, 4}, {12, 4}, {13, 5}, {99, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(shown.lower_bound(c.position), c.row);
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::components::timeline
