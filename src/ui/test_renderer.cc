@@ -28,6 +28,14 @@ class RootUnderTest final : public detail::ComponentProps {
   RootComponent root_;
 };
 
+// The node itself or its nearest ancestor that listens to `event`, as the page dispatches; null
+// when none does.
+const TestNode* nearest_listening(const TestNode& node, EventType event) {
+  const TestNode* target = &node;
+  while (target != nullptr && !target->listens(event)) target = target->parent();
+  return target;
+}
+
 }  // namespace
 
 TestRenderer::TestRenderer()
@@ -85,10 +93,17 @@ void TestRenderer::act(const std::function<void()>& action) {
 }
 
 bool TestRenderer::click(const TestNode& node) {
-  const TestNode* target = &node;
-  while (target != nullptr && !target->listens(EventType::click)) target = target->parent();
+  const TestNode* target = nearest_listening(node, EventType::click);
   if (target == nullptr) return false;
   deliver(page_message::Click{target->id()});
+  step();
+  return true;
+}
+
+bool TestRenderer::context_menu(const TestNode& node) {
+  const TestNode* target = nearest_listening(node, EventType::contextmenu);
+  if (target == nullptr) return false;
+  deliver(page_message::ContextMenu{target->id()});
   step();
   return true;
 }

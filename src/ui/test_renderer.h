@@ -60,6 +60,9 @@ class TestRenderer final : public Surface {
   // User actions; each delivers its event like the page would and then steps one frame.
   // A click goes to the nearest ancestor-or-self that listens to click; false when none does.
   bool click(const TestNode& node);
+  // A right click goes to the nearest ancestor-or-self that listens to contextmenu; false when
+  // none does.
+  bool context_menu(const TestNode& node);
   // Typing: the element's value becomes `value`, then its input event.
   void input(const TestNode& node, std::string value);
   // Toggling a checkbox: its checked state becomes `checked`, then its change event.
