@@ -128,6 +128,10 @@ class TestRenderer final : public Surface {
   std::vector<EditBatch> batches_;
   std::vector<std::string> scripts_;
   std::uint64_t scroll_reports_ = 0;
+
+  // Delivers `message` for the node itself or its nearest ancestor listening to `event`, as the
+  // page dispatches, then steps one frame; false when none listens.
+  bool deliver_to_nearest(const TestNode& node, EventType event, const std::function<PageMessage(NodeId)>& message);
 };
 
 }  // namespace tagwright::ui
