@@ -6,13 +6,14 @@
 namespace tagwright::ui {
 
 namespace {
-constexpr std::array<std::pair<EventType, std::string_view>, 6> EVENT_NAMES = {{
+constexpr std::array<std::pair<EventType, std::string_view>, 7> EVENT_NAMES = {{
     {EventType::click, "click"},
     {EventType::input, "input"},
     {EventType::change, "change"},
     {EventType::scroll, "scroll"},
     {EventType::keydown, "keydown"},
     {EventType::paste, "paste"},
+    {EventType::contextmenu, "contextmenu"},
 }};
 }  // namespace
 

@@ -17,9 +17,9 @@ namespace tagwright::ui {
 using NodeId = std::uint64_t;
 inline constexpr NodeId MOUNT_POINT = 0;
 
-enum class EventType { click, input, change, scroll, keydown, paste };
+enum class EventType { click, input, change, scroll, keydown, paste, contextmenu };
 
-// "click", "input", "change", "scroll", "keydown", "paste".
+// "click", "input", "change", "scroll", "keydown", "paste", "contextmenu".
 std::string_view event_name(EventType type);
 
 namespace edit {

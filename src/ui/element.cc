@@ -99,6 +99,14 @@ Element&& Element::on_click(std::function<void()> handler) && {
   return std::move(on_click(std::move(handler)));
 }
 
+Element& Element::on_context_menu(std::function<void()> handler) & {
+  handlers_.context_menu = std::move(handler);
+  return *this;
+}
+Element&& Element::on_context_menu(std::function<void()> handler) && {
+  return std::move(on_context_menu(std::move(handler)));
+}
+
 Element& Element::on_input(std::function<void(const std::string&)> handler) & {
   handlers_.input = std::move(handler);
   return *this;

@@ -52,6 +52,8 @@ struct KeyPress {
 // it has a handler for.
 struct Handlers {
   std::function<void()> click;
+  // A right click (or the menu key): the page still opens its own menu afterwards.
+  std::function<void()> context_menu;
   // The element's whole current value, as the page reports it.
   std::function<void(const std::string&)> input;
   // The checkbox's checked state.
@@ -119,6 +121,10 @@ class Element {
 
   Element& on_click(std::function<void()> handler) &;
   Element&& on_click(std::function<void()> handler) &&;
+  // The element (or something inside it) was right-clicked, or the menu key pressed on it: goes to
+  // the nearest ancestor-or-self that has this handler, before the right-click menu appears.
+  Element& on_context_menu(std::function<void()> handler) &;
+  Element&& on_context_menu(std::function<void()> handler) &&;
   Element& on_input(std::function<void(const std::string&)> handler) &;
   Element&& on_input(std::function<void(const std::string&)> handler) &&;
   Element& on_change(std::function<void(bool)> handler) &;

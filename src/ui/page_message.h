@@ -40,8 +40,8 @@ struct ScrollReport {
   friend bool operator==(const ScrollReport&, const ScrollReport&) = default;
 };
 
-// The messages, one struct per type. Events on a node name it by `id`: for click and keydown
-// that is the nearest ancestor-or-self listening to it.
+// The messages, one struct per type. Events on a node name it by `id`: for click, contextmenu and
+// keydown that is the nearest ancestor-or-self listening to it.
 namespace page_message {
 
 // The page runtime loaded and is ready for its first batch.
@@ -56,6 +56,11 @@ struct Painted {
 struct Click {
   NodeId id = 0;
   friend bool operator==(const Click&, const Click&) = default;
+};
+// A right click, sent before the page's own menu opens.
+struct ContextMenu {
+  NodeId id = 0;
+  friend bool operator==(const ContextMenu&, const ContextMenu&) = default;
 };
 // The element's whole current value.
 struct Input {
@@ -110,7 +115,7 @@ struct PasteEnd {
 }  // namespace page_message
 
 using PageMessage = std::variant<page_message::Ready, page_message::Painted, page_message::Click,
-                                 page_message::Input, page_message::Splice, page_message::Change,
+                                 page_message::ContextMenu, page_message::Input, page_message::Splice, page_message::Change,
                                  page_message::Scroll, page_message::KeyDown, page_message::PasteChunk,
                                  page_message::PasteEnd>;
 

@@ -30,7 +30,7 @@
   // Scroll reports are numbered, so that a scroll C++ asked in answer to one can be told stale.
   let reports = 0;
   const lastReport = new Map();
-  const EVENTS = new Set(["click", "input", "change", "scroll", "keydown", "paste"]);
+  const EVENTS = new Set(["click", "contextmenu", "input", "change", "scroll", "keydown", "paste"]);
   // Per text input, the value the program knows it holds: last sent to it or reported from it.
   const known = new WeakMap();
   // Per paste listener, the length from which it takes pastes over.
@@ -367,6 +367,13 @@
   document.addEventListener("click", (e) => {
     const node = nearestListening(e.target, "click");
     if (node !== null) post({ type: "click", id: ids.get(node) });
+  }, true);
+
+  // Posted before the browser goes on to open its own menu, which it still does: the program
+  // hears of the right click first.
+  document.addEventListener("contextmenu", (e) => {
+    const node = nearestListening(e.target, "contextmenu");
+    if (node !== null) post({ type: "contextmenu", id: ids.get(node) });
   }, true);
 
   document.addEventListener("input", (e) => {

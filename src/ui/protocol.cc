@@ -157,6 +157,7 @@ std::optional<PageMessage> message_from_json(const json& object) {
   if (id_member == nullptr) return std::nullopt;
   const NodeId id = id_member->get<NodeId>();
   if (name == "click") return page_message::Click{id};
+  if (name == "contextmenu") return page_message::ContextMenu{id};
   if (name == "input") {
     const json* value = member(object, "value", json::value_t::string);
     if (value == nullptr) return std::nullopt;

@@ -164,6 +164,7 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
   std::vector<EventType> wanted;
   const Handlers& handlers = std::as_const(element).handlers();
   if (handlers.click) wanted.push_back(EventType::click);
+  if (handlers.context_menu) wanted.push_back(EventType::contextmenu);
   if (handlers.input) wanted.push_back(EventType::input);
   if (handlers.change) wanted.push_back(EventType::change);
   if (handlers.key) wanted.push_back(EventType::keydown);
@@ -315,10 +316,11 @@ void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWind
   children = std::move(next);
 }
 
-// The click handlers of a row leaving the page, kept a little while for clicks already on their way.
+// The click and right-click handlers of a row leaving the page, kept a little while for clicks
+// already on their way.
 void Runtime::Impl::retire(Mounted& row) {
-  if (row.kind == Mounted::Kind::element && row.handlers.click) {
-    retired_[row.id] = Retired{row.handlers.click, seq_ + 1};
+  if (row.kind == Mounted::Kind::element && (row.handlers.click || row.handlers.context_menu)) {
+    retired_[row.id] = Retired{row.handlers.click, row.handlers.context_menu, seq_ + 1};
   }
   for (const auto& child : row.children) retire(*child);
 }

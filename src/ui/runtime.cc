@@ -243,7 +243,10 @@ void Runtime::Impl::deliver(const PageMessage& message) {
   if (it == elements_.end()) {
     // A row that left the window after the page had drawn it: the user clicked what they saw.
     const auto retired = retired_.find(*id);
-    if (std::holds_alternative<page_message::Click>(message) && retired != retired_.end()) retired->second.click();
+    if (retired == retired_.end()) return;
+    const Retired& handlers = retired->second;
+    if (std::holds_alternative<page_message::Click>(message) && handlers.click) handlers.click();
+    if (std::holds_alternative<page_message::ContextMenu>(message) && handlers.context_menu) handlers.context_menu();
     return;
   }
   Mounted& node = *it->second;
@@ -252,6 +255,9 @@ void Runtime::Impl::deliver(const PageMessage& message) {
                  [](const page_message::Painted&) {},
                  [&](const page_message::Click&) {
                    if (node.handlers.click) node.handlers.click();
+                 },
+                 [&](const page_message::ContextMenu&) {
+                   if (node.handlers.context_menu) node.handlers.context_menu();
                  },
                  [&](const page_message::Input& input) {
                    node.page_value = input.value;

@@ -217,10 +217,11 @@ class Runtime::Impl final : public detail::SignalStore {
   // Lists whose window the page moved; only their rows are built again, not their component.
   std::unordered_set<Mounted*> moved_lists_;
   std::unordered_map<NodeId, Mounted*> elements_;           // live, by page id
-  // Click handlers of rows that left a list's window lately, by page id, with the batch that
-  // removed them: the page may still show such a row when the user clicks it.
+  // Click and right-click handlers of rows that left a list's window lately, by page id, with the
+  // batch that removed them: the page may still show such a row when the user clicks it.
   struct Retired {
     std::function<void()> click;
+    std::function<void()> context_menu;
     std::uint64_t seq;
   };
   std::unordered_map<NodeId, Retired> retired_;

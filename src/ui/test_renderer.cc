@@ -84,13 +84,22 @@ void TestRenderer::act(const std::function<void()>& action) {
   step();
 }
 
-bool TestRenderer::click(const TestNode& node) {
+bool TestRenderer::deliver_to_nearest(const TestNode& node, EventType event,
+                                      const std::function<PageMessage(NodeId)>& message) {
   const TestNode* target = &node;
-  while (target != nullptr && !target->listens(EventType::click)) target = target->parent();
+  while (target != nullptr && !target->listens(event)) target = target->parent();
   if (target == nullptr) return false;
-  deliver(page_message::Click{target->id()});
+  deliver(message(target->id()));
   step();
   return true;
+}
+
+bool TestRenderer::click(const TestNode& node) {
+  return deliver_to_nearest(node, EventType::click, [](NodeId id) { return page_message::Click{id}; });
+}
+
+bool TestRenderer::context_menu(const TestNode& node) {
+  return deliver_to_nearest(node, EventType::contextmenu, [](NodeId id) { return page_message::ContextMenu{id}; });
 }
 
 void TestRenderer::input(const TestNode& node, std::string value) {

@@ -60,6 +60,9 @@ class TestRenderer final : public Surface {
   // User actions; each delivers its event like the page would and then steps one frame.
   // A click goes to the nearest ancestor-or-self that listens to click; false when none does.
   bool click(const TestNode& node);
+  // A right click goes to the nearest ancestor-or-self that listens to contextmenu; false when
+  // none does.
+  bool context_menu(const TestNode& node);
   // Typing: the element's value becomes `value`, then its input event.
   void input(const TestNode& node, std::string value);
   // Toggling a checkbox: its checked state becomes `checked`, then its change event.
@@ -125,6 +128,10 @@ class TestRenderer final : public Surface {
   std::vector<EditBatch> batches_;
   std::vector<std::string> scripts_;
   std::uint64_t scroll_reports_ = 0;
+
+  // Delivers `message` for the node itself or its nearest ancestor listening to `event`, as the
+  // page dispatches, then steps one frame; false when none listens.
+  bool deliver_to_nearest(const TestNode& node, EventType event, const std::function<PageMessage(NodeId)>& message);
 };
 
 }  // namespace tagwright::ui

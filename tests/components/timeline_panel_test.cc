@@ -224,6 +224,42 @@ TEST(TimelinePanel, RowClickSelectsItsPositionInTheFullList) {
   EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{2});
 }
 
+// A right click on a row selects it before the menu opens, as a left click does, wherever in the
+// row it lands; the menu's "Copy as FIX" then copies that row's message.
+TEST(TimelinePanel, RowRightClickSelectsTheRowClicked) {
+  Timeline t(messages_of_types({"A", "0", "D", "8", "0", "8"}));
+  t.skip.set(true);
+  t.r.step();
+  ASSERT_EQ(t.row_senders(), (std::vector<std::string>{"S2", "S3", "S5"}));
+  t.r.click(*t.rows()[0]);
+  ASSERT_EQ(t.selected.get(), std::optional<std::size_t>(2));
+
+  struct RightClick {
+    std::size_t row;
+    std::size_t cell;
+    std::size_t message;
+  };
+  for (const RightClick c : {RightClick{2, 0, 5}, RightClick{1, 4, 3}, RightClick{1, 0, 3}, RightClick{0, 5, 2}}) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + " cell " + std::to_string(c.cell));
+    EXPECT_TRUE(t.r.context_menu(*t.rows()[c.row]->children()[c.cell]));
+    EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(c.message));
+    EXPECT_EQ(t.selected_rows(), std::vector<std::size_t>{c.row});
+  }
+}
+
+// A right click anywhere but a row leaves the selection as it was.
+TEST(TimelinePanel, RightClickOutsideTheRowsKeepsTheSelection) {
+  Timeline t(messages_of_types({"D", "8"}));
+  for (const char* outside : {".tbl-header", ".panel-header h2", ".panel-header input"}) {
+    SCOPED_TRACE(outside);
+    EXPECT_FALSE(t.r.context_menu(t.r.get(outside)));
+    EXPECT_EQ(t.selected.get(), std::nullopt);
+  }
+  t.r.click(*t.rows()[1]);
+  EXPECT_FALSE(t.r.context_menu(t.r.get(".tbl-header")));
+  EXPECT_EQ(t.selected.get(), std::optional<std::size_t>(1));
+}
+
 TEST(TimelinePanel, SelectionHiddenByTheFilterSurvivesAndShowsAgain) {
   Timeline t(messages_of_types({"D", "0", "8"}));
   t.r.click(*t.rows()[1]);

@@ -93,6 +93,13 @@ GtkWindow* find_file_chooser() {
   return found;
 }
 
+// What "Copy as FIX" should put on the clipboard for `message`: its fields, each followed by SOH.
+std::string as_fix(const parser::FixMessage& message) {
+  std::string text;
+  for (const auto& field : message.fields) text.append(field.tag).append("=").append(field.value).append("\x01");
+  return text;
+}
+
 // The item of the open right-click menu with this label, once the menu is open.
 GtkWidget* find_menu_item(const std::string& label) {
   GtkWidget* found = nullptr;
@@ -308,11 +315,6 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
 TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
   const std::string path = write_log("copied.log", LOG);
   const auto messages = parser::parse_messages(LOG);
-  auto as_fix = [](const parser::FixMessage& message) {
-    std::string text;
-    for (const auto& field : message.fields) text.append(field.tag).append("=").append(field.value).append("\x01");
-    return text;
-  };
   AppWindow app;
   desktop::open_files(*app.desktop, {path});
   ASSERT_TRUE(app.wait_opened(path, LOG));
@@ -332,6 +334,43 @@ TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
   click_widget(find_menu_item("Copy as FIX"));
   pump_for(300ms);
   EXPECT_EQ(app.window.read_clipboard(), as_fix(messages[1]));
+}
+
+// A right click on a row selects it before the menu opens, so that "Copy as FIX" copies the row
+// right-clicked, whichever row was selected before, or none.
+TEST(FilesWindow, CopyAsFixFromTheMenuCopiesTheRowRightClicked) {
+  const std::string path = write_log("right_clicked.log", LOG);
+  const auto messages = parser::parse_messages(LOG);
+  ASSERT_GE(messages.size(), 6u);
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, LOG));
+  // The timeline's row of message `index` (the header is row 1 of the grid).
+  const auto row = [](std::size_t index) {
+    return ".panel-timeline .tbl-row[aria-rowindex=\"" + std::to_string(index + 2) + "\"]";
+  };
+  const struct {
+    std::optional<std::size_t> selected_before;
+    std::size_t right_clicked;
+  } cases[] = {{std::nullopt, 2}, {0, 4}, {5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("right-clicked row " + std::to_string(c.right_clicked));
+    if (c.selected_before) {
+      app.window.click(row(*c.selected_before));
+      ASSERT_TRUE(app.window.wait_for("document.querySelector('" + row(*c.selected_before) +
+                                      "').getAttribute('aria-selected') === 'true'"));
+    }
+    app.window.set_clipboard("nothing copied yet");
+    app.window.click(row(c.right_clicked), 3);
+    ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX") != nullptr; })) << "no Copy as FIX";
+    EXPECT_EQ(app.window.evaluate("document.querySelector('" + row(c.right_clicked) + "').getAttribute('aria-selected')"),
+              "true");
+    click_widget(find_menu_item("Copy as FIX"));
+    // The item acts as the menu closes.
+    ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX") == nullptr; }));
+    pump_for(100ms);
+    EXPECT_EQ(app.window.read_clipboard(), as_fix(messages[c.right_clicked]));
+  }
 }
 
 // "Find…" in the right-click menu opens the find bar as Ctrl+F does, ready for typing; the bar

@@ -133,6 +133,42 @@ TEST(PageRuntime, AClickIsReportedForTheNearestListeningNode) {
   EXPECT_EQ(clicks[0], json::parse(R"({"type": "click", "id": 1})"));
 }
 
+// A real right click is reported for the nearest node listening to it, and reported before the
+// web view builds its menu, which it still goes on to show: the program has heard of the click by
+// the time it adds its own items. A right click where nobody listens reports nothing.
+TEST(PageRuntime, ARightClickIsReportedBeforeTheMenuOpens) {
+  RawPage page;
+  page.apply(json::parse(R"([
+    ["element", 1, "div"], ["set_attr", 1, "class", "row"], ["element", 2, "span"], ["set_attr", 2, "class", "cell"],
+    ["text", 3, "right-click me"], ["insert", 2, 3, null], ["insert", 1, 2, null],
+    ["listen", 1, "click"], ["listen", 1, "contextmenu"], ["insert", 0, 1, null],
+    ["element", 4, "p"], ["set_attr", 4, "class", "quiet"], ["text", 5, "nobody listens here"],
+    ["insert", 4, 5, null], ["insert", 0, 4, null]
+  ])"));
+  // Per menu the view built, the right clicks the page had reported by then.
+  std::vector<std::size_t> reported_at_menu;
+  page.page().on_context_menu([&](WebKitContextMenu* menu) {
+    reported_at_menu.push_back(page.messages_of("contextmenu").size());
+    // Something to show, so that the view opens the menu; closed again below.
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  });
+  auto& d = page.driver();
+  const auto right_click_and_close = [&](const char* selector) {
+    const std::size_t menus = reported_at_menu.size();
+    d.click(selector, 3);
+    EXPECT_TRUE(pump_until([&] { return reported_at_menu.size() > menus; })) << "no menu for " << selector;
+    d.key("Escape");
+    pump_for(100ms);
+  };
+  right_click_and_close("span.cell");
+  right_click_and_close("p.quiet");
+  const auto reported = page.messages_of("contextmenu");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], json::parse(R"({"type": "contextmenu", "id": 1})"));
+  EXPECT_EQ(reported_at_menu, (std::vector<std::size_t>{1, 1}));
+  EXPECT_TRUE(page.messages_of("click").empty()) << "a right click is no click";
+}
+
 TEST(PageRuntime, TypingReportsTheWholeValueAndACheckboxItsState) {
   RawPage page;
   page.apply(json::parse(R"([

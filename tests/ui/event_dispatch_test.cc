@@ -28,6 +28,23 @@ TEST(EventDispatch, AClickGoesToTheNearestListeningAncestor) {
   EXPECT_EQ(log->entries, (std::vector<std::string>{"row", "button"}));
 }
 
+// Left and right clicks each go to the nearest node listening to their own kind: a right click
+// on the button reaches the row, which listens to it, and runs no click handler.
+TEST(EventDispatch, ARightClickGoesToTheNearestAncestorListeningToIt) {
+  auto log = std::make_shared<Log>();
+  TestRenderer r({"page", [log] {
+                    return el("div").cls("row")
+                        .on_click([log] { log->entries.push_back("row click"); })
+                        .on_context_menu([log] { log->entries.push_back("row menu"); })
+                        .children(el("span").children(el("b").text("deep")),
+                                  el("button").on_click([log] { log->entries.push_back("button click"); }));
+                  }});
+  EXPECT_TRUE(r.context_menu(r.get("b")));
+  EXPECT_TRUE(r.context_menu(r.get("button")));
+  EXPECT_TRUE(r.click(r.get("button")));
+  EXPECT_EQ(log->entries, (std::vector<std::string>{"row menu", "row menu", "button click"}));
+}
+
 TEST(EventDispatch, EachEventCarriesItsData) {
   auto log = std::make_shared<Log>();
   TestRenderer r({"page", [log] {
@@ -68,16 +85,17 @@ TEST(EventDispatch, MessagesForUnknownOrRemovedNodesAreIgnored) {
   TestRenderer r;
   auto shown = r.signal(true);
   r.mount({"page", [=] {
-             return el("div").child(when(shown.get(), el("button").on_click([log] {
-               log->entries.push_back("click");
-             })));
+             return el("div").child(when(shown.get(), el("button")
+                                                         .on_click([log] { log->entries.push_back("click"); })
+                                                         .on_context_menu([log] { log->entries.push_back("menu"); })));
            }});
   const NodeId button = r.get("button").id();
   shown.set(false);
   r.step();
   namespace m = page_message;
   for (const PageMessage& message :
-       {PageMessage(m::Click{button}), PageMessage(m::Click{999}), PageMessage(m::Input{button, "x"}),
+       {PageMessage(m::Click{button}), PageMessage(m::Click{999}), PageMessage(m::ContextMenu{button}),
+        PageMessage(m::ContextMenu{999}), PageMessage(m::Input{button, "x"}),
         PageMessage(m::Scroll{button, {.top = 5, .viewport_height = 5}}), PageMessage(m::KeyDown{button, "End"}),
         PageMessage(m::Click{0}), PageMessage(m::Ready{}), PageMessage(m::Painted{1})}) {
     r.deliver(message);
@@ -89,7 +107,9 @@ TEST(EventDispatch, MessagesForUnknownOrRemovedNodesAreIgnored) {
 TEST(EventDispatch, AnEventOnANodeWithoutThatHandlerDoesNothing) {
   TestRenderer r({"page", [] { return el("div").child(el("span").text("plain")); }});
   EXPECT_FALSE(r.click(r.get("span")));
+  EXPECT_FALSE(r.context_menu(r.get("span")));
   r.deliver(page_message::Click{r.get("span").id()});
+  r.deliver(page_message::ContextMenu{r.get("span").id()});
   EXPECT_FALSE(r.step());
 }
 

@@ -27,6 +27,7 @@ TEST(BatchToJson, WritesEachOpAsTheArrayThePageExpects) {
       {"insert at end", edit::Insert{7, 8, std::nullopt}, R"(["insert",7,8,null])"},
       {"remove", edit::Remove{7}, R"(["remove",7])"},
       {"listen", edit::Listen{7, EventType::scroll}, R"(["listen",7,"scroll"])"},
+      {"listen to right clicks", edit::Listen{7, EventType::contextmenu}, R"(["listen",7,"contextmenu"])"},
       {"listen to large pastes", edit::Listen{7, EventType::paste, 1000000}, R"(["listen",7,"paste",1000000])"},
       {"unlisten", edit::Unlisten{7, EventType::click}, R"(["unlisten",7,"click"])"},
       {"listen to keys", edit::Listen{7, EventType::keydown, 0, {"ArrowDown", "Ctrl+F", "Shift+Enter"}},
@@ -68,6 +69,7 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
   const MessageCase cases[] = {
       {R"({"type":"ready"})", m::Ready{}},
       {R"({"type":"click","id":12})", m::Click{12}},
+      {R"({"type":"contextmenu","id":12})", m::ContextMenu{12}},
       {R"({"type":"input","id":3,"value":"8=FIX|\u2028"})", m::Input{3, "8=FIX|\xE2\x80\xA8"}},
       {R"({"type":"change","id":4,"checked":true})", m::Change{4, true}},
       {R"({"type":"scroll","id":5,"n":4,"top":1400.5,"height":600,"width":480,"first":32,"heights":[29,58.5],)"
@@ -109,6 +111,8 @@ TEST(ParsePageMessage, ReadsEveryTypeAndRefusesAnythingElse) {
       {R"({"type":"click","id":-1})", std::nullopt},
       {R"({"type":"click","id":1.5})", std::nullopt},
       {R"({"type":"click","id":"1"})", std::nullopt},
+      {R"({"type":"contextmenu"})", std::nullopt},
+      {R"({"type":"contextmenu","id":"1"})", std::nullopt},
       {R"({"type":"input","id":1})", std::nullopt},
       {R"({"type":"input","id":1,"value":5})", std::nullopt},
       {R"({"type":"change","id":1,"checked":"true"})", std::nullopt},

@@ -30,20 +30,24 @@ struct List {
   TestRenderer r;
   Signal<std::size_t> count;
   Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
+  // The row last right-clicked.
+  Signal<std::optional<std::size_t>> menu_row = r.signal(std::optional<std::size_t>());
 
   explicit List(std::size_t rows) : count(r.signal(rows)) {
     auto count_ = count;
     auto selected_ = selected;
-    r.mount({"list", [count_, selected_] {
+    auto menu_row_ = menu_row;
+    r.mount({"list", [count_, selected_, menu_row_] {
                const std::size_t n = count_.get();
                return el("div").cls("tbl-body")
                    .windowed_rows(n,
-                                  [selected_](std::size_t i) {
+                                  [selected_, menu_row_](std::size_t i) {
                                     const bool chosen = selected_.get() == i;
                                     return Node(el("div")
                                                     .cls(chosen ? "tbl-row row-selected" : "tbl-row")
                                                     .text("row " + std::to_string(i))
-                                                    .on_click([selected_, i] { selected_.set(i); }));
+                                                    .on_click([selected_, i] { selected_.set(i); })
+                                                    .on_context_menu([menu_row_, i] { menu_row_.set(i); }));
                                   },
                                   small_limits())
                    .child(when(n == 0, el("div").cls("empty-state").text("No messages parsed yet.")));
@@ -186,18 +190,24 @@ TEST(WindowedList, TheWindowMovesWithoutRenderingItsComponentAgain) {
   EXPECT_EQ(list.rows().front()->text_content().substr(0, 6), "row 30");
 }
 
-// A click on a row that the program has just moved out of the window, but that the page still
-// showed when the user clicked it, selects that row.
-TEST(WindowedList, AClickOnARowThatJustLeftTheWindowSelectsIt) {
-  List list(10000);
-  list.r.scroll(list.body(), 30 * 100, 300, 30);
-  const NodeId clicked = list.r.get_by_text("row 100").id();
-  // A step down: rows 112 on are in the window, row 100 has left it.
-  list.r.scroll(list.body(), 30 * 118, 300, 30);
-  ASSERT_EQ(list.r.dom().node(clicked), nullptr);
-  list.r.deliver(page_message::Click{clicked});
-  list.r.step();
-  EXPECT_EQ(list.selected.get(), std::optional<std::size_t>(100));
+// A click or right click on a row that the program has just moved out of the window, but that
+// the page still showed when the user clicked it, reaches that row's own handler for it.
+TEST(WindowedList, AClickOnARowThatJustLeftTheWindowReachesIt) {
+  const bool right_clicks[] = {false, true};
+  for (const bool right : right_clicks) {
+    SCOPED_TRACE(right ? "right click" : "click");
+    List list(10000);
+    list.r.scroll(list.body(), 30 * 100, 300, 30);
+    const NodeId clicked = list.r.get_by_text("row 100").id();
+    // A step down: rows 112 on are in the window, row 100 has left it.
+    list.r.scroll(list.body(), 30 * 118, 300, 30);
+    ASSERT_EQ(list.r.dom().node(clicked), nullptr);
+    list.r.deliver(right ? PageMessage(page_message::ContextMenu{clicked}) : PageMessage(page_message::Click{clicked}));
+    list.r.step();
+    const std::optional<std::size_t> row_100 = 100;
+    EXPECT_EQ(list.selected.get(), right ? std::nullopt : row_100);
+    EXPECT_EQ(list.menu_row.get(), right ? row_100 : std::nullopt);
+  }
 }
 
 // A list of ten million rows: both ends are reached, and the spacers stay within what the page

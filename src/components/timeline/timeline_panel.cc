@@ -34,12 +34,16 @@ Node column_headings() {
 // `row` is the row's position among the shown rows; `index` the message's in the whole list.
 Node message_row(const FixMessage& message, std::size_t row, std::size_t index, bool selected,
                  const ui::Signal<std::optional<std::size_t>>& selected_index) {
+  const auto select = [selected_index, index] { selected_index.set(index); };
+  // A right click selects the row too, before the menu opens, so that what the menu does (Copy as
+  // FIX) applies to the row clicked, as a file manager's menu applies to the file clicked.
   return el("div")
       .cls(selected ? "tbl-row tbl-timeline-row row-selected" : "tbl-row tbl-timeline-row")
       .attr("role", "row")
       .attr("aria-rowindex", std::to_string(row + 2))
       .attr("aria-selected", selected ? "true" : "false")
-      .on_click([selected_index, index] { selected_index.set(index); })
+      .on_click(select)
+      .on_context_menu(select)
       .children(clipped_cell(message.time).cls("cell-time"), clipped_cell(message.sender),
                 clipped_cell(message.target), badge_cell(msg_type_badge_class(message.msg_type), message.label),
                 clipped_cell(message.client_order_id),

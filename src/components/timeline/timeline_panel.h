@@ -31,7 +31,8 @@ struct TimelinePanelProps {
 
 // The left-hand panel: a table with one row per message (time, sender, target, a badge with the
 // message's label coloured by its type, client order ID, a short detail), the " Skip heartbeats"
-// checkbox, and "No messages parsed yet." when no row is shown. A row click selects its message.
+// checkbox, and "No messages parsed yet." when no row is shown. A row click selects its message, and
+// so does a right click, before the right-click menu opens.
 // Long lists put only the rows in and near view into the page; short ones are rendered whole.
 ui::Node render_timeline_panel(const TimelinePanelProps& props);
 
