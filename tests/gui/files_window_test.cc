@@ -160,6 +160,10 @@ TEST(FilesWindow, CtrlOOpensTheChosenFileAndTheInputKeepsItsText) {
   // What a window manager does for a new dialog: it gets the keyboard.
   gtk_window_present(find_file_chooser());
   pump_for(300ms);
+  // The chooser opens on the recent files once there are any (earlier tests add theirs), where a
+  // typed location is not opened on Return: go to the home folder first, as a user would.
+  app.window.key("alt+Home");
+  pump_for(300ms);
   app.window.key("ctrl+l");
   pump_for(200ms);
   app.window.type(path);
