@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -67,6 +68,21 @@ struct ReadAheadBlock {
 
 std::atomic<std::uint64_t> next_log_id{1};
 
+// The MsgTypes of one settled block of rows, copied at once for a reader that reads every row's
+// type (a find for "35=D", skipping heartbeats): the rows after the first cost no lock. Per row:
+// the type's bytes and their count, or TYPE_UNKNOWN when the entry does not hold it.
+struct TypeBlock {
+  static constexpr char TYPE_UNKNOWN = 3;
+  std::uint64_t log = 0;
+  std::uint64_t epoch = 0;
+  std::size_t first = 0;
+  std::vector<std::array<char, 3>> types;
+
+  bool holds(std::uint64_t log_id, std::uint64_t current_epoch, std::size_t row) const {
+    return log == log_id && epoch == current_epoch && row >= first && row - first < types.size();
+  }
+};
+
 }  // namespace
 
 struct LogIndex::State {
@@ -89,6 +105,7 @@ struct LogIndex::State {
   std::size_t rows_taken_back = 0;
   std::map<std::uint64_t, std::uint64_t> long_sizes;  // by entry start, for texts of 4 GiB or more
   Growth growth;
+  std::atomic<std::uint64_t> epoch_now{0};  // growth.epoch, for a reader that takes no lock
 
   mutable std::mutex cache_mutex;
   mutable std::map<std::size_t, std::shared_ptr<const parser::FixMessage>> cache;
@@ -146,6 +163,30 @@ struct LogIndex::State {
     full.blocks.assign(std::make_move_iterator(more.blocks.begin()), std::make_move_iterator(more.blocks.end() - 1));
     more.blocks.erase(more.blocks.begin(), more.blocks.end() - 1);
     commit(std::move(full));
+  }
+
+  // Copies the types of the settled block holding row i into `out`; false when row i is not
+  // settled (its entry may still change).
+  bool copy_types(std::size_t i, TypeBlock& out) const {
+    std::lock_guard lock(mutex);
+    if (i >= settled) return false;
+    auto it = std::upper_bound(block_first_row.begin(), block_first_row.end(), i);
+    const std::size_t b = static_cast<std::size_t>(it - block_first_row.begin()) - 1;
+    const EntryBlocks::Block& block = blocks[b];
+    out.log = id;
+    out.epoch = growth.epoch;
+    out.first = block_first_row[b];
+    out.types.resize(block.count);
+    for (std::size_t k = 0; k < block.count; ++k) {
+      std::array<char, 3>& type = out.types[k];
+      if (const auto known = short_msg_type(block.entries[k])) {
+        std::copy(known->begin(), known->end(), type.begin());
+        type[2] = static_cast<char>(known->size());
+      } else {
+        type[2] = TypeBlock::TYPE_UNKNOWN;
+      }
+    }
+    return true;
   }
 
   Entry entry(std::size_t i, std::uint64_t& size, std::uint64_t* epoch = nullptr) const {
@@ -479,6 +520,7 @@ Growth LogIndex::refresh(std::function<void(const Growth&)> on_change) {
       const std::uint64_t epoch = s.growth.epoch + 1;
       s.growth = Growth{};
       s.growth.epoch = epoch;
+      s.epoch_now = epoch;
     }
     old_blocks.clear();
     old_long_sizes.clear();
@@ -579,13 +621,16 @@ std::string LogIndex::text(std::size_t i) const {
 }
 
 std::string_view LogIndex::msg_type_view(std::size_t i, std::string& scratch) const {
-  std::uint64_t size = 0;
-  const Entry entry = state_->entry(i, size);
-  if (const auto type = short_msg_type(entry)) {
-    scratch.assign(*type);
-  } else {
-    scratch = msg_type(i);
+  thread_local TypeBlock block;
+  const State& s = *state_;
+  if (block.holds(s.id, s.epoch_now.load(), i) || s.copy_types(i, block)) {
+    const std::array<char, 3>& type = block.types[i - block.first];
+    if (type[2] != TypeBlock::TYPE_UNKNOWN) {
+      scratch.assign(type.data(), static_cast<std::size_t>(type[2]));
+      return scratch;
+    }
   }
+  scratch = msg_type(i);
   return scratch;
 }
 

@@ -87,6 +87,7 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
   write("8=FIX.4.4|35=A|10=001|\n8=FIX.4.4|35=0|10=002|\n8=FIX.4.4|35=0|10=003|\n");
   auto index = open(0ms);
   EXPECT_EQ(index->size(), 3u);
+  EXPECT_EQ(differs_from_file(*index), "") << "every row read once, so a reader's copies are of this log";
 
   write("8=FIX.4.4|35=5|10=004|\n");  // truncated, then written again
   Growth growth = index->refresh();
