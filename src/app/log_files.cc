@@ -1,5 +1,7 @@
 #include "app/log_files.h"
 
+#include "app/find.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -123,6 +125,8 @@ struct FollowRun {
     if (!restart_told) {
       restart_told = true;
       state.selected_index.set(std::nullopt);
+      // The find bar's matches were rows of the log read before.
+      search_new_list(state);
       // A file being opened meanwhile keeps Escape for itself; it replaces this one soon.
       if (state.stop_reading.peek() == nullptr) state.stop_reading.set(stop);
     }
@@ -141,6 +145,7 @@ struct FollowRun {
     if (after.epoch != before.epoch) {
       if (!restart_told) state.selected_index.set(std::nullopt);
       state.messages.update([](components::LogRows&) {});
+      search_new_list(state);
       state.notice.set(*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
                              : restarted_notice(name, after.bytes_total, after.rows));
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {

@@ -311,6 +311,32 @@ TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrRepl
   ::unlink((path + ".1").c_str());
 }
 
+// The find bar's matches after a restart are those of the log read again, not rows of the one before.
+TEST(LogFiles, TheFindBarSearchesAFollowedFileAgainWhenItIsReadAgain) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string rotated = test_support::engine_log({.bytes = 6'000, .delimiter = '\x01', .seed = 17});
+  const std::string path = write_file("found.log", first);
+  Window window;
+  window.open({path});
+  ASSERT_TRUE(window.r.key(window.r.body(), "Ctrl+F"));
+  window.r.input(window.r.get(".find-input"), "35=D");
+  ASSERT_TRUE(window.r.settle());
+  auto new_orders = [](const std::string& log) {
+    std::size_t count = 0;
+    for (const parser::FixMessage& m : parser::parse_messages(log)) count += m.msg_type == "D";
+    return count;
+  };
+  ASSERT_EQ(window.r.get(".find-status").text_content(), std::to_string(new_orders(first)) + " matches");
+  ASSERT_NE(new_orders(first), new_orders(rotated));
+
+  ::rename(path.c_str(), (path + ".1").c_str());
+  std::ofstream(path, std::ios::binary) << rotated;
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.r.get(".find-status").text_content(), std::to_string(new_orders(rotated)) + " matches");
+  ::unlink((path + ".1").c_str());
+}
+
 // The file is read on another thread: its rows and notice change once that read is done, and a
 // change that comes while one runs is read when it ends, not lost.
 TEST(LogFiles, AFollowedFileIsReadOffTheWindowsThreadAndNoChangeIsLost) {
