@@ -246,6 +246,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     auto ended = std::make_shared<std::atomic<bool>>(false);
     logstore::LogIndexOptions options;
     options.vocabulary = vocabulary;
+    options.yield_cpu = true;
     options.on_change = [ended](const Growth& growth) {
       if (!growth.indexing) *ended = true;
     };

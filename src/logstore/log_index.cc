@@ -1,5 +1,7 @@
 #include "logstore/log_index.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -253,6 +255,20 @@ struct LogIndex::State {
   }
 
   void run_first_pass();
+
+  // On a thread that ends after it: the first pass, giving way to other work when asked to.
+  void run_first_pass_yielding() {
+    yield_to_other_work();
+    run_first_pass();
+  }
+  // When asked to (LogIndexOptions::yield_cpu): from now on this thread runs only when no other
+  // work wants the core. A lower nice value is not enough: at nice 10 a window showing the first
+  // rows of 1 GB still waited 300 ms for the web view's process to get a core.
+  void yield_to_other_work() const {
+    if (!options.yield_cpu) return;
+    const sched_param param{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &param);
+  }
   void index_part(std::uint64_t from, std::uint64_t to, bool at_cut, bool last, EntryBlocks& out, bool publish,
                   std::uint64_t& cuts_found);
   std::vector<std::uint64_t> split_points(std::uint64_t size) const;
@@ -345,6 +361,7 @@ void LogIndex::State::run_first_pass() {
   for (std::size_t k = 1; k < parts; ++k) {
     const std::uint64_t end = k + 1 < parts ? points[k + 1] : size;
     helpers.emplace_back([&, k, end] {
+      yield_to_other_work();
       index_part(points[k], end, true, k + 1 == parts, found[k], false, cuts_found[k]);
       std::lock_guard lock(ended_mutex);
       ended[k] = true;
@@ -475,7 +492,7 @@ LogIndex::~LogIndex() {
 void LogIndex::start() {
   std::lock_guard lock(state_->pass_mutex);
   if (state_->pass_thread.joinable()) return;
-  state_->pass_thread = std::thread([state = state_.get()] { state->run_first_pass(); });
+  state_->pass_thread = std::thread([state = state_.get()] { state->run_first_pass_yielding(); });
 }
 
 void LogIndex::cancel() { state_->cancel = true; }
@@ -527,7 +544,8 @@ Growth LogIndex::refresh(std::function<void(const Growth&)> on_change) {
     s.bytes_done = 0;
     s.follower.reset();
     s.pass_ended = false;
-    s.run_first_pass();
+    // On a thread of its own, which can give way to other work and end with it.
+    std::thread([&s] { s.run_first_pass_yielding(); }).join();
     return growth();
   }
   if (change == LogFiles::Change::grown) {

@@ -44,6 +44,10 @@ struct LogIndexOptions {
   // A last message still being written (no delimiter after its CheckSum yet) becomes a row once
   // the files have not changed for this long.
   std::chrono::milliseconds still_time{1000};
+  // Runs the indexing threads only when no other work wants a core (SCHED_IDLE), so that a window
+  // showing the first rows while the rest is indexed gets the cores first (indexing would
+  // otherwise fill both). A machine with nothing else to do indexes as fast.
+  bool yield_cpu = false;
   // Names the fields of the rows read; the built-in vocabulary when not given.
   const dictionary::Vocabulary* vocabulary = nullptr;
 };

@@ -1,12 +1,16 @@
 #include "logstore/log_index.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,35 @@ TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
                          2, 65536);
     EXPECT_EQ(index->size(), expected.size());
     EXPECT_EQ(test_support::first_difference(*index, expected), "");
+  }
+}
+
+// Asked to give way, the indexing threads run only when nothing else wants a core, and read the
+// log as the others do; not asked, they keep the usual policy.
+TEST(LogIndex, IndexingThreadsGiveWayToOtherWorkOnlyWhenAsked) {
+  TempDir dir;
+  const std::string log = test_support::engine_log({.bytes = 400'000, .delimiter = '\x01'});
+  const std::string path = dir.file("engine.log", log);
+  for (bool yield : {false, true}) {
+    SCOPED_TRACE(yield ? "giving way" : "usual");
+    std::mutex mutex;
+    std::set<int> policies;
+    LogIndexOptions options;
+    options.threads = 2;
+    options.min_part_bytes = 1;
+    options.yield_cpu = yield;
+    options.on_change = [&](const Growth&) {
+      int policy = -1;
+      sched_param param{};
+      ::pthread_getschedparam(::pthread_self(), &policy, &param);
+      std::lock_guard lock(mutex);
+      policies.insert(policy);
+    };
+    auto index = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path}, options));
+    index->start();
+    index->wait();
+    EXPECT_EQ(test_support::first_difference(*index, parser::parse_messages(log)), "");
+    EXPECT_EQ(policies, std::set<int>{yield ? SCHED_IDLE : SCHED_OTHER});
   }
 }
 
