@@ -76,7 +76,13 @@ void bench_file(std::size_t megabytes) {
 
   // 1. Open -> first rows painted; the main loop while the file is indexed.
   Figures first_rows, blocked;
-  {
+  // Opened three times (Clear closes it in between); the last stays open for what follows.
+  for (int run = 0; run < 3; ++run) {
+    if (run > 0) {
+      driver.evaluate("document.querySelector('button.btn-clear').click(); null");
+      pump_until([&] { return driver.count(".panel-timeline .tbl-row") == 0; }, 60s);
+      gui_test::pump_for(500ms);
+    }
     BlockMeter meter;
     const auto start = Clock::now();
     desktop::open_files(*desktop, {path});
