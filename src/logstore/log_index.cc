@@ -235,6 +235,8 @@ struct LogIndex::State {
       block.log = id;
       block.epoch = epoch;
       block.from = from;
+      // A text longer than a block, read before, leaves no room of its size behind.
+      if (block.bytes.capacity() > 2 * READ_AHEAD) std::string().swap(block.bytes);
       block.bytes.clear();
       std::shared_lock lock(files_mutex);
       files.read(from, READ_AHEAD, block.bytes);

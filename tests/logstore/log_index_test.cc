@@ -101,6 +101,17 @@ TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
   }
 }
 
+// A reader going row after row reads the file a block at a time; a message longer than such a
+// block, and the short ones around it, read as parse_messages gives them.
+TEST(LogIndex, ReadsMessagesLongerThanAReadBlockRowAfterRow) {
+  TempDir dir;
+  const std::string log = "8=FIX.4.4\x01" "35=0\x01" "10=1\x01\n8=FIX.4.4\x01" "35=D\x01" "58=" +
+                          std::string(700'000, 'x') + "\x01" "10=2\x01\n8=FIX.4.4\x01" "35=8\x01" "10=3\x01\n" +
+                          test_support::engine_log({.bytes = 600'000, .delimiter = '\x01'});
+  auto index = indexed({dir.file("long.log", log)}, 1);
+  EXPECT_EQ(test_support::first_difference(*index, parser::parse_messages(log)), "");
+}
+
 // Asked to give way, the indexing threads run only when nothing else wants a core, and read the
 // log as the others do; not asked, they keep the usual policy.
 TEST(LogIndex, IndexingThreadsGiveWayToOtherWorkOnlyWhenAsked) {
