@@ -246,7 +246,10 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     auto ended = std::make_shared<std::atomic<bool>>(false);
     logstore::LogIndexOptions options;
     options.vocabulary = vocabulary;
-    options.yield_cpu = true;
+    // Indexing threads that would fill every core give way to the window and the web view, which
+    // otherwise wait for a core to show the first rows; with cores to spare they need not, and a
+    // busy machine's other work does not slow them down.
+    options.yield_cpu = std::thread::hardware_concurrency() <= options.threads;
     options.on_change = [ended](const Growth& growth) {
       if (!growth.indexing) *ended = true;
     };
