@@ -198,6 +198,10 @@ struct Cost {
   std::size_t resident = 0;    // bytes of resident memory the run left behind
   std::size_t messages = 0;
   std::size_t fields = 0;
+  // The reference scan of the same text, timed in the same process just before (best of three):
+  // this VM's speed drifts by half within minutes, so a ratio is taken between neighbours.
+  double scan_wall = 0;
+  double scan_cpu = 0;
 };
 
 std::size_t resident_bytes() {
@@ -251,8 +255,10 @@ std::size_t reference_scan(std::string_view log) {
 }
 
 void print_row(const char* name, const Cost& cost, const Cost& scan, double mb) {
-  std::printf("%-22s %8.1f %8.3f %8.3f %8.3f %8.3f %12ld\n", name, mb / cost.wall, scan.wall / cost.wall, cost.cpu,
-              cost.system, scan.cpu / cost.cpu, cost.minor_faults);
+  const double scan_wall = cost.scan_wall > 0 ? cost.scan_wall : scan.wall;
+  const double scan_cpu = cost.scan_cpu > 0 ? cost.scan_cpu : scan.cpu;
+  std::printf("%-22s %8.1f %8.3f %8.3f %8.3f %8.3f %12ld\n", name, mb / cost.wall, scan_wall / cost.wall, cost.cpu,
+              cost.system, scan_cpu / cost.cpu, cost.minor_faults);
 }
 
 }  // namespace
@@ -291,12 +297,22 @@ int main(int argc, char** argv) {
   // fork: a child's first read of each page it inherited costs it as much again as the scan
   // (measured here: 0.14 s against 0.06 s for 50 MB), whatever then reads them.
   auto own_copy = [&] { return std::string(log); };
+  // A parse of `text`, with the reference scan of it timed just before.
+  auto scan_then_parse = [&found](const std::string& text, auto parse) {
+    std::size_t found_here = 0;
+    const Cost scan_here = best_of(3, [&] { return measure([&] { return found_here = reference_scan(text); }); });
+    if (found_here != found) std::abort();
+    Cost cost = measure([&] { return parse(text); });
+    cost.scan_wall = scan_here.wall;
+    cost.scan_cpu = scan_here.cpu;
+    return cost;
+  };
   // Cold: each run in a process of its own, whose parse gets every page fresh from the kernel.
   auto cold_runs = [&](auto parse) {
     return best_of(3, [&] {
       return in_fresh_process([&] {
         const std::string text = own_copy();
-        return measure([&] { return parse(text); });
+        return scan_then_parse(text, parse);
       });
     });
   };
@@ -306,7 +322,7 @@ int main(int argc, char** argv) {
       const std::string text = own_copy();
       return best_of(3, [&] {
         { std::vector<FixMessage> first = parse(text); }
-        return measure([&] { return parse(text); });
+        return scan_then_parse(text, parse);
       });
     });
   };
@@ -328,7 +344,8 @@ int main(int argc, char** argv) {
   print_row("standard cold", standard_cold, scan, mb);
   print_row("standard warm", standard_warm, scan, mb);
   std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x; with the standard dictionaries >= 0.33 x\n"
-              "(\"x scan\": by wall time, then by CPU time; \"kernel\": the part of the CPU time spent in the kernel)\n");
+              "(\"x scan\": by wall time, then by CPU time, against a scan of the same text timed just before in the\n"
+              "same process; \"kernel\": the part of the CPU time spent in the kernel)\n");
   std::printf("resident bytes per input byte after a cold parse: %.2f (goal <= 3)\n",
               static_cast<double>(cold.resident) / static_cast<double>(log.size()));
   return 0;
