@@ -602,15 +602,9 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
 }
 
 std::string LogIndex::msg_type(std::size_t i) const {
-  std::uint64_t size = 0;
-  const Entry entry = state_->entry(i, size);
-  if (const auto type = short_msg_type(entry)) return std::string(*type);
-  const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
-  if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
-    if (entry.spot_size[spot] == 0) return {};
-    return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
-  }
-  return std::string(message(i)->msg_type);
+  std::string type;
+  msg_type_view(i, type);
+  return type;
 }
 
 OrderIds LogIndex::order_ids(std::size_t i) const {
@@ -650,7 +644,18 @@ std::string_view LogIndex::msg_type_view(std::size_t i, std::string& scratch) co
       return scratch;
     }
   }
-  scratch = msg_type(i);
+  // A row not settled yet, or a type longer than its entry holds: from the entry, the log at the
+  // type's spot, or the parsed record.
+  std::uint64_t size = 0;
+  const Entry entry = s.entry(i, size);
+  const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
+  if (const auto type = short_msg_type(entry)) {
+    scratch.assign(*type);
+  } else if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
+    scratch = s.read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
+  } else {
+    scratch = message(i)->msg_type;
+  }
   return scratch;
 }
 
