@@ -493,7 +493,9 @@ TextId msg_type_name_id(std::string_view value) { return MSG_TYPES.find(value); 
 
 TextId side_name_id(std::string_view value) { return SIDES.find(value); }
 
-TextId value_description_id(int tag_key, std::string_view value) {
+namespace {
+
+inline TextId coded_value_id(int tag_key, std::string_view value) {
   switch (tag_key) {
     case tags::MSG_TYPE.number: return MSG_TYPES.find(value);
     case tags::ORD_STATUS.number: return ORD_STATUSES.find(value);
@@ -506,6 +508,15 @@ TextId value_description_id(int tag_key, std::string_view value) {
     case tags::SECURITY_ID_SOURCE.number: return SECURITY_ID_SOURCES.find(value);
     default: return EMPTY_TEXT_ID;
   }
+}
+
+}  // namespace
+
+TextId value_description_id(int tag_key, std::string_view value) { return coded_value_id(tag_key, value); }
+
+FieldIds field_ids(std::string_view tag, std::string_view value) {
+  const int key = key_number(tag);
+  return {key, tag_name_id(key), coded_value_id(key, value)};
 }
 
 }  // namespace tagwright::dictionary

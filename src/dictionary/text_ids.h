@@ -38,4 +38,13 @@ TextId msg_type_name_id(std::string_view value);
 TextId side_name_id(std::string_view value);
 TextId value_description_id(int tag_key, std::string_view value);
 
+// A field's tag key, tag name and value description in one call, for readers of every
+// field of a log: what tag_key_number, tag_name_id and value_description_id answer.
+struct FieldIds {
+  int tag_key;
+  TextId tag_name;
+  TextId value_description;
+};
+FieldIds field_ids(std::string_view tag, std::string_view value);
+
 }  // namespace tagwright::dictionary

@@ -8,27 +8,39 @@
 namespace tagwright::parser {
 
 template <typename Record>
-FieldList FieldList::from_records(std::span<const Record> records, std::string_view text,
-                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
+FieldList FieldList::over_block(std::byte* block, std::size_t count, std::size_t text_size,
+                                dictionary::VocabularyId vocabulary) {
   FieldList list;
-  list.size_ = records.size();
-  list.text_size_ = text.size();
+  list.block_ = count * sizeof(Record) + text_size == 0 ? nullptr : block;
+  list.size_ = count;
+  list.text_size_ = text_size;
   list.vocabulary_ = vocabulary;
   list.width_ = std::is_same_v<Record, detail::CompactFieldRecord>  ? Width::compact
                 : std::is_same_v<Record, detail::NarrowFieldRecord> ? Width::narrow
                                                                     : Width::wide;
-  std::size_t record_bytes = records.size_bytes();
-  if (record_bytes + text.size() == 0) return list;
+  return list;
+}
+
+template <typename Record>
+FieldList FieldList::from_records(std::span<const Record> records, std::string_view text,
+                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
+  const std::size_t record_bytes = records.size_bytes();
+  const std::size_t bytes = record_bytes + text.size();
+  if (bytes == 0) return over_block<Record>(nullptr, records.size(), 0, vocabulary);
   // One block for records and text. Both the arena and ::operator new return storage
   // aligned for any record; the records start the block, so they stay aligned.
-  if (arena != nullptr) {
-    list.block_ = arena->allocate(record_bytes + text.size());
-    list.arena_ = detail::ArenaRef(arena);
-  } else {
-    list.block_ = static_cast<std::byte*>(::operator new(record_bytes + text.size()));
-  }
-  if (record_bytes != 0) std::memcpy(list.block_, records.data(), record_bytes);
-  if (!text.empty()) std::memcpy(list.block_ + record_bytes, text.data(), text.size());
+  std::byte* block = arena != nullptr ? arena->allocate(bytes) : static_cast<std::byte*>(::operator new(bytes));
+  if (record_bytes != 0) std::memcpy(block, records.data(), record_bytes);
+  if (!text.empty()) std::memcpy(block + record_bytes, text.data(), text.size());
+  return arena != nullptr ? in_arena_block<Record>(block, records.size(), text.size(), arena, vocabulary)
+                          : over_block<Record>(block, records.size(), text.size(), vocabulary);
+}
+
+template <typename Record>
+FieldList FieldList::in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
+                                    detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
+  FieldList list = over_block<Record>(block, count, text_size, vocabulary);
+  if (list.block_ != nullptr) list.arena_ = detail::ArenaRef(arena);
   return list;
 }
 
@@ -38,6 +50,13 @@ template FieldList FieldList::from_records(std::span<const detail::NarrowFieldRe
                                            detail::RecordArena*, dictionary::VocabularyId);
 template FieldList FieldList::from_records(std::span<const detail::WideFieldRecord>, std::string_view,
                                            detail::RecordArena*, dictionary::VocabularyId);
+template FieldList FieldList::in_arena_block<detail::CompactFieldRecord>(std::byte*, std::size_t, std::size_t,
+                                                                         detail::RecordArena*,
+                                                                         dictionary::VocabularyId);
+template FieldList FieldList::in_arena_block<detail::NarrowFieldRecord>(std::byte*, std::size_t, std::size_t,
+                                                                        detail::RecordArena*, dictionary::VocabularyId);
+template FieldList FieldList::in_arena_block<detail::WideFieldRecord>(std::byte*, std::size_t, std::size_t,
+                                                                      detail::RecordArena*, dictionary::VocabularyId);
 
 std::size_t FieldList::record_bytes() const {
   switch (width_) {

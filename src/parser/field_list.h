@@ -128,9 +128,18 @@ class FieldList {
                                 detail::RecordArena* arena = nullptr,
                                 dictionary::VocabularyId vocabulary = dictionary::BUILT_IN_VOCABULARY);
 
+  // Builds a list over a block of `arena` that holds `count` records followed by a text of
+  // `text_size` bytes, written there by the parser; offsets are relative to that text.
+  template <typename Record>
+  static FieldList in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
+                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary);
+
  private:
   enum class Width : std::uint8_t { compact, narrow, wide };
 
+  template <typename Record>
+  static FieldList over_block(std::byte* block, std::size_t count, std::size_t text_size,
+                              dictionary::VocabularyId vocabulary);
   template <typename Record>
   const Record* records() const { return reinterpret_cast<const Record*>(block_); }
   std::size_t record_bytes() const;

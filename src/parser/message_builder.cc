@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "dictionary/chain_names.h"
 #include "dictionary/tags.h"
@@ -30,10 +31,8 @@ struct Summary {
 
 // How fields are named: by the built-in tables, or by one chain of a richer vocabulary.
 struct BuiltInNaming {
-  int tag_number(std::string_view tag) const { return dictionary::tag_key_number(tag); }
-  dictionary::TextId name(int tag) const { return dictionary::tag_name_id(tag); }
-  dictionary::TextId description(int tag, std::string_view value) const {
-    return dictionary::value_description_id(tag, value);
+  dictionary::FieldIds field(std::string_view tag, std::string_view value) const {
+    return dictionary::field_ids(tag, value);
   }
   std::string_view text(dictionary::TextId id) const { return dictionary::text(id); }
 };
@@ -42,10 +41,9 @@ struct ChainNaming {
   const dictionary::Vocabulary& vocabulary;
   const dictionary::ChainNames& names;
 
-  int tag_number(std::string_view tag) const { return dictionary::chain_tag_number(tag); }
-  dictionary::TextId name(int tag) const { return names.tag_name_id(tag); }
-  dictionary::TextId description(int tag, std::string_view value) const {
-    return names.value_description_id(tag, value);
+  dictionary::FieldIds field(std::string_view tag, std::string_view value) const {
+    const int key = dictionary::chain_tag_number(tag);
+    return {key, names.tag_name_id(key), names.value_description_id(key, value)};
   }
   std::string_view text(dictionary::TextId id) const { return vocabulary.text(id); }
 };
@@ -91,10 +89,10 @@ bool may_have_whitespace(char c) {
 template <typename Record, typename Naming>
 class FieldReader {
  public:
-  FieldReader(std::string_view chunk, std::vector<Record>& records, const Naming& naming)
-      : chunk_(chunk), records_(records), naming_(naming) {
-    records_.clear();
-  }
+  // `out` has room for a record per piece: one more than the chunk has "|" (`bits` has
+  // marked the chunk).
+  FieldReader(std::string_view chunk, Record* out, const DelimiterBits& bits, const Naming& naming)
+      : chunk_(chunk), out_(out), bits_(bits), naming_(naming) {}
 
   Summary read() {
     const char* s = chunk_.data();
@@ -102,13 +100,17 @@ class FieldReader {
     std::size_t pos = 0;
     while (true) {
       // Trimming cannot move the piece's first "=", which is not whitespace.
-      auto [eq, end] = piece_at(s, pos, n);
-      if (eq != end) read_field(chunk_.substr(pos, eq - pos), chunk_.substr(eq + 1, end - eq - 1));
+      const std::size_t end = bits_.next_bar(pos);
+      const std::size_t eq = bits_.next_equals(pos, end);
+      if (eq != end) read_field(std::string_view(s + pos, eq - pos), std::string_view(s + eq + 1, end - eq - 1));
       if (end == n) break;
       pos = end + 1;
     }
     return summary_;
   }
+
+  // How many records read() wrote.
+  std::size_t count() const { return count_; }
 
  private:
   Span span_of(std::string_view part) const {
@@ -122,16 +124,15 @@ class FieldReader {
     std::string_view value = after;
     if (!value.empty() && may_have_whitespace(value.back())) value.remove_suffix(trailing_whitespace_size(value));
 
-    int key = naming_.tag_number(tag);
-    dictionary::TextId description = naming_.description(key, value);
+    const auto [key, name, description] = naming_.field(tag, value);
     using Offset = decltype(Record::tag_start);
-    records_.push_back(Record{
+    new (out_ + count_++) Record{
         static_cast<Offset>(tag.data() - chunk_.data()),
         static_cast<Offset>(tag.size()),
         static_cast<Offset>(value.size()),
-        naming_.name(key),
+        name,
         description,
-    });
+    };
 
     switch (key) {
       case tags::SENDING_TIME.number: summary_.time = span_of(time_of_day(value)); break;
@@ -155,7 +156,9 @@ class FieldReader {
   }
 
   std::string_view chunk_;
-  std::vector<Record>& records_;
+  Record* out_;
+  std::size_t count_ = 0;
+  const DelimiterBits& bits_;
   const Naming& naming_;
   Summary summary_;
 };
@@ -163,11 +166,32 @@ class FieldReader {
 // The message; with `default_appl_ver_id`, also where its DefaultApplVerID lies in its text
 // (empty when it has none).
 template <typename Record, typename Naming>
-FixMessage build_message(std::string_view chunk, std::vector<Record>& records, RecordArena* arena, const Naming& naming,
-                         dictionary::VocabularyId vocabulary, std::string_view* default_appl_ver_id = nullptr) {
-  Summary summary = FieldReader<Record, Naming>(chunk, records, naming).read();
+FixMessage build_message(std::string_view chunk, std::vector<Record>& records, DelimiterBits& bits, RecordArena* arena,
+                         const Naming& naming, dictionary::VocabularyId vocabulary,
+                         std::string_view* default_appl_ver_id = nullptr) {
+  bits.mark(chunk);
+  // With an arena, the records go straight to the message's block, at most one per piece,
+  // and the text after them; the block then ends where they do.
+  const std::size_t most = bits.bar_count() + 1;
+  std::byte* block = nullptr;
+  if (arena != nullptr) {
+    block = arena->allocate(most * sizeof(Record) + chunk.size());
+  } else if (records.size() < most) {
+    records.resize(most);
+  }
+  FieldReader<Record, Naming> reader(chunk, block != nullptr ? reinterpret_cast<Record*>(block) : records.data(), bits,
+                                     naming);
+  const Summary summary = reader.read();
+  const std::size_t count = reader.count();
   FixMessage message;
-  message.fields = FieldList::from_records(std::span<const Record>(records), chunk, arena, vocabulary);
+  if (arena != nullptr) {
+    std::memcpy(block + count * sizeof(Record), chunk.data(), chunk.size());
+    arena->shrink_last(block, count * sizeof(Record) + chunk.size());
+    message.fields = FieldList::in_arena_block<Record>(block, count, chunk.size(), arena, vocabulary);
+  } else {
+    message.fields =
+        FieldList::from_records(std::span<const Record>(records.data(), count), chunk, nullptr, vocabulary);
+  }
   std::string_view text = message.fields.source();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
   message.time = view(summary.time);
@@ -240,7 +264,7 @@ MessageBuilder::MessageBuilder(RecordArena* arena, const dictionary::Vocabulary&
 template <typename Record>
 FixMessage MessageBuilder::build_records(std::string_view chunk, std::vector<Record>& records) {
   if (vocabulary_ == nullptr) {
-    return build_message(chunk, records, arena_, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY);
+    return build_message(chunk, records, bits_, arena_, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY);
   }
   dictionary::MessageContext context;
   context.begin_string = first_field_value(chunk, tags::BEGIN_STRING.text);
@@ -248,7 +272,7 @@ FixMessage MessageBuilder::build_records(std::string_view chunk, std::vector<Rec
   context.default_appl_ver_id = default_appl_ver_id_;
   ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
   std::string_view logon_default;
-  FixMessage message = build_message(chunk, records, arena_, naming, vocabulary_->id(), &logon_default);
+  FixMessage message = build_message(chunk, records, bits_, arena_, naming, vocabulary_->id(), &logon_default);
   if (message.msg_type == LOGON_MSG_TYPE && !logon_default.empty()) default_appl_ver_id_.assign(logon_default);
   return message;
 }

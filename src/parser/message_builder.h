@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dictionary/vocabulary.h"
+#include "parser/delimiter_bits.h"
 #include "parser/field_list.h"
 #include "parser/fix_message.h"
 #include "parser/record_arena.h"
@@ -42,6 +43,7 @@ class MessageBuilder {
   RecordArena* arena_;
   const dictionary::Vocabulary* vocabulary_;  // nullptr for the built-in one
   std::string default_appl_ver_id_;
+  DelimiterBits bits_;
   std::vector<CompactFieldRecord> compact_;
   std::vector<NarrowFieldRecord> narrow_;
   std::vector<WideFieldRecord> wide_;

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "memory/huge_pages.h"
+#include "memory/reusable_regions.h"
 
 namespace tagwright::parser::detail {
 namespace {
 
-using memory::map_region;
+using memory::give_back_region;
 using memory::mapped_size;
-using memory::unmap_region;
+using memory::take_region;
 
 // A parse of a few messages (the sample, a pasted line) takes one small region.
 constexpr std::size_t MINIMUM_REGION = std::size_t{64} << 10;
@@ -19,7 +20,7 @@ constexpr std::size_t MINIMUM_REGION = std::size_t{64} << 10;
 RecordArena::RecordArena(std::size_t expected_bytes) : next_region_size_(std::max(expected_bytes, MINIMUM_REGION)) {}
 
 RecordArena::~RecordArena() {
-  for (const Region& region : regions_) unmap_region(region.data, region.size);
+  for (const Region& region : regions_) give_back_region(region.data, region.size);
 }
 
 std::byte* RecordArena::allocate(std::size_t bytes) {
@@ -30,12 +31,16 @@ std::byte* RecordArena::allocate(std::size_t bytes) {
   return block;
 }
 
+void RecordArena::shrink_last(std::byte* block, std::size_t bytes) {
+  next_ = block + (bytes + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
+}
+
 // The rest of the current region is left unused: it is at most one block, and pages
 // never touched cost nothing.
 void RecordArena::add_region(std::size_t at_least) {
   std::size_t size = mapped_size(std::max(next_region_size_, at_least));
   regions_.reserve(regions_.size() + 1);
-  auto* data = static_cast<std::byte*>(map_region(size));
+  auto* data = static_cast<std::byte*>(take_region(size));
   regions_.push_back({data, size});
   next_ = data;
   end_ = data + size;

@@ -5,7 +5,8 @@
 // Every record of a long log needs a block for its field records and text; taken one
 // by one from the allocator they come from fresh 4 KiB pages all over the heap. The
 // arena hands them out from a few large regions instead, one after the other, each
-// region advised for huge pages (see memory/huge_pages.h), and frees them all at once.
+// region advised for huge pages (see memory/huge_pages.h), and gives them all back at
+// once, for the next parse to reuse (see memory/reusable_regions.h).
 //
 // Shared ownership: the arena lives as long as any ArenaRef to it, so that a record
 // moved out of the parse's result keeps its text however long it is kept. Counting is
@@ -29,6 +30,9 @@ class RecordArena {
   // `bytes` of uninitialised memory aligned to ALIGNMENT, valid while the arena lives.
   static constexpr std::size_t ALIGNMENT = 8;
   std::byte* allocate(std::size_t bytes);
+  // Keeps only the first `bytes` of `block`, the block allocate gave last, so that a
+  // block asked for at its largest possible size can end at the size it took.
+  void shrink_last(std::byte* block, std::size_t bytes);
 
  private:
   friend class ArenaRef;

@@ -24,9 +24,21 @@ RecordCollector::RecordCollector(std::size_t log_size, const dictionary::Vocabul
       arena_(new RecordArena(log_size * ARENA_BYTES_PER_LOG_BYTE)),
       builder_(arena_.get(), vocabulary) {}
 
+namespace {
+
+// Converts to the message built from a chunk, so that emplace_back builds it right in
+// the vector's storage rather than moving it there.
+struct BuiltMessage {
+  MessageBuilder& builder;
+  std::string_view chunk;
+  operator FixMessage() const { return builder.build(chunk); }  // NOLINT(google-explicit-constructor)
+};
+
+}  // namespace
+
 void RecordCollector::add(std::string_view chunk, std::size_t log_position) {
   if (messages_.size() == messages_.capacity()) make_room(log_position);
-  messages_.push_back(builder_.build(chunk));
+  messages_.emplace_back(BuiltMessage{builder_, chunk});
 }
 
 // Grows the vector at least twofold, as push_back would, and to the count the log read

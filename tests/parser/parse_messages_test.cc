@@ -219,6 +219,9 @@ TEST(ParseMessages, GivesTheSameRecordsWhereverTheLogMisleadsTheSizing) {
   std::vector<std::string> large_then_small(100, large);
   large_then_small.insert(large_then_small.end(), 20'000, small);
   add("large messages, then small ones", large_then_small);
+  // A block is asked for with room for a record per piece and ends at the records found:
+  // here each message has room for 3,000 and takes two.
+  add("runs of empty pieces", std::vector<std::string>(2'000, "8=FIX.4.4|" + std::string(3'000, '|') + "35=D|"));
   expect_chunks(cases);
 }
 

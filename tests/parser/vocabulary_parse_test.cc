@@ -188,5 +188,33 @@ TEST(VocabularyParse, BuiltInVocabularyGivesWhatTheParserGaveWithoutOne) {
   }
 }
 
+// A tag is named alike wherever it stands in a message, also as its very last bytes, and as
+// the vocabulary names the same text asked on its own: tags of every length, with and
+// without a leading zero, and with bytes that only look like digits.
+TEST(VocabularyParse, NamesATagAlikeWhereverItStands) {
+  const std::string_view tags[] = {"1",  "9",  "10", "35",  "99",  "100", "447", "999",         "1000", "1128",
+                                   "0",  "00", "01", "010", "a",   "1a",  "a1",  "12b",         "3:",   "/9",
+                                   "9~", " 5", "5 ", "",    "", "1Â ", "Ù£", "55â"};
+  const dictionary::Vocabulary* vocabularies[] = {&dictionary::built_in_vocabulary(),
+                                                  &make_vocabulary(DictionaryMode::standard)};
+  for (const dictionary::Vocabulary* vocabulary : vocabularies) {
+    const dictionary::MessageContext context{"FIX.4.4", "", "", ""};
+    for (std::string_view tag : tags) {
+      SCOPED_TRACE("tag \"" + std::string(tag) + "\"");
+      const std::string trimmed(tag.substr(tag.find_first_not_of(' ') == std::string_view::npos
+                                               ? tag.size()
+                                               : tag.find_first_not_of(' ')));
+      const std::string_view expected = vocabulary->text(vocabulary->tag_name_id(context, trimmed));
+      const FixMessage middle = parse_message("8=FIX.4.4|" + std::string(tag) + "=x|35=D|10=000|", *vocabulary);
+      const FixMessage last = parse_message("8=FIX.4.4|35=D|" + std::string(tag) + "=", *vocabulary);
+      ASSERT_EQ(middle.fields.size(), 4u);
+      ASSERT_EQ(last.fields.size(), 3u);
+      EXPECT_EQ(middle.fields[1].tag, trimmed);
+      EXPECT_EQ(middle.fields[1].tag_name, expected);
+      EXPECT_EQ(last.fields[2].tag_name, expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tagwright::parser
