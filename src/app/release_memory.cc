@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "memory/reusable_regions.h"
 #include "ui/background.h"
 
 namespace tagwright::app {
@@ -29,6 +30,7 @@ void release_freed_memory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
+  memory::release_kept_region();
 }
 
 }  // namespace tagwright::app

@@ -9,8 +9,8 @@ namespace tagwright::app {
 // of frees keep the window responsive, and what it held is then handed back to the system.
 void release_rows(components::LogRows rows);
 
-// Hands memory that was freed back to the system: the allocator otherwise keeps it for reuse, and
-// the process would stay as large as its largest log.
+// Hands memory that was freed back to the system: the allocator, and the parser's kept region of
+// records, otherwise keep it for reuse, and the process would stay as large as its largest log.
 void release_freed_memory();
 
 }  // namespace tagwright::app

@@ -18,6 +18,16 @@ struct KeptRegion {
 std::mutex kept_mutex;
 KeptRegion kept;  // guarded by kept_mutex
 
+// Keeps `region` (or nothing) in place of the region kept so far, which goes to the kernel.
+void keep(KeptRegion region) noexcept {
+  KeptRegion previous;
+  {
+    std::lock_guard lock(kept_mutex);
+    previous = std::exchange(kept, region);
+  }
+  if (previous.data != nullptr) unmap_region(previous.data, previous.size);
+}
+
 }  // namespace
 
 void* take_region(std::size_t bytes) {
@@ -40,12 +50,9 @@ void give_back_region(void* data, std::size_t bytes) noexcept {
   // The kernel may take the pages back while they are kept; written again before it does,
   // they are simply in use again.
   madvise(data, size, MADV_FREE);
-  KeptRegion previous;
-  {
-    std::lock_guard lock(kept_mutex);
-    previous = std::exchange(kept, {data, size});
-  }
-  if (previous.data != nullptr) unmap_region(previous.data, previous.size);
+  keep({data, size});
 }
+
+void release_kept_region() noexcept { keep({}); }
 
 }  // namespace tagwright::memory

@@ -30,4 +30,8 @@ void give_back_region(void* data, std::size_t bytes) noexcept;
 
 inline constexpr std::size_t MAX_KEPT_REGION = std::size_t{1} << 30;
 
+// Gives the kept region back to the kernel, as malloc_trim does for the heap: for a program
+// that wants its memory back now rather than when the kernel runs short.
+void release_kept_region() noexcept;
+
 }  // namespace tagwright::memory

@@ -54,6 +54,19 @@ TEST(ReusableRegions, GivesFreshMemoryWhereTheKeptRegionDoesNotFit) {
   give_back_region(small, 64 << 10);
 }
 
+// Once released, the kept region is the kernel's again: the next request gets fresh memory.
+TEST(ReusableRegions, ARegionReleasedIsNotHandedOutAgain) {
+  const std::size_t size = 4 * HUGE_PAGE_SIZE;
+  auto* region = static_cast<unsigned char*>(take_region(size));
+  std::memset(region, 0x5A, size);
+  give_back_region(region, size);
+  release_kept_region();
+  auto* fresh = static_cast<unsigned char*>(take_region(size));
+  EXPECT_TRUE(all_zero(fresh, size));
+  give_back_region(fresh, size);
+  release_kept_region();
+}
+
 // Threads taking and giving back regions at once never get the same region: each fills
 // its own with its mark and finds only that mark there.
 TEST(ReusableRegions, NeverHandsOneRegionToTwoThreads) {
