@@ -40,7 +40,7 @@ template <typename Record>
 FieldList FieldList::in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
                                     detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
   FieldList list = over_block<Record>(block, count, text_size, vocabulary);
-  if (list.block_ != nullptr) list.arena_ = detail::ArenaRef(arena);
+  if (list.block_ != nullptr) list.arena_ = arena->share();
   return list;
 }
 

@@ -129,7 +129,8 @@ class FieldList {
                                 dictionary::VocabularyId vocabulary = dictionary::BUILT_IN_VOCABULARY);
 
   // Builds a list over a block of `arena` that holds `count` records followed by a text of
-  // `text_size` bytes, written there by the parser; offsets are relative to that text.
+  // `text_size` bytes, written there by the parser; offsets are relative to that text. Like
+  // from_records with an arena, on the thread that allocates from it (see RecordArena::share).
   template <typename Record>
   static FieldList in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
                                   detail::RecordArena* arena, dictionary::VocabularyId vocabulary);

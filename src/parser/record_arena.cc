@@ -1,6 +1,7 @@
 #include "parser/record_arena.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "memory/huge_pages.h"
 #include "memory/reusable_regions.h"
@@ -14,6 +15,10 @@ using memory::take_region;
 
 // A parse of a few messages (the sample, a pasted line) takes one small region.
 constexpr std::size_t MINIMUM_REGION = std::size_t{64} << 10;
+
+// Shares are counted this many at a time: a parse of millions of records pays one atomic
+// count per this many, not one each.
+constexpr std::size_t SHARES_PER_STOCK = 4096;
 
 }  // namespace
 
@@ -29,6 +34,19 @@ std::byte* RecordArena::allocate(std::size_t bytes) {
   std::byte* block = next_;
   next_ += bytes;
   return block;
+}
+
+ArenaRef RecordArena::share() {
+  if (stock_ == 0) {
+    references_.fetch_add(SHARES_PER_STOCK, std::memory_order_relaxed);
+    stock_ = SHARES_PER_STOCK;
+  }
+  --stock_;
+  return ArenaRef(this, ArenaRef::Counted{});
+}
+
+void RecordArena::return_stock() noexcept {
+  references_.fetch_sub(std::exchange(stock_, 0), std::memory_order_acq_rel);
 }
 
 void RecordArena::shrink_last(std::byte* block, std::size_t bytes) {

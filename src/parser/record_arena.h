@@ -10,7 +10,9 @@
 //
 // Shared ownership: the arena lives as long as any ArenaRef to it, so that a record
 // moved out of the parse's result keeps its text however long it is kept. Counting is
-// atomic: records of one parse may end their lives on different threads.
+// atomic: records of one parse may end their lives on different threads. The thread that
+// allocates takes the shares for its blocks from a stock counted thousands at a time, and
+// gives back what is left of it when it is done.
 
 #include <atomic>
 #include <cstddef>
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace tagwright::parser::detail {
+
+class ArenaRef;
 
 class RecordArena {
  public:
@@ -34,6 +38,12 @@ class RecordArena {
   // block asked for at its largest possible size can end at the size it took.
   void shrink_last(std::byte* block, std::size_t bytes);
 
+  // A share of the arena for a block it gave, from the stock; on the allocating thread.
+  ArenaRef share();
+  // Gives back the shares of the stock not handed out. Whoever allocates calls it when it
+  // has allocated its last block, while it still holds a share of its own.
+  void return_stock() noexcept;
+
  private:
   friend class ArenaRef;
 
@@ -48,6 +58,7 @@ class RecordArena {
   std::byte* end_ = nullptr;
   std::size_t next_region_size_;
   std::atomic<std::size_t> references_{0};
+  std::size_t stock_ = 0;  // shares counted in references_ and not handed out yet
 };
 
 // One share of an arena, or none. Copying takes another share; the last share to go
@@ -68,6 +79,11 @@ class ArenaRef {
   explicit operator bool() const { return arena_ != nullptr; }
 
  private:
+  friend class RecordArena;
+  struct Counted {};
+  // Takes over a share already counted.
+  ArenaRef(RecordArena* arena, Counted) noexcept : arena_(arena) {}
+
   void retain() noexcept {
     if (arena_) arena_->references_.fetch_add(1, std::memory_order_relaxed);
   }

@@ -17,6 +17,10 @@ namespace tagwright::parser::detail {
 class RecordCollector {
  public:
   RecordCollector(std::size_t log_size, const dictionary::Vocabulary& vocabulary);
+  RecordCollector(const RecordCollector&) = delete;
+  RecordCollector& operator=(const RecordCollector&) = delete;
+  // Gives back the arena's shares its records did not take.
+  ~RecordCollector() { arena_.get()->return_stock(); }
 
   // Adds the record of `chunk`, which ends `log_position` bytes into the log.
   void add(std::string_view chunk, std::size_t log_position);

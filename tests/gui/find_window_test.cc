@@ -135,7 +135,10 @@ TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {
   window.click(".panel-timeline .tbl-row");
   window.key("ctrl+f");
   ASSERT_TRUE(focus_is_in_query(window));
-  window.type("11=" + last_id);
+  // Pasted, not typed: typed, each prefix of the query is searched in turn, and the count of
+  // an earlier one may be showing when Shift+Enter is pressed, on a busy machine.
+  window.set_clipboard("11=" + last_id);
+  window.key("ctrl+v");
   ASSERT_TRUE(window.wait_for("/ match(es)?$/.test(document.querySelector('.find-status').textContent)"));
   window.key("shift+Return");
   ASSERT_TRUE(window.wait_for("/^(\\d+) of \\1$/.test(document.querySelector('.find-status').textContent)"));

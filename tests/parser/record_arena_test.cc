@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tagwright::parser::detail {
@@ -37,6 +38,27 @@ TEST(RecordArena, AShrunkBlockEndsWhereItWasCut) {
     ASSERT_EQ(static_cast<unsigned>(blocks[i].data[0]), i & 0xFF) << i;
     ASSERT_EQ(static_cast<unsigned>(blocks[i].data[blocks[i].size - 1]), i & 0xFF) << i;
   }
+}
+
+// Shares handed out from the stock, more than one stock's worth, keep the arena alive after
+// its owner has returned the rest of the stock and gone, and the last one frees it (under
+// the address sanitizer, a count off by one either way shows as a leak or a use after free).
+TEST(RecordArena, SharesFromTheStockKeepTheArenaUntilTheLastGoes) {
+  ArenaRef owner(new RecordArena(1 << 16));
+  RecordArena* arena = owner.get();
+  std::vector<std::pair<ArenaRef, std::byte*>> shares;
+  for (int i = 0; i < 10'000; ++i) {
+    std::byte* block = arena->allocate(16);
+    std::memset(block, i & 0xFF, 16);
+    shares.emplace_back(arena->share(), block);
+  }
+  arena->return_stock();
+  owner = ArenaRef();
+  for (std::size_t i = 0; i < shares.size(); i += 2) shares[i].first = ArenaRef();
+  for (std::size_t i = 1; i < shares.size(); i += 2) {
+    ASSERT_EQ(static_cast<unsigned>(shares[i].second[15]), i & 0xFF) << i;
+  }
+  shares.clear();
 }
 
 }  // namespace
