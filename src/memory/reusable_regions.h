@@ -3,11 +3,11 @@
 // Large regions handed back for the next one who asks, instead of to the kernel.
 //
 // A region of huge pages given back to the kernel and asked for again costs a fault and
-// the zeroing of every page the next user touches: for the records of a 100 MB log, a
-// fifth of the time their parse takes. Pressing "Process" again, or reading the next log,
-// asks for about what the last parse gave back, so the one region given back last is
-// kept and handed out again when it fits. Kept, its pages are marked free for the kernel
-// to take back if memory runs short (MADV_FREE); until it does, reusing them costs
+// the zeroing of every page the next user touches: for the records of a 100 MB log,
+// about a tenth of the time their parse takes. Pressing "Process" again, or reading the
+// next log, asks for about what the last parse gave back, so the one region given back
+// last is kept and handed out again when it fits. Kept, its pages are marked free for the
+// kernel to take back if memory runs short (MADV_FREE); until it does, reusing them costs
 // nothing.
 //
 // Regions come from map_region (see huge_pages.h). A region taken from here is not
