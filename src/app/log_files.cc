@@ -1,7 +1,5 @@
 #include "app/log_files.h"
 
-#include "app/find.h"
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <variant>
 
 #include "app/background_parse.h"
+#include "app/find.h"
 #include "logstore/log_files.h"
 #include "logstore/log_index.h"
 #include "ui/background.h"
