@@ -20,8 +20,6 @@
 #include "engine_log.h"
 #include "logstore/message_rows.h"
 #include "parser/parse_messages.h"
-#include "query/record_source.h"
-#include "query/row_source_messages.h"
 #include "query/search.h"
 
 namespace {
@@ -70,13 +68,13 @@ query::Query parsed(const char* text) {
 }
 
 // `found` gets the number of matches.
-Timing time_search(const char* text, const query::MessageSource& source, std::size_t& found) {
+Timing time_search(const char* text, const logstore::RowSource& source, std::size_t& found) {
   const query::Query query = parsed(text);
   return best_of_three([&] { found = query::find_matches(query, source).size(); });
 }
 
-// A log's bytes cut into messages at every "8=FIX", as an index keeps them: no records.
-class BytesSource final : public query::MessageSource {
+// A log's bytes cut into messages at every "8=FIX", as an index keeps them: no records, no types.
+class BytesSource final : public logstore::RowSource {
  public:
   explicit BytesSource(std::string_view log) : log_(log) {
     for (std::size_t at = log.find("8=FIX"); at != std::string_view::npos; at = log.find("8=FIX", at + 1)) {
@@ -85,38 +83,21 @@ class BytesSource final : public query::MessageSource {
     starts_.push_back(log.size());
   }
   std::size_t size() const override { return starts_.size() - 1; }
-  std::string_view msg_type(std::size_t) const override { return {}; }
-  std::string_view text(std::size_t i) const override { return log_.substr(starts_[i], starts_[i + 1] - starts_[i]); }
-  query::OrderKeys order_keys(std::size_t) const override { return {}; }
-  const parser::FixMessage& record(std::size_t i, parser::FixMessage& scratch) const override {
-    scratch = parser::parse_messages(text(i)).front();
-    return scratch;
+  std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override {
+    return std::make_shared<const parser::FixMessage>(parser::parse_messages(bytes(i)).front());
   }
+  std::string msg_type(std::size_t) const override { return {}; }
+  logstore::OrderIds order_ids(std::size_t) const override { return {}; }
+  std::string source(std::size_t i) const override { return std::string(bytes(i)); }
+  std::string_view msg_type_view(std::size_t, std::string&) const override { return {}; }
+  std::string_view source_view(std::size_t i, std::string&) const override { return bytes(i); }
+  logstore::Growth growth() const override { return {.rows = size(), .settled_rows = size()}; }
 
  private:
+  std::string_view bytes(std::size_t i) const { return log_.substr(starts_[i], starts_[i + 1] - starts_[i]); }
+
   std::string_view log_;
   std::vector<std::size_t> starts_;
-};
-
-// The records with their types in a column of their own, as a file's index keeps them: "35=X"
-// then reads the column and never a record.
-class TypeColumnSource final : public query::MessageSource {
- public:
-  explicit TypeColumnSource(const std::vector<parser::FixMessage>& messages) : records_(messages) {
-    types_.reserve(messages.size());
-    for (const parser::FixMessage& m : messages) types_.emplace_back(m.msg_type);
-  }
-  std::size_t size() const override { return types_.size(); }
-  std::string_view msg_type(std::size_t i) const override { return types_[i]; }
-  std::string_view text(std::size_t i) const override { return records_.text(i); }
-  query::OrderKeys order_keys(std::size_t i) const override { return records_.order_keys(i); }
-  const parser::FixMessage& record(std::size_t i, parser::FixMessage& scratch) const override {
-    return records_.record(i, scratch);
-  }
-
- private:
-  query::RecordSource records_;
-  std::vector<std::string> types_;
 };
 
 }  // namespace
@@ -136,36 +117,25 @@ int main(int argc, char** argv) {
   messages.reserve(wanted);
   for (std::size_t i = 0; messages.size() < wanted; ++i) messages.push_back(messages[i % distinct]);
   messages.resize(wanted);
-  const query::RecordSource records(messages);
   std::printf("%zu parsed messages (%zu distinct)\n", messages.size(), distinct);
 
-  std::size_t found = 0;
-  std::printf("  %-40s %10s %10s %9s\n", "query", "wall ms", "cpu ms", "matches");
-  for (const char* text : {"35=D", "35=8 150=2", "rejected", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
-    const Timing t = time_search(text, records, found);
-    std::printf("  %-40s %10.1f %10.1f %9zu%s\n", text, t.wall, t.cpu, found,
-                std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
-                                                 : "");
+  // The records as the window holds a paste: rows with their types in a column beside them.
+  {
+    const logstore::MessageRows rows(std::move(messages));
+    std::size_t found = 0;
+    std::printf("  %-40s %10s %10s %9s\n", "query", "wall ms", "cpu ms", "matches");
+    for (const char* text : {"35=D", "35=8 150=2", "rejected", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
+      const Timing t = time_search(text, rows, found);
+      std::printf("  %-40s %10.1f %10.1f %9zu%s\n", text, t.wall, t.cpu, found,
+                  std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
+                                                   : "");
+    }
   }
-  // The same records as the window holds a paste: rows behind the interface the find bar reads.
-  const logstore::MessageRows rows(messages);
-  const query::RowSourceMessages shown(rows);
-  for (const char* text : {"35=D", "rejected"}) {
-    const Timing t = time_search(text, shown, found);
-    std::printf("  %-40s %10.1f %10.1f %9zu%s\n", (std::string(text) + ", as the window holds a paste").c_str(), t.wall,
-                t.cpu, found,
-                std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
-                                                 : "");
-  }
-  const TypeColumnSource column(messages);
-  const Timing typed = time_search("35=D", column, found);
-  std::printf("  %-40s %10.1f %10.1f %9zu  (goal 50 ms: %s)\n", "35=D, types in a column", typed.wall, typed.cpu, found,
-              typed.cpu <= 50.0 ? "met" : "MISSED");
-  std::vector<parser::FixMessage>().swap(messages);
 
   // Bytes: a word over a large log, message by message, against one memmem over the whole.
   const std::string log = test_support::engine_log({.bytes = megabytes * 1'000'000});
   const BytesSource bytes(log);
+  std::size_t found = 0;
   std::printf("%.0f MB log, %zu messages\n", static_cast<double>(log.size()) / 1e6, bytes.size());
   for (const char* word : {"\"no such word\"", "collar", "1352157882577"}) {
     const Timing word_time = time_search(word, bytes, found);

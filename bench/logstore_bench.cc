@@ -33,7 +33,6 @@
 #include "engine_log.h"
 #include "logstore/log_index.h"
 #include "query/query.h"
-#include "query/row_source_messages.h"
 #include "query/search.h"
 
 namespace {
@@ -194,9 +193,8 @@ int main(int argc, char** argv) {
   auto time_find = [&](const char* text) {
     namespace query = tagwright::query;
     const query::Query wanted = *query::parse_query(text).query;
-    const query::RowSourceMessages source(*two.index);
     const double find_cpu_start = cpu_seconds();
-    const std::size_t matches = query::find_matches(wanted, source).size();
+    const std::size_t matches = query::find_matches(wanted, *two.index).size();
     return std::pair(cpu_seconds() - find_cpu_start, matches);
   };
   const auto [type_seconds, type_matches] = time_find("35=D");

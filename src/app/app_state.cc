@@ -12,7 +12,7 @@ namespace tagwright::app {
 AppState use_app_state(const dictionary::Vocabulary& vocabulary, const PreferencesState& preferences) {
   AppState state;
   state.input_text = ui::use_signal(std::string());
-  state.messages = ui::use_signal(components::LogRows());
+  state.messages = ui::use_signal(logstore::LogRows());
   state.selected_index = ui::use_signal(std::optional<std::size_t>());
   state.skip_heartbeats = ui::use_signal(false);
   state.skip_common_fields = ui::use_signal(false);
@@ -53,15 +53,15 @@ void set_input_text(const AppState& state, const std::string& text) {
   state.input_text.update([&](std::string& value) { value.assign(text); });
 }
 
-void show_messages(const AppState& state, components::LogRows messages) {
+void show_messages(const AppState& state, logstore::LogRows messages) {
   begin_load(state);
   if (!state.notice.peek().empty()) state.notice.set(std::string());
   if (!state.open_file.peek().empty()) state.open_file.set(std::string());
   if (state.open_index.peek() != nullptr) state.open_index.set(nullptr);
-  components::LogRows old;
+  logstore::LogRows old;
   // A search reading the old list stops first.
   state.list_guard.peek()->replace_list();
-  state.messages.update([&](components::LogRows& shown) {
+  state.messages.update([&](logstore::LogRows& shown) {
     old = std::move(shown);
     shown = std::move(messages);
   });
@@ -80,7 +80,7 @@ bool is_current_load(const AppState& state, std::uint64_t generation) {
   return state.load_generation.peek() == generation;
 }
 
-std::optional<parser::FixMessage> selected_message(const components::LogRows& messages,
+std::optional<parser::FixMessage> selected_message(const logstore::LogRows& messages,
                                                    std::optional<std::size_t> selected_index) {
   if (!selected_index || *selected_index >= messages.size()) return std::nullopt;
   return *messages.message(*selected_index);

@@ -12,7 +12,7 @@
 #include "app/follow_refresh.h"
 #include "app/list_guard.h"
 #include "app/preferences.h"
-#include "components/common/log_rows.h"
+#include "logstore/log_rows.h"
 #include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
 #include "parser/fix_message.h"
@@ -25,7 +25,7 @@ struct AppState {
   // The text input's content.
   ui::Signal<std::string> input_text;
   // The messages of the last Process or Sample data.
-  ui::Signal<components::LogRows> messages;
+  ui::Signal<logstore::LogRows> messages;
   // A position in `messages` (whatever the timeline hides); none when nothing is selected.
   ui::Signal<std::optional<std::size_t>> selected_index;
   // The panels' checkboxes. No button changes them.
@@ -82,7 +82,7 @@ void set_input_text(const AppState& state, const std::string& text);
 // Shows `messages` in the timeline with nothing selected, as the last load; a load still parsing
 // in the background will not replace them. The list they replace is freed, and the file they came
 // from is closed.
-void show_messages(const AppState& state, components::LogRows messages);
+void show_messages(const AppState& state, logstore::LogRows messages);
 // Starts a new load: the ones before it can no longer show anything. Its number.
 std::uint64_t begin_load(const AppState& state);
 // Whether load `generation` is still the last one started.
@@ -90,7 +90,7 @@ bool is_current_load(const AppState& state, std::uint64_t generation);
 
 // A copy of the message at `selected_index`, or none when nothing is selected or the index lies at
 // or beyond the end of the list.
-std::optional<parser::FixMessage> selected_message(const components::LogRows& messages,
+std::optional<parser::FixMessage> selected_message(const logstore::LogRows& messages,
                                                    std::optional<std::size_t> selected_index);
 
 }  // namespace tagwright::app

@@ -60,7 +60,7 @@ std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, cons
 void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t generation,
                  std::vector<parser::FixMessage> messages, std::function<void(std::size_t count)> shown) {
   // The rows are made here: making them reads every record once, too long for the UI thread.
-  auto rows = std::make_shared<components::LogRows>(std::move(messages));
+  auto rows = std::make_shared<logstore::LogRows>(std::move(messages));
   job.post([state, generation, rows, shown = std::move(shown)] {
     if (!is_current_load(state, generation)) {
       // A later load came first; the stale list is freed off the UI thread too.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <utility>
 
-#include "query/row_source_messages.h"
 #include "query/search.h"
 #include "ui/background.h"
 
@@ -40,17 +39,16 @@ void start_search(const AppState& state, query::Query query) {
   const std::uint64_t list = guard.list();
   const std::uint64_t search = guard.begin_search();
   // The job holds the rows it searches: they stay readable even after the list shown is replaced.
-  components::LogRows rows = state.messages.peek();
+  logstore::LogRows rows = state.messages.peek();
   const std::size_t count = rows.size();
   std::shared_ptr<ListGuard> keep = state.list_guard.peek();
   ui::run_in_background([state, keep, list, search, rows = std::move(rows), count, query = std::move(query)](ui::BackgroundJob& job) {
     query::Search run(query, count);
-    const query::RowSourceMessages source(rows.source());
     const auto started = Clock::now();
     auto reported = started;
     while (!run.done()) {
       if (job.cancelled()) return;
-      const bool read = keep->read(list, search, [&] { run.advance(source, SEARCH_STEP); });
+      const bool read = keep->read(list, search, [&] { run.advance(rows.source(), SEARCH_STEP); });
       if (!read) return;  // a newer search or another list: this result would show nothing
       const auto now = Clock::now();
       if (!run.done() && now - started >= QUIET_SEARCH && now - reported >= PROGRESS_EVERY) {

@@ -76,7 +76,7 @@ struct OpenLoad {
   void grew(const Growth& growth, bool done, bool holds_messages) {
     if (!current()) return;
     if (!shown && (growth.rows >= 2 || (done && growth.rows == 1 && holds_messages))) {
-      show_messages(state, components::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
+      show_messages(state, logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
       generation = state.load_generation.peek();
       state.open_file.set(name);
       state.open_index.set(index);
@@ -84,7 +84,7 @@ struct OpenLoad {
       shown = true;
     } else if (shown) {
       // The same rows, more of them: the timeline renders again for the new count.
-      state.messages.update([](components::LogRows&) {});
+      state.messages.update([](logstore::LogRows&) {});
     }
     if (done && state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
     if (done && *stop) {
@@ -129,7 +129,7 @@ struct FollowRun {
       // A file being opened meanwhile keeps Escape for itself; it replaces this one soon.
       if (state.stop_reading.peek() == nullptr) state.stop_reading.set(stop);
     }
-    state.messages.update([](components::LogRows&) {});
+    state.messages.update([](logstore::LogRows&) {});
     state.notice.set(reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth)));
   }
 
@@ -143,12 +143,12 @@ struct FollowRun {
     const std::string& name = state.open_file.peek();
     if (after.epoch != before.epoch) {
       if (!restart_told) state.selected_index.set(std::nullopt);
-      state.messages.update([](components::LogRows&) {});
+      state.messages.update([](logstore::LogRows&) {});
       search_new_list(state);
       state.notice.set(*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
                              : restarted_notice(name, after.bytes_total, after.rows));
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
-      state.messages.update([](components::LogRows&) {});
+      state.messages.update([](logstore::LogRows&) {});
       state.notice.set(opened_notice(name, after.bytes_total, after.rows));
     }
     if (again) follow_open_file(state);

@@ -17,9 +17,9 @@ namespace {
 constexpr std::size_t LONG_LIST = 10'000;
 }  // namespace
 
-void release_rows(components::LogRows rows) {
+void release_rows(logstore::LogRows rows) {
   if (rows.size() < LONG_LIST || !rows.sole_owner()) return;
-  auto held = std::make_shared<components::LogRows>(std::move(rows));
+  auto held = std::make_shared<logstore::LogRows>(std::move(rows));
   ui::run_in_background([held = std::move(held)](ui::BackgroundJob&) mutable {
     held.reset();
     release_freed_memory();

@@ -12,7 +12,7 @@ namespace {
 // The shown messages' texts, one after another: parse_messages cuts them into the same messages
 // (each begins with "8=FIX" and holds no other cut), so a Logon's DefaultApplVerID still reaches
 // the messages after it.
-std::string shown_log(const components::LogRows& rows) {
+std::string shown_log(const logstore::LogRows& rows) {
   std::string log;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     log.append(rows.message(i)->fields.source());
@@ -28,10 +28,10 @@ void set_vocabulary(const AppState& state, const dictionary::Vocabulary& vocabul
   state.vocabulary.set(&vocabulary);
   if (const std::shared_ptr<logstore::LogIndex>& index = state.open_index.peek()) {
     index->set_vocabulary(vocabulary);
-    state.messages.update([](components::LogRows&) {});  // the rows read again render again
+    state.messages.update([](logstore::LogRows&) {});  // the rows read again render again
     return;
   }
-  const components::LogRows& shown = state.messages.peek();
+  const logstore::LogRows& shown = state.messages.peek();
   if (shown.size() == 0) return;
   const std::optional<std::size_t> selected = state.selected_index.peek();
   const std::string notice = state.notice.peek();

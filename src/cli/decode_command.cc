@@ -28,7 +28,7 @@
 #include "dictionary/dictionary_choice.h"
 #include "dictionary/standard_dictionary.h"
 #include "parser/message_parser.h"
-#include "query/record_source.h"
+#include "logstore/message_rows.h"
 #include "query/search.h"
 #include "version.h"
 
@@ -131,7 +131,7 @@ class Printer {
       write(message);
     } else if (filter_->has_order_terms()) {
       held_.push_back(message);
-    } else if (matcher_->holds(query::RecordSource(std::span(&message, 1)), 0)) {
+    } else if (matcher_->holds(message)) {
       write(message);
     }
   }
@@ -146,8 +146,8 @@ class Printer {
 
   void finish() {
     if (filter_ != nullptr && filter_->has_order_terms()) {
-      for (std::size_t i : query::find_matches(*filter_, query::RecordSource(held_))) write(held_[i]);
-      held_.clear();
+      const logstore::MessageRows held(std::exchange(held_, {}));
+      for (std::size_t i : query::find_matches(*filter_, held)) write(*held.message(i));
     }
     pause();
   }

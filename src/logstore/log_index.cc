@@ -16,7 +16,6 @@
 #include <thread>
 #include <utility>
 
-#include "dictionary/tags.h"
 #include "logstore/log_files.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
@@ -610,25 +609,24 @@ std::string LogIndex::msg_type(std::size_t i) const {
 OrderIds LogIndex::order_ids(std::size_t i) const {
   std::uint64_t size = 0;
   const Entry entry = state_->entry(i, size);
-  auto value = [&](IndexedTag tag, std::string_view from_record_tag) -> std::string {
-    const auto spot = static_cast<std::size_t>(tag);
-    if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
-      if (entry.spot_size[spot] == 0) return {};
-      return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
-    }
-    std::string_view found;
-    const std::shared_ptr<const parser::FixMessage> record = message(i);
-    for (const parser::FixField& field : record->fields) {
-      if (field.tag == from_record_tag) found = field.value;
-    }
-    return std::string(found);
+  // The entry holds where each value lies unless the message gave it no room (a value too long,
+  // or no spots at all): then the record answers.
+  auto spotted = [&](IndexedTag tag) {
+    return !(entry.flags & Entry::NO_SPOTS) && entry.spot_size[static_cast<std::size_t>(tag)] != Entry::LONG_SIZE_MARK;
   };
-  return {value(IndexedTag::client_order_id, tags::CL_ORD_ID.text),
-          value(IndexedTag::orig_client_order_id, tags::ORIG_CL_ORD_ID.text),
-          value(IndexedTag::order_id, tags::ORDER_ID.text)};
+  if (!spotted(IndexedTag::client_order_id) || !spotted(IndexedTag::orig_client_order_id) ||
+      !spotted(IndexedTag::order_id)) {
+    return order_ids_of(*message(i));
+  }
+  auto value = [&](IndexedTag tag) -> std::string {
+    const auto spot = static_cast<std::size_t>(tag);
+    if (entry.spot_size[spot] == 0) return {};
+    return state_->read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
+  };
+  return {value(IndexedTag::client_order_id), value(IndexedTag::orig_client_order_id), value(IndexedTag::order_id)};
 }
 
-std::string LogIndex::text(std::size_t i) const {
+std::string LogIndex::source(std::size_t i) const {
   std::uint64_t size = 0;
   const Entry entry = state_->entry(i, size);
   return chunk_text(state_->read(entry.start, size), entry.flags);
@@ -659,7 +657,7 @@ std::string_view LogIndex::msg_type_view(std::size_t i, std::string& scratch) co
   return scratch;
 }
 
-std::string_view LogIndex::text_view(std::size_t i, std::string& scratch) const {
+std::string_view LogIndex::source_view(std::size_t i, std::string& scratch) const {
   std::uint64_t size = 0;
   std::uint64_t epoch = 0;
   const Entry entry = state_->entry(i, size, &epoch);

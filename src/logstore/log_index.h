@@ -1,6 +1,6 @@
 #pragma once
 
-// A log read from files: an index over their memory-mapped bytes, built on background threads,
+// A log read from files: an index over their bytes, built on background threads,
 // whose records are parsed only when read. See row_source.h for what a reader sees.
 //
 //   auto opened = LogIndex::open({"fix.log"}, {.on_change = [](const Growth& g) { ... }});
@@ -89,9 +89,9 @@ class LogIndex final : public RowSource {
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override;
   std::string msg_type(std::size_t i) const override;
   OrderIds order_ids(std::size_t i) const override;
-  std::string text(std::size_t i) const override;
+  std::string source(std::size_t i) const override;
   std::string_view msg_type_view(std::size_t i, std::string& scratch) const override;
-  std::string_view text_view(std::size_t i, std::string& scratch) const override;
+  std::string_view source_view(std::size_t i, std::string& scratch) const override;
   Growth growth() const override;
 
   struct State;

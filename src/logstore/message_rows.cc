@@ -1,27 +1,9 @@
 #include "logstore/message_rows.h"
 
-#include "dictionary/tags.h"
-
 #include <algorithm>
 #include <utility>
 
 namespace tagwright::logstore {
-namespace {
-
-// The value of the last field with `tag`, as the parser\'s summary members pick theirs.
-std::string last_value(const parser::FixMessage& message, std::string_view tag) {
-  std::string_view value;
-  for (const parser::FixField& field : message.fields) {
-    if (field.tag == tag) value = field.value;
-  }
-  return std::string(value);
-}
-
-}  // namespace
-
-OrderIds order_ids_of(const parser::FixMessage& message) {
-  return {std::string(message.client_order_id), last_value(message, tags::ORIG_CL_ORD_ID.text), last_value(message, tags::ORDER_ID.text)};
-}
 
 MessageRows::MessageRows(std::vector<parser::FixMessage> messages)
     : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))) {
@@ -57,13 +39,12 @@ std::string_view MessageRows::msg_type_view(std::size_t i, std::string&) const {
 }
 
 OrderIds MessageRows::order_ids(std::size_t i) const {
-  const parser::FixMessage& message = messages_->at(i);
-  return order_ids_of(message);
+  return order_ids_of(messages_->at(i));
 }
 
-std::string MessageRows::text(std::size_t i) const { return std::string(messages_->at(i).fields.source()); }
+std::string MessageRows::source(std::size_t i) const { return std::string(messages_->at(i).fields.source()); }
 
-std::string_view MessageRows::text_view(std::size_t i, std::string&) const { return messages_->at(i).fields.source(); }
+std::string_view MessageRows::source_view(std::size_t i, std::string&) const { return messages_->at(i).fields.source(); }
 
 Growth MessageRows::growth() const {
   Growth growth;

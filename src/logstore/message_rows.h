@@ -9,9 +9,6 @@
 
 namespace tagwright::logstore {
 
-// A parsed record's ClOrdID, OrigClOrdID and OrderID: the last occurrence of each tag.
-OrderIds order_ids_of(const parser::FixMessage& message);
-
 // The rows of a log parsed whole (a paste, the sample session): a fixed list, settled from the
 // start. message(i) hands out the held record itself, without a copy. Making one reads every
 // record once (for its types): make a long list off the UI thread.
@@ -24,9 +21,9 @@ class MessageRows final : public RowSource {
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override;
   std::string msg_type(std::size_t i) const override;
   OrderIds order_ids(std::size_t i) const override;
-  std::string text(std::size_t i) const override;
+  std::string source(std::size_t i) const override;
   std::string_view msg_type_view(std::size_t i, std::string& scratch) const override;
-  std::string_view text_view(std::size_t i, std::string& scratch) const override;
+  std::string_view source_view(std::size_t i, std::string& scratch) const override;
   Growth growth() const override;
 
  private:

@@ -4,8 +4,8 @@
 //
 // Two kinds of log stand behind this interface:
 //  - a paste: records parsed whole, held in memory (MessageRows);
-//  - a file (or several files read in order as one log): an index over memory-mapped bytes whose
-//    records are parsed only when read (LogIndex). Such a log may still be growing: while it is
+//  - a file (or several files read in order as one log): an index over its bytes, read as needed,
+//    whose records are parsed only when read (LogIndex). Such a log may still be growing: while it is
 //    first indexed (on background threads) and while it is followed.
 //
 // Row i of either is exactly the record parse_messages gives as its i-th message for the same text.
@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "logstore/order_ids.h"
 #include "parser/fix_message.h"
 
 namespace tagwright::logstore {
@@ -46,16 +47,6 @@ struct Growth {
   friend bool operator==(const Growth&, const Growth&) = default;
 };
 
-// The values that tie a message to an order's life, as parse_message would read them (the last
-// occurrence of each tag wins; empty when the tag does not occur).
-struct OrderIds {
-  std::string client_order_id;       // ClOrdID (11)
-  std::string orig_client_order_id;  // OrigClOrdID (41)
-  std::string order_id;              // OrderID (37)
-
-  friend bool operator==(const OrderIds&, const OrderIds&) = default;
-};
-
 class RowSource {
  public:
   virtual ~RowSource() = default;
@@ -74,19 +65,19 @@ class RowSource {
   // Row i's ClOrdID, OrigClOrdID and OrderID, without parsing the row.
   virtual OrderIds order_ids(std::size_t i) const = 0;
 
-  // Row i's text as the parser reads it: "8=FIX..." with its fields separated by "|" (equal to
-  // message(i)->fields.source()).
-  virtual std::string text(std::size_t i) const = 0;
+  // Row i's source text as the parser reads it: "8=FIX..." with its fields separated by "|" (equal
+  // to message(i)->fields.source()).
+  virtual std::string source(std::size_t i) const = 0;
 
-  // The same values as msg_type(i) and text(i), as views for a reader that goes through many rows:
+  // The same values as msg_type(i) and source(i), as views for a reader that goes through many rows:
   // a source that holds them returns a view of its own (no copy); another fills `scratch` and
   // returns a view of it. The view holds while the source lives and `scratch` is untouched.
   virtual std::string_view msg_type_view(std::size_t i, std::string& scratch) const {
     scratch = msg_type(i);
     return scratch;
   }
-  virtual std::string_view text_view(std::size_t i, std::string& scratch) const {
-    scratch = text(i);
+  virtual std::string_view source_view(std::size_t i, std::string& scratch) const {
+    scratch = source(i);
     return scratch;
   }
 

@@ -33,10 +33,10 @@ void OrderChains::unite(std::uint32_t a, std::uint32_t b) {
   if (a != b) parent_[b] = a;
 }
 
-void OrderChains::add(const OrderKeys& keys) {
-  const std::uint32_t client = node_of(client_ids_, keys.client_order_id);
-  const std::uint32_t original = node_of(client_ids_, keys.orig_client_order_id);
-  const std::uint32_t order = node_of(order_ids_, keys.order_id);
+void OrderChains::add(const logstore::OrderIds& ids) {
+  const std::uint32_t client = node_of(client_ids_, ids.client_order_id);
+  const std::uint32_t original = node_of(client_ids_, ids.orig_client_order_id);
+  const std::uint32_t order = node_of(order_ids_, ids.order_id);
   unite(client, original);
   unite(client != NONE ? client : original, order);
   message_id_.push_back(client != NONE ? client : original != NONE ? original : order);

@@ -8,7 +8,7 @@
 // OrderID "1" is not a ClOrdID "1".
 //
 //   OrderChains chains;
-//   for (i = 0 .. n) chains.add(source.order_keys(i));   // in message order
+//   for (i = 0 .. n) chains.add(rows.order_ids(i));   // in message order
 //   chains.chain_of("ORD42");                            // positions, ascending
 //
 // Union-find over the IDs: adding is amortised constant time per message, chain_of is one pass.
@@ -21,14 +21,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "query/message_source.h"
+#include "logstore/order_ids.h"
 
 namespace tagwright::query {
 
 class OrderChains {
  public:
   // The next message's IDs (the first call is message 0).
-  void add(const OrderKeys& keys);
+  void add(const logstore::OrderIds& ids);
   // The messages added so far.
   std::size_t size() const { return message_id_.size(); }
   // The positions of the messages tied to `id`, as a ClOrdID or as an OrderID, ascending.

@@ -15,6 +15,37 @@ bool has_field(const parser::FixMessage& message, const FieldTerm& term) {
                      [&](const parser::FixField& f) { return f.tag == term.tag && f.value == term.value; });
 }
 
+// A message at hand, as a stream gives it.
+struct RecordRow {
+  const parser::FixMessage& message;
+
+  std::string_view msg_type() const { return message.msg_type; }
+  std::string_view source() const { return message.fields.source(); }
+  const parser::FixMessage& record() const { return message; }
+};
+
+// A row of a log: its values are copied out (a file's) or viewed (a paste's) only when a term asks,
+// and the record is parsed only for a term that needs it.
+class SourceRow {
+ public:
+  SourceRow(const logstore::RowSource& rows, std::size_t i, std::string& type_scratch, std::string& source_scratch)
+      : rows_(rows), i_(i), type_scratch_(type_scratch), source_scratch_(source_scratch) {}
+
+  std::string_view msg_type() const { return rows_.msg_type_view(i_, type_scratch_); }
+  std::string_view source() const { return rows_.source_view(i_, source_scratch_); }
+  const parser::FixMessage& record() const {
+    if (!record_) record_ = rows_.message(i_);
+    return *record_;
+  }
+
+ private:
+  const logstore::RowSource& rows_;
+  std::size_t i_;
+  std::string& type_scratch_;
+  std::string& source_scratch_;
+  mutable std::shared_ptr<const parser::FixMessage> record_;
+};
+
 }  // namespace
 
 Search::Search(Query query, std::size_t count)
@@ -25,7 +56,8 @@ Search::Search(Query query, std::size_t count)
   if (count_ == 0) phase_ = Phase::done;
 }
 
-bool Search::holds(const MessageSource& source, std::size_t i) const {
+template <typename Row>
+bool Search::holds_terms(const Row& row, std::size_t i) const {
   std::size_t word = 0;
   std::size_t order = 0;
   for (const Term& term : query_.terms) {
@@ -33,10 +65,10 @@ bool Search::holds(const MessageSource& source, std::size_t i) const {
     if (const auto* field = std::get_if<FieldTerm>(&term)) {
       // The type is a column of every source; a message has one MsgType field unless it is
       // malformed, so the type it is shown with answers for it without parsing.
-      held = field->tag == MSG_TYPE_TAG && !field->value.empty() ? source.msg_type(i) == field->value
-                                                                  : has_field(source.record(i, scratch_), *field);
+      held = field->tag == MSG_TYPE_TAG && !field->value.empty() ? row.msg_type() == field->value
+                                                                  : has_field(row.record(), *field);
     } else if (std::holds_alternative<WordTerm>(term)) {
-      held = words_[word++].found_in(source.text(i));
+      held = words_[word++].found_in(row.source());
     } else {
       held = in_order_[order++][i];
     }
@@ -44,6 +76,8 @@ bool Search::holds(const MessageSource& source, std::size_t i) const {
   }
   return true;
 }
+
+bool Search::holds(const parser::FixMessage& message) const { return holds_terms(RecordRow{message}, 0); }
 
 void Search::finish_chains() {
   for (const Term& term : query_.terms) {
@@ -55,10 +89,10 @@ void Search::finish_chains() {
   chains_ = OrderChains();
 }
 
-bool Search::advance(const MessageSource& source, std::size_t budget) {
+bool Search::advance(const logstore::RowSource& rows, std::size_t budget) {
   const std::size_t end = std::min(count_, next_ + budget);
   if (phase_ == Phase::chains) {
-    for (; next_ < end; ++next_) chains_.add(source.order_keys(next_));
+    for (; next_ < end; ++next_) chains_.add(rows.order_ids(next_));
     if (next_ == count_) {
       finish_chains();
       phase_ = Phase::test;
@@ -66,7 +100,7 @@ bool Search::advance(const MessageSource& source, std::size_t budget) {
     }
   } else if (phase_ == Phase::test) {
     for (; next_ < end; ++next_) {
-      if (holds(source, next_)) matches_.push_back(next_);
+      if (holds_terms(SourceRow(rows, next_, type_scratch_, source_scratch_), next_)) matches_.push_back(next_);
     }
     if (next_ == count_) phase_ = Phase::done;
   }
@@ -80,9 +114,9 @@ double Search::fraction() const {
   return (before + static_cast<double>(next_) / static_cast<double>(count_)) / passes;
 }
 
-std::vector<std::size_t> find_matches(const Query& query, const MessageSource& source) {
-  Search search(query, source.size());
-  while (!search.advance(source, source.size())) {
+std::vector<std::size_t> find_matches(const Query& query, const logstore::RowSource& rows) {
+  Search search(query, rows.size());
+  while (!search.advance(rows, rows.size())) {
   }
   return search.matches();
 }

@@ -3,18 +3,23 @@
 // Runs a query over a log, in steps, so that a long search can be spread out, reported on and
 // stopped between steps:
 //
-//   Search search(query, source.size());
-//   while (!search.advance(source, 65536)) report(search.fraction());
+//   Search search(query, rows.size());
+//   while (!search.advance(rows, 65536)) report(search.fraction());
 //   search.matches();
 //
 // With order: terms the log is read twice: once to tie every message's order IDs together, once
-// to test the messages. The source must hold the same messages throughout.
+// to test the messages. The rows must stay the same throughout.
+//
+// Each term is answered by the cheapest thing a row offers: "35=D" by its MsgType, which a file's
+// index keeps without parsing, a word by the row's source text, "order:" by its order IDs; only
+// other TAG=VALUE terms parse the row.
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
-#include "query/message_source.h"
+#include "logstore/row_source.h"
+#include "parser/fix_message.h"
 #include "query/order_chains.h"
 #include "query/query.h"
 #include "query/word_search.h"
@@ -25,20 +30,25 @@ class Search {
  public:
   Search(Query query, std::size_t count);
 
-  // Reads up to `budget` more messages of `source`; true once the search is done.
-  bool advance(const MessageSource& source, std::size_t budget);
+  // Reads up to `budget` more rows; true once the search is done. One search reads from one
+  // thread at a time.
+  bool advance(const logstore::RowSource& rows, std::size_t budget);
   bool done() const { return phase_ == Phase::done; }
   // How much of the work is done, from 0 to 1.
   double fraction() const;
   // The positions of the matching messages found so far, ascending.
   const std::vector<std::size_t>& matches() const { return matches_; }
-  // Whether message `i` of `source` holds every term, for a query without order: terms (those
-  // need the whole log read first): one message at a time, as a stream goes by.
-  bool holds(const MessageSource& source, std::size_t i) const;
+  // Whether `message` holds every term, for a query without order: terms (those need the whole log
+  // read first): one message at a time, as a stream goes by.
+  bool holds(const parser::FixMessage& message) const;
 
  private:
   enum class Phase { chains, test, done };
   void finish_chains();
+  // Whether the message at `i` holds every term, each value asked of `row` only when a term needs
+  // it (see search.cc).
+  template <typename Row>
+  bool holds_terms(const Row& row, std::size_t i) const;
 
   Query query_;
   std::size_t count_;
@@ -49,10 +59,12 @@ class Search {
   // Per OrderTerm, in order, whether each message is in that order's life.
   std::vector<std::vector<bool>> in_order_;
   std::vector<std::size_t> matches_;
-  mutable parser::FixMessage scratch_;
+  // Room for the rows' values that a source copies out (a file's MsgType and text).
+  std::string type_scratch_;
+  std::string source_scratch_;
 };
 
 // The whole search at once.
-std::vector<std::size_t> find_matches(const Query& query, const MessageSource& source);
+std::vector<std::size_t> find_matches(const Query& query, const logstore::RowSource& rows);
 
 }  // namespace tagwright::query

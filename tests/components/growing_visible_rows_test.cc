@@ -34,7 +34,7 @@ class GrowingTypes final : public logstore::RowSource {
     return types.at(i);
   }
   logstore::OrderIds order_ids(std::size_t) const override { return {}; }
-  std::string text(std::size_t i) const override { return "35=" + types.at(i); }
+  std::string source(std::size_t i) const override { return "35=" + types.at(i); }
   logstore::Growth growth() const override {
     logstore::Growth growth;
     growth.epoch = epoch;
@@ -69,7 +69,7 @@ TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhat
       {"appended after the restart", {"0", "0", "D", "AA", "0 ", "A"}, 6, 2, 3},
   };
   auto source = std::make_shared<GrowingTypes>();
-  const LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
+  const logstore::LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
   GrowingVisibleRows kept;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -86,7 +86,7 @@ TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhat
 
 TEST(GrowingVisibleRows, ALookKeepsItsPositionsWhateverLaterLooksFind) {
   auto source = std::make_shared<GrowingTypes>();
-  const LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
+  const logstore::LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
   GrowingVisibleRows kept;
   source->types = {"D", "0", "8", "D"};
   source->settled = 3;
@@ -115,10 +115,10 @@ TEST(GrowingVisibleRows, AnotherListIsReadWhole) {
   second->types = {"0", "D", "0", "D"};
   second->settled = 4;
   GrowingVisibleRows kept;
-  EXPECT_EQ(positions_of(kept.look(LogRows(std::shared_ptr<const logstore::RowSource>(first)))),
+  EXPECT_EQ(positions_of(kept.look(logstore::LogRows(std::shared_ptr<const logstore::RowSource>(first)))),
             (std::vector<std::size_t>{0, 1, 2}));
   // The same epoch and more settled rows: nothing but the identity of the list tells them apart.
-  EXPECT_EQ(positions_of(kept.look(LogRows(std::shared_ptr<const logstore::RowSource>(second)))),
+  EXPECT_EQ(positions_of(kept.look(logstore::LogRows(std::shared_ptr<const logstore::RowSource>(second)))),
             (std::vector<std::size_t>{1, 3}));
 }
 

@@ -35,7 +35,7 @@ std::vector<FixMessage> messages_of_types(const std::vector<std::string>& types)
 // The timeline mounted alone, with its three values owned by the test.
 struct Timeline {
   ui::TestRenderer r;
-  ui::Signal<LogRows> messages = r.signal(LogRows());
+  ui::Signal<logstore::LogRows> messages = r.signal(logstore::LogRows());
   ui::Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
   ui::Signal<bool> skip = r.signal(false);
 
@@ -486,7 +486,7 @@ namespace {
 // the selection into view.
 struct FoundTimeline {
   ui::TestRenderer r;
-  ui::Signal<LogRows> messages = r.signal(LogRows());
+  ui::Signal<logstore::LogRows> messages = r.signal(logstore::LogRows());
   ui::Signal<std::optional<std::size_t>> selected = r.signal(std::optional<std::size_t>());
   ui::Signal<bool> skip = r.signal(false);
   ui::Signal<std::shared_ptr<const std::vector<std::size_t>>> only =

@@ -10,14 +10,14 @@
 
 namespace tagwright::gui_test {
 
-ui::Signal<components::LogRows>& panel_messages() {
-  static ui::Signal<components::LogRows> messages;
+ui::Signal<logstore::LogRows>& panel_messages() {
+  static ui::Signal<logstore::LogRows> messages;
   return messages;
 }
 
 ui::Node render_panels(const ui::NoProps&) {
   auto& messages = panel_messages();
-  messages = ui::use_signal(components::LogRows());
+  messages = ui::use_signal(logstore::LogRows());
   const auto selected_index = ui::use_signal(std::optional<std::size_t>());
   const auto skip_heartbeats = ui::use_signal(false);
   const auto skip_common_fields = ui::use_signal(false);

@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "components/common/log_rows.h"
+#include "logstore/log_rows.h"
 #include "parser/fix_message.h"
 #include "ui/ui.h"
 
 namespace tagwright::gui_test {
 
 // The list the panels show; bound once `panels` has rendered (one window at a time).
-ui::Signal<components::LogRows>& panel_messages();
+ui::Signal<logstore::LogRows>& panel_messages();
 
 ui::Node render_panels(const ui::NoProps&);
 inline constexpr ui::Component<ui::NoProps> panels{"Tagwright::tests::panels", render_panels};

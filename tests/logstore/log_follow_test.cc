@@ -152,12 +152,12 @@ TEST_F(FollowedFile, RowsARestartTookAwayReadAsEmpty) {
   ASSERT_EQ(index->refresh().rows, 1u);
   for (const std::size_t gone : {std::size_t{1}, std::size_t{2}}) {
     SCOPED_TRACE(gone);
-    EXPECT_EQ(index->text(gone), "");
+    EXPECT_EQ(index->source(gone), "");
     EXPECT_EQ(index->msg_type(gone), "");
     EXPECT_EQ(index->order_ids(gone), OrderIds{});
     EXPECT_TRUE(index->message(gone)->fields.empty());
   }
-  EXPECT_THROW(index->text(3), std::out_of_range) << "a row that never was";
+  EXPECT_THROW(index->source(3), std::out_of_range) << "a row that never was";
   EXPECT_EQ(differs_from_file(*index), "") << "the rows there are still read";
 }
 

@@ -10,14 +10,14 @@ namespace {
 
 using Positions = std::vector<std::size_t>;
 
-OrderChains chains_of(const std::vector<OrderKeys>& log) {
+OrderChains chains_of(const std::vector<logstore::OrderIds>& log) {
   OrderChains chains;
-  for (const OrderKeys& keys : log) chains.add(keys);
+  for (const logstore::OrderIds& keys : log) chains.add(keys);
   return chains;
 }
 
 // (11, 41, 37) of each message.
-const std::vector<OrderKeys> LIFE = {
+const std::vector<logstore::OrderIds> LIFE = {
     {"A", "", ""},     // 0 NewOrderSingle A
     {"A", "", "X1"},   // 1 ER new: the broker's OrderID X1
     {"Z", "", ""},     // 2 another order

@@ -7,7 +7,7 @@
 
 #include "app/sample_messages.h"
 #include "parser/parse_messages.h"
-#include "query/record_source.h"
+#include "logstore/message_rows.h"
 
 namespace tagwright::query {
 namespace {
@@ -23,6 +23,11 @@ Query parsed(const std::string& text) {
 const std::vector<parser::FixMessage>& sample() {
   static const std::vector<parser::FixMessage> messages = parser::parse_messages(app::sample_text());
   return messages;
+}
+
+const logstore::MessageRows& sample_rows() {
+  static const logstore::MessageRows rows(sample());
+  return rows;
 }
 
 // The sample session, by position: 0, 1 logons; 2, 3 heartbeats; 4 NewOrderSingle MSFT, 5 and 6
@@ -63,39 +68,48 @@ TEST(FindMatches, MatchesTheSampleSessionTermByTerm) {
       {"order:1352157882577 14=10000", {6}},
       {"order:nope", {}},
   };
-  const RecordSource source(sample());
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(find_matches(parsed(text), source), expected);
+    EXPECT_EQ(find_matches(parsed(text), sample_rows()), expected);
+    // A stream's messages one at a time, for a query without order: terms.
+    if (parsed(text).has_order_terms()) continue;
+    const Search matcher(parsed(text), 0);
+    Positions held;
+    for (std::size_t i = 0; i < sample().size(); ++i) {
+      if (matcher.holds(sample()[i])) held.push_back(i);
+    }
+    EXPECT_EQ(held, expected);
   }
 }
 
-// A source that parses nothing: asked for a record, it fails the test.
-class IndexLikeSource final : public MessageSource {
+// Rows that parse nothing, as a file's index answers types, texts and order IDs: asked for a
+// record, they fail the test.
+class IndexLikeRows final : public logstore::RowSource {
  public:
-  explicit IndexLikeSource(const std::vector<parser::FixMessage>& messages) : records_(messages) {}
-  std::size_t size() const override { return records_.size(); }
-  std::string_view msg_type(std::size_t i) const override { return records_.msg_type(i); }
-  std::string_view text(std::size_t i) const override { return records_.text(i); }
-  OrderKeys order_keys(std::size_t i) const override { return records_.order_keys(i); }
-  const parser::FixMessage& record(std::size_t i, parser::FixMessage& scratch) const override {
+  explicit IndexLikeRows(const logstore::RowSource& rows) : rows_(rows) {}
+  std::size_t size() const override { return rows_.size(); }
+  std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override {
     ADD_FAILURE() << "record " << i << " parsed";
-    return records_.record(i, scratch);
+    return rows_.message(i);
   }
+  std::string msg_type(std::size_t i) const override { return rows_.msg_type(i); }
+  logstore::OrderIds order_ids(std::size_t i) const override { return rows_.order_ids(i); }
+  std::string source(std::size_t i) const override { return rows_.source(i); }
+  logstore::Growth growth() const override { return rows_.growth(); }
 
  private:
-  RecordSource records_;
+  const logstore::RowSource& rows_;
 };
 
 TEST(FindMatches, AnswersTypesWordsAndOrdersWithoutParsingARecord) {
-  const IndexLikeSource source(sample());
+  const IndexLikeRows source(sample_rows());
   EXPECT_EQ(find_matches(parsed("35=F"), source), (Positions{12, 14}));
   EXPECT_EQ(find_matches(parsed("spy 35=8"), source), (Positions{11}));
   EXPECT_EQ(find_matches(parsed("order:5"), source), (Positions{10, 11, 12, 14}));
 }
 
 TEST(Search, InStepsFindsWhatOneGoFindsAndReportsItsWayToTheEnd) {
-  const RecordSource source(sample());
+  const logstore::RowSource& source = sample_rows();
   for (const std::string text : {"35=8", "order:1352157912357 spy", "nothing-like-this"}) {
     for (std::size_t budget : {1, 4, 100}) {
       SCOPED_TRACE(text + " in steps of " + std::to_string(budget));
@@ -115,8 +129,7 @@ TEST(Search, InStepsFindsWhatOneGoFindsAndReportsItsWayToTheEnd) {
 }
 
 TEST(Search, AnEmptyLogIsDoneAtOnce) {
-  const std::vector<parser::FixMessage> none;
-  const RecordSource source(none);
+  const logstore::MessageRows source({});
   Search search(parsed("order:1 35=D"), 0);
   EXPECT_TRUE(search.done());
   EXPECT_TRUE(search.advance(source, 10));

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "components/common/log_rows.h"
+#include "logstore/log_rows.h"
 
 namespace tagwright::components::timeline {
 
@@ -37,7 +37,7 @@ struct ShownPositions {
 class GrowingVisibleRows {
  public:
   // The rows of `messages` whose type " Skip heartbeats" does not hide.
-  ShownPositions look(const LogRows& messages);
+  ShownPositions look(const logstore::LogRows& messages);
 
  private:
   std::weak_ptr<const logstore::RowSource> source_;

@@ -72,7 +72,7 @@ struct ShownRows {
 
 Node render_timeline_panel(const TimelinePanelProps& props) {
   const bool skip_heartbeats = props.skip_heartbeats.get();
-  const LogRows& messages = props.messages.get();
+  const logstore::LogRows& messages = props.messages.get();
   // The rows are built after this render returns, and again whenever the list's window moves, so
   // they hold what they need by value: the handles and the shown positions. The positions are
   // kept until the list or the filter changes: a click on a row of millions renders the panel

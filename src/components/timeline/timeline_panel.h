@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "components/common/log_rows.h"
+#include "logstore/log_rows.h"
 #include "ui/ui.h"
 
 namespace tagwright::components::timeline {
@@ -16,7 +16,7 @@ namespace tagwright::components::timeline {
 // click) and the flag (checkbox) itself. Props are equal when the handles name the same values.
 struct TimelinePanelProps {
   // The rows; a source that grows is written again (its version moves) when it has grown.
-  ui::Signal<LogRows> messages;
+  ui::Signal<logstore::LogRows> messages;
   // A position in the full list, whatever the filter hides; none when nothing is selected.
   ui::Signal<std::optional<std::size_t>> selected_index;
   ui::Signal<bool> skip_heartbeats;

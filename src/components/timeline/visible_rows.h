@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "components/common/log_rows.h"
+#include "logstore/log_rows.h"
 
 namespace tagwright::components::timeline {
 
@@ -18,6 +18,6 @@ bool is_skipped_msg_type(std::string_view msg_type);
 
 // The positions in `messages` of the rows the timeline shows, ascending: all of them, or with
 // `skip_heartbeats` set those whose type is not skipped.
-std::vector<std::size_t> visible_rows(const LogRows& messages, bool skip_heartbeats);
+std::vector<std::size_t> visible_rows(const logstore::LogRows& messages, bool skip_heartbeats);
 
 }  // namespace tagwright::components::timeline

@@ -6,7 +6,7 @@
 // growing at the end (a file still being indexed or followed).
 //
 //   LogRows rows = parser::parse_messages(text);     // a parsed list
-//   LogRows rows(std::shared_ptr<const logstore::RowSource>(index));
+//   LogRows rows(std::shared_ptr<const RowSource>(index));
 //   for (std::size_t i = 0; i < rows.size(); ++i) rows.message(i)->sender ...
 
 #include <cstddef>
@@ -17,7 +17,7 @@
 #include "logstore/row_source.h"
 #include "parser/fix_message.h"
 
-namespace tagwright::components {
+namespace tagwright::logstore {
 
 class LogRows {
  public:
@@ -26,7 +26,7 @@ class LogRows {
   // The messages of a log parsed whole.
   LogRows(std::vector<parser::FixMessage> messages);  // NOLINT: implicit on purpose, a list is rows
   // The rows of any source.
-  explicit LogRows(std::shared_ptr<const logstore::RowSource> source);
+  explicit LogRows(std::shared_ptr<const RowSource> source);
 
   std::size_t size() const { return source_->size(); }
   bool empty() const { return size() == 0; }
@@ -34,9 +34,9 @@ class LogRows {
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const { return source_->message(i); }
   // Row i's MsgType (35), without parsing the row.
   std::string msg_type(std::size_t i) const { return source_->msg_type(i); }
-  const logstore::RowSource& source() const { return *source_; }
+  const RowSource& source() const { return *source_; }
   // Names the rows without keeping them: once no value holds them, it names nothing.
-  std::weak_ptr<const logstore::RowSource> handle() const { return source_; }
+  std::weak_ptr<const RowSource> handle() const { return source_; }
   // True when this value holds the only reference to its rows.
   bool sole_owner() const { return source_.use_count() == 1; }
 
@@ -44,7 +44,7 @@ class LogRows {
   friend bool operator==(const LogRows& a, const LogRows& b) { return a.source_ == b.source_; }
 
  private:
-  std::shared_ptr<const logstore::RowSource> source_;
+  std::shared_ptr<const RowSource> source_;
 };
 
-}  // namespace tagwright::components
+}  // namespace tagwright::logstore
