@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/message_checks.h"
-#include "dictionary/message_dictionaries.h"
+#include "checks/message_checks.h"
+#include "checks/message_dictionaries.h"
 #include "dictionary/vocabulary.h"
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(a.tag == b.tag && a.value == b.value, "the standard dictionaries keep every tag and value");
       check(!a.tag_name.empty(), "every field has a name, if only \"Unknown\"");
     }
-    const auto dictionaries = tagwright::dictionary::message_dictionaries(standard, named[i]);
-    const auto checks = tagwright::dictionary::check_message(named[i], dictionaries);
+    const auto dictionaries = tagwright::checks::message_dictionaries(standard, named[i]);
+    const auto checks = tagwright::checks::check_message(named[i], dictionaries);
     (void)checks.failed();
   }
 

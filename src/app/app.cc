@@ -3,7 +3,7 @@
 #include "app/app_state.h"
 #include "app/desktop.h"
 #include "app/find.h"
-#include "app/log_files.h"
+#include "app/open_files.h"
 #include "app/log_input.h"
 #include "app/paste_notice.h"
 #include "app/preferences.h"

@@ -4,9 +4,10 @@
 
 #include "app/app.h"
 #include "app/find.h"
-#include "app/log_files.h"
+#include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/vocabulary_switch.h"
+#include "format/fix_text.h"
 
 namespace tagwright::app {
 
@@ -72,11 +73,7 @@ std::optional<std::string> Desktop::selected_message_as_fix() const {
   if (!state_) return std::nullopt;
   const auto message = selected_message(state_->messages.peek(), state_->selected_index.peek());
   if (!message) return std::nullopt;
-  std::string text;
-  for (const parser::FixField& field : message->fields) {
-    text.append(field.tag).append("=").append(field.value).push_back('\x01');
-  }
-  return text;
+  return format::fix_text(*message);
 }
 
 ui::RootComponent app_on_desktop(std::shared_ptr<Desktop> desktop) {

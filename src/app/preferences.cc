@@ -5,7 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/vocabulary_switch.h"
-#include "dictionary/dictionary_choice.h"
+#include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
 
 namespace tagwright::app {

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/dictionary_choice.h"
+#include "app/saved_dictionary_choice.h"
 #include "dictionary/quickfix_xml.h"
 #include "dictionary/vocabulary.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/message_checks.h"
+#include "checks/message_checks.h"
 #include "parser/fix_message.h"
 
 namespace tagwright::cli {
@@ -15,7 +15,7 @@ namespace tagwright::cli {
 //   "no BodyLength(9)"
 //   "missing required field OrdType(40)"
 // Empty when the message passes.
-std::vector<std::string> check_faults(const parser::FixMessage& message, const dictionary::MessageChecks& checks,
-                                      dictionary::DictionaryList dictionaries);
+std::vector<std::string> check_faults(const parser::FixMessage& message, const checks::MessageChecks& checks,
+                                      checks::DictionaryList dictionaries);
 
 }  // namespace tagwright::cli

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "cli/check_report.h"
-#include "cli/json_line.h"
-#include "components/detail/raw_text.h"
-#include "dictionary/message_checks.h"
-#include "dictionary/message_dictionaries.h"
+#include "format/json_line.h"
+#include "format/raw_text.h"
+#include "checks/message_checks.h"
+#include "checks/message_dictionaries.h"
 #include "logstore/log_files.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
-#include "dictionary/dictionary_choice.h"
+#include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
 #include "parser/message_parser.h"
 #include "logstore/message_rows.h"
@@ -165,9 +165,9 @@ class Printer {
   std::vector<std::string> faults(const parser::FixMessage& message) const {
     std::vector<const dictionary::FixDictionary*> dictionaries;
     if (check_.vocabulary != nullptr && check_.vocabulary->mode() != dictionary::DictionaryMode::built_in) {
-      dictionaries = dictionary::message_dictionaries(*check_.vocabulary, message);
+      dictionaries = checks::message_dictionaries(*check_.vocabulary, message);
     }
-    const dictionary::MessageChecks checks = dictionary::check_message(message, dictionaries);
+    const checks::MessageChecks checks = checks::check_message(message, dictionaries);
     return checks.failed() ? check_faults(message, checks, dictionaries) : std::vector<std::string>();
   }
 
@@ -178,11 +178,11 @@ class Printer {
       if (faults_found.empty()) return;
     }
     if (json_) {
-      append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
+      format::append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
     } else {
       if (printed_ != 0) out_.append(newline_ended_ ? "\n" : "\n\n");
       newline_ended_ = false;
-      components::detail::append_raw_text(out_, message);
+      format::append_raw_text(out_, message);
       for (const std::string& fault : faults_found) out_.append("\n  ! ").append(fault);
     }
     ++printed_;

@@ -212,13 +212,6 @@ std::optional<std::string> piece_chunk(const Piece& piece) {
   return chunk_text(trimmed, piece.has_delimiters ? 0 : Entry::IN_PLACE);
 }
 
-std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag) {
-  const auto spot = static_cast<std::size_t>(tag);
-  if (entry.flags & Entry::NO_SPOTS || entry.spot_size[spot] == Entry::LONG_SIZE_MARK) return std::nullopt;
-  if (entry.spot_size[spot] == 0) return std::string_view{};
-  return raw.substr(entry.spot_offset[spot], entry.spot_size[spot]);
-}
-
 std::optional<std::string_view> short_msg_type(const Entry& entry) {
   const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
   const std::uint16_t size = entry.spot_size[spot];

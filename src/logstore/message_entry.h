@@ -55,7 +55,4 @@ std::optional<std::string_view> short_msg_type(const Entry& entry);
 // The chunk of a piece that is not blank (its text trimmed, then as chunk_text), or none.
 std::optional<std::string> piece_chunk(const Piece& piece);
 
-// The value at a spot of `raw`, or none when the entry cannot tell (read it from the record).
-std::optional<std::string_view> spot_value(const Entry& entry, std::string_view raw, IndexedTag tag);
-
 }  // namespace tagwright::logstore

@@ -71,8 +71,6 @@ class PieceScanner {
   std::uint64_t cuts() const { return cuts_; }
   // Where the bytes that arrived end.
   std::uint64_t end() const { return buffer_start_ + buffer_.size(); }
-  // Where the open piece starts, and whether an "8=FIX" lies before it.
-  std::uint64_t piece_start() const { return piece_start_; }
 
  private:
   friend struct PieceWalk;

@@ -169,7 +169,6 @@ class Element {
     return attributes_;
   }
   const std::string* attribute(std::string_view name) const;
-  const std::optional<std::string>& controlled_value() const { return value_; }
   const std::optional<bool>& controlled_checked() const { return checked_; }
   std::uint64_t focus_request() const { return focus_request_; }
   std::uint64_t show_row_request() const { return show_row_request_; }

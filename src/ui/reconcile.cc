@@ -13,10 +13,21 @@
 
 namespace tagwright::ui {
 
-namespace {
-
 using detail::Overloaded;
 
+namespace {
+
+std::size_t index_in_parent(const Mounted& mounted) {
+  const auto& siblings = mounted.parent->children;
+  const auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](const auto& sibling) { return sibling.get() == &mounted; });
+  return static_cast<std::size_t>(it - siblings.begin());
+}
+
+}  // namespace
+
+// Whether `node` can patch `mounted` in place: the same kind of node, an element of the same tag
+// (both spacers or neither), the same component.
 bool compatible(const Mounted& mounted, const Node& node) {
   using Kind = Mounted::Kind;
   return std::visit(
@@ -46,15 +57,6 @@ std::optional<NodeId> first_dom(const Mounted& mounted) {
   }
   return std::nullopt;
 }
-
-std::size_t index_in_parent(const Mounted& mounted) {
-  const auto& siblings = mounted.parent->children;
-  const auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [&](const auto& sibling) { return sibling.get() == &mounted; });
-  return static_cast<std::size_t>(it - siblings.begin());
-}
-
-}  // namespace
 
 NodeId Runtime::Impl::dom_parent(const Mounted& mounted) const {
   for (const Mounted* up = mounted.parent; up != nullptr; up = up->parent) {
@@ -126,41 +128,61 @@ void Runtime::Impl::patch(Mounted& mounted, Node& node) {
 }
 
 void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
-  const NodeId id = mounted.id;
+  patch_attributes(mounted, element);
+  patch_controlled(mounted, element);
+  patch_listeners(mounted, element);
 
+  // Asked once per request: the element keeps its request while it is rendered again for
+  // anything else.
+  if (element.focus_request() != 0 && element.focus_request() != mounted.focus_request) emit(edit::Focus{mounted.id});
+  mounted.focus_request = element.focus_request();
+
+  reconcile_children(mounted, element.child_nodes());
+
+  if (element.show_row_request() != 0 && element.show_row_request() != mounted.show_row_request) {
+    show_row(first_list(mounted), element.row_to_show());
+  }
+  mounted.show_row_request = element.show_row_request();
+}
+
+void Runtime::Impl::patch_attributes(Mounted& mounted, Element& element) {
   for (const auto& attribute : element.attributes()) {
     const auto old = std::find_if(
         mounted.attributes.begin(), mounted.attributes.end(),
         [&](const auto& existing) { return existing.first == attribute.first; });
     if (old == mounted.attributes.end() || old->second != attribute.second) {
-      emit(edit::SetAttr{id, attribute.first, attribute.second});
+      emit(edit::SetAttr{mounted.id, attribute.first, attribute.second});
     }
   }
   for (const auto& [name, value] : mounted.attributes) {
-    if (element.attribute(name) == nullptr) emit(edit::RemoveAttr{id, name});
+    if (element.attribute(name) == nullptr) emit(edit::RemoveAttr{mounted.id, name});
   }
   mounted.attributes = detail::ElementParts::take_attributes(element);
+}
 
-  // Controlled properties go out only when the page holds something else; a value the page
-  // just reported is therefore never sent back.
+// Controlled properties go out only when the page holds something else; a value the page just
+// reported is therefore never sent back. A spacer's height goes out when it changed.
+void Runtime::Impl::patch_controlled(Mounted& mounted, Element& element) {
   mounted.rendered_value = detail::ElementParts::take_value(element);
   if (mounted.rendered_value && *mounted.rendered_value != mounted.page_value) {
     mounted.page_value = *mounted.rendered_value;
-    emit(edit::SetValue{id, mounted.page_value});
+    emit(edit::SetValue{mounted.id, mounted.page_value});
   }
   mounted.rendered_checked = element.controlled_checked();
   if (mounted.rendered_checked && *mounted.rendered_checked != mounted.page_checked) {
     mounted.page_checked = *mounted.rendered_checked;
-    emit(edit::SetChecked{id, mounted.page_checked});
+    emit(edit::SetChecked{mounted.id, mounted.page_checked});
   }
 
   if (element.spacer_height() && element.spacer_height() != mounted.spacer_height) {
-    emit(edit::SetHeight{id, *element.spacer_height()});
+    emit(edit::SetHeight{mounted.id, *element.spacer_height()});
   }
   mounted.spacer_height = element.spacer_height();
+}
 
-  // The element listens to the events it has handlers for, and to scroll when it holds a list
-  // that is windowed now.
+// The element listens to the events it has handlers for, and to scroll when it holds a list that
+// is windowed now; a listener whose paste limit or keys changed is told again.
+void Runtime::Impl::patch_listeners(Mounted& mounted, Element& element) {
   std::vector<EventType> wanted;
   const Handlers& handlers = std::as_const(element).handlers();
   if (handlers.click) wanted.push_back(EventType::click);
@@ -183,146 +205,16 @@ void Runtime::Impl::patch_element(Mounted& mounted, Element& element) {
     if (std::find(mounted.listening.begin(), mounted.listening.end(), event) ==
             mounted.listening.end() ||
         (event == EventType::paste && paste_limit_changed) || (event == EventType::keydown && keys_changed)) {
-      emit(listen_edit(id, event, handlers));
+      emit(listen_edit(mounted.id, event, handlers));
     }
   }
   for (EventType event : mounted.listening) {
     if (std::find(wanted.begin(), wanted.end(), event) == wanted.end()) {
-      emit(edit::Unlisten{id, event});
+      emit(edit::Unlisten{mounted.id, event});
     }
   }
   mounted.listening = std::move(wanted);
   mounted.handlers = std::move(element.handlers());
-
-  // Asked once per request: the element keeps its request while it is rendered again for
-  // anything else.
-  if (element.focus_request() != 0 && element.focus_request() != mounted.focus_request) emit(edit::Focus{id});
-  mounted.focus_request = element.focus_request();
-
-  reconcile_children(mounted, element.child_nodes());
-
-  if (element.show_row_request() != 0 && element.show_row_request() != mounted.show_row_request) {
-    show_row(first_list(mounted), element.row_to_show());
-  }
-  mounted.show_row_request = element.show_row_request();
-}
-
-std::vector<Node> Runtime::Impl::expand_rows(const WindowedRows& rows, const ListWindow& window) {
-  std::vector<Node> nodes;
-  nodes.reserve(window.last - window.first + 2);
-  if (window.windowed) nodes.emplace_back(spacer(window.top_spacer));
-  for (std::size_t i = window.first; i < window.last; ++i) nodes.push_back(make_row(rows, i));
-  if (window.windowed) nodes.emplace_back(spacer(window.bottom_spacer));
-  return nodes;
-}
-
-void Runtime::Impl::patch_rows(Mounted& list, WindowedRows& rows, RowsChanged changed) {
-  if (rows.count != list.row_count || rows.options != list.options) {
-    list.heights.reset(rows.count, rows.options.estimated_row_height);
-  }
-  list.row_count = rows.count;
-  list.options = rows.options;
-  const ListWindow window = compute_list_window(list.heights, list.view, rows.options);
-  const bool overlap = std::max(window.first, list.window.first) < std::min(window.last, list.window.last);
-  if (window.windowed && list.window.windowed && overlap) {
-    shift_rows(list, rows, window, changed);
-  } else {
-    // Into or out of windowing, a list rendered whole, or a jump (the scroll bar dragged, Home or
-    // End) that keeps no row: position by position, so that the page rewrites the nodes it has
-    // rather than building every row afresh.
-    std::vector<Node> nodes = expand_rows(rows, window);
-    reconcile_children(list, nodes);
-  }
-  const bool moved = window.first != list.window.first;
-  list.window = window;
-  list.rows = std::move(rows.row);
-  const NodeId container = dom_parent(list);
-  if (moved) emit(edit::ListRows{container, window.first});
-  if (list.pending_scroll) {
-    list.pending_scroll->container = container;
-    emit(*list.pending_scroll);
-    list.pending_scroll.reset();
-  }
-}
-
-// Row `row` as the list's function makes it, with hooks refused while it runs.
-Node Runtime::Impl::make_row(const WindowedRows& rows, std::size_t row) {
-  Instance* const outer = building_rows_of_;
-  building_rows_of_ = rendering_;
-  Node node = rows.row(row);
-  building_rows_of_ = outer;
-  return node;
-}
-
-std::unique_ptr<Mounted> Runtime::Impl::build_row(Mounted& list, const WindowedRows& rows, std::size_t row) {
-  Node node = make_row(rows, row);
-  return create(&list, node);
-}
-
-// A windowed list whose window moved and kept some rows: rows that stay keep their page nodes (and, when their
-// component rendered, are patched with what they render now), rows that left are removed and rows
-// that came are built, so that a scroll step costs the rows it brings and a node in the page
-// always stands for the same row.
-void Runtime::Impl::shift_rows(Mounted& list, WindowedRows& rows, const ListWindow& window, RowsChanged changed) {
-  auto& children = list.children;
-  Node top = spacer(window.top_spacer);
-  Node bottom = spacer(window.bottom_spacer);
-  patch(*children.front(), top);
-  patch(*children.back(), bottom);
-
-  const ListWindow old = list.window;
-  const std::size_t keep_first = std::max(old.first, window.first);
-  const std::size_t keep_last = std::min(old.last, window.last);
-
-  std::vector<std::unique_ptr<Mounted>> next;
-  next.reserve(window.last - window.first + 2);
-  next.push_back(std::move(children.front()));
-  std::unique_ptr<Mounted> bottom_spacer = std::move(children.back());
-  const auto old_row = [&](std::size_t i) -> std::unique_ptr<Mounted>& { return children[1 + i - old.first]; };
-
-  for (std::size_t i = old.first; i < old.last; ++i) {
-    if (i >= keep_first && i < keep_last) continue;
-    retire(*old_row(i));
-    remove(*old_row(i));
-  }
-  std::optional<NodeId> before = first_dom(*old_row(keep_first));
-  if (!before) before = bottom_spacer->id;
-  for (std::size_t i = window.first; i < keep_first; ++i) {
-    next.push_back(build_row(list, rows, i));
-    attach(*next.back(), before);
-  }
-  for (std::size_t i = keep_first; i < keep_last; ++i) {
-    std::unique_ptr<Mounted>& row = old_row(i);
-    if (changed == RowsChanged::no) {
-      next.push_back(std::move(row));
-      continue;
-    }
-    Node node = make_row(rows, i);
-    if (compatible(*row, node)) {
-      patch(*row, node);
-    } else {
-      std::unique_ptr<Mounted> fresh = create(&list, node);
-      attach(*fresh, first_dom(*row));
-      remove(*row);
-      row = std::move(fresh);
-    }
-    next.push_back(std::move(row));
-  }
-  for (std::size_t i = keep_last; i < window.last; ++i) {
-    next.push_back(build_row(list, rows, i));
-    attach(*next.back(), bottom_spacer->id);
-  }
-  next.push_back(std::move(bottom_spacer));
-  children = std::move(next);
-}
-
-// The click and right-click handlers of a row leaving the page, kept a little while for clicks
-// already on their way.
-void Runtime::Impl::retire(Mounted& row) {
-  if (row.kind == Mounted::Kind::element && (row.handlers.click || row.handlers.context_menu)) {
-    retired_[row.id] = Retired{row.handlers.click, row.handlers.context_menu, seq_ + 1};
-  }
-  for (const auto& child : row.children) retire(*child);
 }
 
 // Builds the page nodes of a new subtree. Elements get their own children attached at once;

@@ -113,6 +113,10 @@ inline edit::Listen listen_edit(NodeId id, EventType event, const Handlers& hand
 
 // The first list in a subtree (the node itself included), or null.
 Mounted* first_list(Mounted& node);
+// The first page node of a subtree, if it has any.
+std::optional<NodeId> first_dom(const Mounted& mounted);
+// Whether `node` can be patched into `mounted` in place (see reconcile.cc).
+bool compatible(const Mounted& mounted, const Node& node);
 
 class Runtime::Impl final : public detail::SignalStore {
  public:
@@ -176,6 +180,9 @@ class Runtime::Impl final : public detail::SignalStore {
   void reconcile_children(Mounted& parent, std::vector<Node>& nodes);
   void patch(Mounted& mounted, Node& node);
   void patch_element(Mounted& mounted, Element& element);
+  void patch_attributes(Mounted& mounted, Element& element);
+  void patch_controlled(Mounted& mounted, Element& element);
+  void patch_listeners(Mounted& mounted, Element& element);
   // Whether the rows may render differently than last time: yes when their component rendered,
   // no when only the window moved (a row reads nothing that changed, or its component would be
   // rendering).

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "awkward_logs.h"
-#include "cli/json_line.h"
-#include "components/detail/raw_text.h"
+#include "format/json_line.h"
+#include "format/raw_text.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
 
@@ -162,10 +162,10 @@ std::string printed(const std::vector<FixMessage>& messages, bool json) {
   std::string out;
   for (std::size_t i = 0; i < messages.size(); ++i) {
     if (json) {
-      tagwright::cli::append_json_line(out, messages[i]);
+      tagwright::format::append_json_line(out, messages[i]);
     } else {
       if (i != 0) out.append("\n\n");
-      tagwright::components::detail::append_raw_text(out, messages[i]);
+      tagwright::format::append_raw_text(out, messages[i]);
     }
   }
   if (!json && !messages.empty()) out.push_back('\n');

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "components/detail/detail_panel.h"
-#include "components/detail/raw_text.h"
+#include "format/raw_text.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/standard_dictionary.h"
 #include "dictionary/text_ids.h"
@@ -186,7 +186,7 @@ TEST(DetailChecks, RawTextStaysTheMessageAsItIs) {
   const FixMessage message = parser::parse_message("8=FIX.4.4|9=1|35=D|453=3|448=X|10=000|");
   Detail d(message, &vocabulary);
   d.r.click(d.r.get_by_text("Raw Text"));
-  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(message));
+  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), format::raw_text(message));
 }
 
 TEST(DetailChecks, BuiltInOrNoVocabularyShowsTheFieldsAsTheyAre) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/sample_messages.h"
-#include "components/detail/raw_text.h"
+#include "format/raw_text.h"
 #include "parser/parse_message.h"
 #include "ui/page_script.h"
 #include "ui/test_renderer.h"
@@ -191,7 +191,7 @@ TEST(DetailPanel, SkipCommonFieldsFiltersTheTableOnly) {
 
   // The raw text keeps every field.
   d.r.click(d.tab("Raw Text"));
-  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(new_order()));
+  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), format::raw_text(new_order()));
 
   d.r.click(d.tab("Table"));
   d.r.change(d.checkbox(), false);
@@ -225,7 +225,7 @@ TEST(DetailPanel, RawTextViewShowsTheMessageAsTextWithACopyButton) {
   EXPECT_EQ(wrap.children()[0]->attr("class"), "raw-text-toolbar");
   EXPECT_EQ(wrap.children()[1]->tag(), "pre");
   EXPECT_EQ(wrap.children()[1]->attr("class"), "raw-text");
-  EXPECT_EQ(wrap.children()[1]->text_content(), raw_text(message));
+  EXPECT_EQ(wrap.children()[1]->text_content(), format::raw_text(message));
   EXPECT_TRUE(wrap.children()[1]->text_content().starts_with("NewOrderSingle:\n  BeginString(8) >> FIX.4.1\n"));
   EXPECT_EQ(d.copy_button().tag(), "button");
   EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copy");
@@ -238,8 +238,8 @@ TEST(DetailPanel, CopyWritesTheRawTextAndTurnsTheButtonIntoCopied) {
   d.r.click(d.tab("Raw Text"));
   d.r.click(d.copy_button());
   ASSERT_EQ(d.r.scripts().size(), 1u);
-  EXPECT_EQ(d.r.scripts()[0], ui::clipboard_write_script(raw_text(message)));
-  EXPECT_EQ(clipboard_text_of(d.r.scripts()[0]), raw_text(message));
+  EXPECT_EQ(d.r.scripts()[0], ui::clipboard_write_script(format::raw_text(message)));
+  EXPECT_EQ(clipboard_text_of(d.r.scripts()[0]), format::raw_text(message));
   EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copied");
   EXPECT_EQ(d.copy_button().text_content(), "Copied!");
 
@@ -253,7 +253,7 @@ TEST(DetailPanel, CopyWritesTheRawTextAndTurnsTheButtonIntoCopied) {
   EXPECT_EQ(d.copy_button().text_content(), "Copied!");
   // ...and Copy then copies that message.
   d.r.click(d.copy_button());
-  EXPECT_EQ(clipboard_text_of(d.r.scripts().back()), raw_text(parser::parse_message(app::SAMPLE_MESSAGES[0])));
+  EXPECT_EQ(clipboard_text_of(d.r.scripts().back()), format::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[0])));
 
   // "Table" leaves it; "Raw Text" resets it.
   d.r.click(d.tab("Table"));
@@ -289,7 +289,7 @@ TEST(DetailPanel, CopyDeliversExactlyTheRawTextForAwkwardValues) {
     d.r.click(d.copy_button());
     ASSERT_EQ(d.r.scripts().size(), 1u);
     const std::string copied = clipboard_text_of(d.r.scripts()[0]);
-    EXPECT_EQ(copied, raw_text(message));
+    EXPECT_EQ(copied, format::raw_text(message));
     EXPECT_NE(copied.find(value), std::string::npos);
   }
 }
@@ -385,7 +385,7 @@ TEST(DetailPanel, MessagesWithThousandsOfFieldsPutOnlyTheRowsNearTheViewIntoTheP
   EXPECT_DOUBLE_EQ(spacer_total() + static_cast<double>(rows.size()) * ROW_HEIGHT, (ENTRIES + 1) * ROW_HEIGHT);
 
   d.r.click(d.tab("Raw Text"));
-  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), raw_text(message));
+  EXPECT_EQ(d.r.get("pre.raw-text").text_content(), format::raw_text(message));
 }
 
 // The field table is a grid for screen readers, like the timeline but not focusable; clipped

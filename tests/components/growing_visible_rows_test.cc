@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "components/timeline/visible_rows.h"
+#include "logstore/message_rows.h"
 
 namespace tagwright::components::timeline {
 namespace {
@@ -50,6 +50,38 @@ std::vector<std::size_t> positions_of(const ShownPositions& shown) {
   return positions;
 }
 
+// The positions a filter over the whole list gives: every row but Heartbeats ("0") and Logons
+// ("A"), those types exactly.
+std::vector<std::size_t> shown_of(const std::vector<std::string>& types) {
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (types[i] != "0" && types[i] != "A") shown.push_back(i);
+  }
+  return shown;
+}
+
+TEST(GrowingVisibleRows, HidesHeartbeatsAndLogonsOnly) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> types;
+    std::vector<std::size_t> rows;
+  };
+  const Case cases[] = {
+      {"empty list", {}, {}},
+      {"positions in the full list", {"A", "0", "D", "0", "8"}, {2, 4}},
+      {"only heartbeats and logons", {"0", "A", "A", "0"}, {}},
+      {"test request stays", {"0", "1", "0"}, {1}},
+      {"padded and longer types stay", {"00", "A ", "0A", "", "0"}, {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<parser::FixMessage> messages(c.types.size());
+    for (std::size_t i = 0; i < c.types.size(); ++i) messages[i].msg_type = c.types[i];
+    GrowingVisibleRows kept;
+    EXPECT_EQ(positions_of(kept.look(logstore::LogRows(std::move(messages)))), c.rows);
+  }
+}
+
 TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhatMayHaveChanged) {
   struct Step {
     const char* what;
@@ -79,7 +111,7 @@ TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhat
     source->reads = 0;
     const ShownPositions shown = kept.look(rows);
     const std::size_t reads = source->reads;
-    EXPECT_EQ(positions_of(shown), visible_rows(rows, true));
+    EXPECT_EQ(positions_of(shown), shown_of(step.now));
     EXPECT_LE(reads, step.most_reads);
   }
 }

@@ -21,7 +21,7 @@
 #include "app/sample_messages.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
-#include "components/detail/raw_text.h"
+#include "format/raw_text.h"
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
 #include "awkward_texts.h"
@@ -86,7 +86,7 @@ TEST(AppWindow, SampleDataSkipHeartbeatsSelectSkipCommonFieldsCopyAndClear) {
 
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
-  const std::string expected = components::detail::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4]));
+  const std::string expected = format::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4]));
   EXPECT_EQ(window.text("pre.raw-text"), expected);
   window.click(".raw-text-toolbar button");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copied!"));
@@ -209,7 +209,7 @@ TEST(AppWindow, CopyPutsExactlyTheRawTextOnTheClipboard) {
   for (const auto& c : test_support::awkward_texts()) {
     SCOPED_TRACE(c.name);
     const parser::FixMessage message = parser::parse_message("8=FIX.4.4|35=D|58=<" + c.text + ">|");
-    const std::string expected = components::detail::raw_text(message);
+    const std::string expected = format::raw_text(message);
     ASSERT_NE(expected.find(c.text), std::string::npos);
     g_message.set(message);
     window.settle();
@@ -253,7 +253,7 @@ TEST(AppWindow, AMessageWithThousandsOfFieldsKeepsOnlyTheRowsInViewInThePage) {
 
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
-  EXPECT_EQ(window.text("pre.raw-text"), components::detail::raw_text(message));
+  EXPECT_EQ(window.text("pre.raw-text"), format::raw_text(message));
 }
 
 // What the page shows of the application's state: the whole document, the text input's value
@@ -292,7 +292,7 @@ TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
 
   EXPECT_EQ(page_state(window), before);
   EXPECT_EQ(window.count(".panel-timeline .row-selected"), 1);
-  EXPECT_EQ(window.text("pre.raw-text"), components::detail::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4])));
+  EXPECT_EQ(window.text("pre.raw-text"), format::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4])));
   // And it goes on working: Table shows the selected message's fields, still filtered.
   window.click(".view-tabs .tab-btn:nth-child(1)");
   ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
@@ -490,7 +490,7 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
 
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
-  const std::string expected = components::detail::raw_text(parser::parse_message(chunk));
+  const std::string expected = format::raw_text(parser::parse_message(chunk));
   EXPECT_EQ(window.text("pre.raw-text"), expected);
   window.click(".raw-text-toolbar button");
   std::string clipboard;

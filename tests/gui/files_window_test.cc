@@ -16,7 +16,7 @@
 
 #include "app/desktop.h"
 #include "app/background_parse.h"
-#include "app/log_files.h"
+#include "app/open_files.h"
 #include "app/preferences.h"
 #include "desktop/desktop_window.h"
 #include "engine_log.h"

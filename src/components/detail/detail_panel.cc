@@ -8,11 +8,11 @@
 
 #include "components/common/grid_cell.h"
 #include "components/detail/group_rows.h"
-#include "components/detail/raw_text.h"
+#include "format/raw_text.h"
 #include "components/detail/shown_fields.h"
 #include "components/detail/tag_badge_class.h"
-#include "dictionary/message_checks.h"
-#include "dictionary/message_dictionaries.h"
+#include "checks/message_checks.h"
+#include "checks/message_dictionaries.h"
 #include "dictionary/tags.h"
 #include "ui/page_script.h"
 
@@ -106,7 +106,7 @@ std::string joined_classes(std::string a, std::string_view b) {
 // The message with the rows a richer vocabulary shows of it.
 struct CheckedTable {
   FixMessage message;
-  dictionary::MessageChecks checks;
+  checks::MessageChecks checks;
   std::vector<const dictionary::FixDictionary*> dictionaries;
   std::vector<CheckedRow> rows;
   ShowOrderLife show_order_life;
@@ -116,7 +116,7 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
   const CheckedRow& shown = table.rows[row];
   switch (shown.kind) {
     case CheckedRow::Kind::entry: {
-      const dictionary::GroupPlace& place = table.checks.layout[shown.field];
+      const checks::GroupPlace& place = table.checks.layout[shown.field];
       return table_row(row, joined_classes("group-entry", depth_class(shown.depth)))
           .children(el("span").cls("group-entry-label").attr("role", "gridcell").text(entry_text(place)),
                     wrapping_cell(place.lacks_delimiter ? LACKS_DELIMITER_TEXT : std::string_view()));
@@ -125,7 +125,7 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
       const std::string tag = std::to_string(shown.tag);
       return table_row(row, "missing-required check-failed")
           .children(clipped_cell(tag).cls("tag-num"),
-                    badge_cell(tag_badge_class(tag), dictionary::find_field_name(table.dictionaries, shown.tag)),
+                    badge_cell(tag_badge_class(tag), checks::find_field_name(table.dictionaries, shown.tag)),
                     clipped_cell(""), wrapping_cell(MISSING_REQUIRED_TEXT));
     }
     case CheckedRow::Kind::field: break;
@@ -137,8 +137,8 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
 
 Node checked_table(const FixMessage& message, const dictionary::Vocabulary& vocabulary,
                    std::string_view default_appl_ver_id, bool skip_common_fields, const ShowOrderLife& show_order_life) {
-  auto dictionaries = dictionary::message_dictionaries(vocabulary, message, default_appl_ver_id);
-  dictionary::MessageChecks checks = dictionary::check_message(message, dictionaries);
+  auto dictionaries = checks::message_dictionaries(vocabulary, message, default_appl_ver_id);
+  checks::MessageChecks checks = checks::check_message(message, dictionaries);
   std::vector<CheckedRow> rows = checked_rows(message, checks, skip_common_fields);
   auto table = std::make_shared<const CheckedTable>(
       CheckedTable{message, std::move(checks), std::move(dictionaries), std::move(rows), show_order_life});
@@ -167,7 +167,7 @@ Node render_detail_panel(const DetailPanelProps& props) {
   const bool skip_common_fields = props.skip_common_fields.get();
   const FixMessage* message = props.message ? &*props.message : nullptr;
   // Built whatever the view, so that the text is ready the moment Raw Text is chosen.
-  const std::string text = message != nullptr ? raw_text(*message) : std::string();
+  const std::string text = message != nullptr ? format::raw_text(*message) : std::string();
 
   Node header = el("div").cls("panel-header").children(
       el("h2").text("Detail"),

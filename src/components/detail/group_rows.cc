@@ -7,22 +7,22 @@ namespace {
 
 std::string entries(std::size_t count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
 
-std::string count_text(const dictionary::GroupCount& count) {
+std::string count_text(const checks::GroupCount& count) {
   if (!count.stated) return "count is not a number; " + entries(count.found) + " found";
   return entries(*count.stated) + " expected, " + std::to_string(count.found) + " found";
 }
 
-std::string should_be(const std::optional<dictionary::WrongValue>& wrong, std::size_t field) {
+std::string should_be(const std::optional<checks::WrongValue>& wrong, std::size_t field) {
   return wrong && wrong->field == field ? "wrong: should be " + wrong->expected : std::string();
 }
 
 }  // namespace
 
-std::vector<CheckedRow> checked_rows(const parser::FixMessage& message, const dictionary::MessageChecks& checks,
+std::vector<CheckedRow> checked_rows(const parser::FixMessage& message, const checks::MessageChecks& checks,
                                      bool skip_common_fields) {
   std::vector<CheckedRow> rows;
   for (std::size_t i : shown_fields(message.fields, skip_common_fields)) {
-    const dictionary::GroupPlace place = i < checks.layout.size() ? checks.layout[i] : dictionary::GroupPlace{};
+    const checks::GroupPlace place = i < checks.layout.size() ? checks.layout[i] : checks::GroupPlace{};
     if (place.entry != 0) rows.push_back({CheckedRow::Kind::entry, i, 0, place.depth});
     rows.push_back({CheckedRow::Kind::field, i, 0, place.depth});
   }
@@ -33,7 +33,7 @@ std::vector<CheckedRow> checked_rows(const parser::FixMessage& message, const di
   return rows;
 }
 
-std::string field_check_text(const dictionary::MessageChecks& checks, std::size_t field) {
+std::string field_check_text(const checks::MessageChecks& checks, std::size_t field) {
   if (field < checks.layout.size() && checks.layout[field].count && checks.layout[field].count->wrong()) {
     return count_text(*checks.layout[field].count);
   }
@@ -41,7 +41,7 @@ std::string field_check_text(const dictionary::MessageChecks& checks, std::size_
   return text.empty() ? should_be(checks.framing.check_sum, field) : text;
 }
 
-std::string entry_text(const dictionary::GroupPlace& place) {
+std::string entry_text(const checks::GroupPlace& place) {
   return std::to_string(place.entry) + " of " + std::to_string(place.entries);
 }
 

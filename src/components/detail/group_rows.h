@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/message_checks.h"
+#include "checks/message_checks.h"
 #include "parser/fix_message.h"
 
 namespace tagwright::components::detail {
@@ -28,16 +28,16 @@ struct CheckedRow {
 };
 
 // The rows in order. " Skip common fields" leaves out the common fields' rows, missing or not.
-std::vector<CheckedRow> checked_rows(const parser::FixMessage& message, const dictionary::MessageChecks& checks,
+std::vector<CheckedRow> checked_rows(const parser::FixMessage& message, const checks::MessageChecks& checks,
                                      bool skip_common_fields);
 
 // What the checks say of the field at `field`: "wrong: should be 062" for a BodyLength or
 // CheckSum, "3 entries expected, 2 found" for a group count that does not match; empty when
 // the field passes.
-std::string field_check_text(const dictionary::MessageChecks& checks, std::size_t field);
+std::string field_check_text(const checks::MessageChecks& checks, std::size_t field);
 
 // The text of an entry row: "2 of 3".
-std::string entry_text(const dictionary::GroupPlace& place);
+std::string entry_text(const checks::GroupPlace& place);
 
 inline constexpr std::string_view MISSING_REQUIRED_TEXT = "missing (required)";
 inline constexpr std::string_view LACKS_DELIMITER_TEXT = "does not begin with the group's first field";

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "components/timeline/visible_rows.h"
+#include "components/timeline/skipped_types.h"
 
 namespace tagwright::components::timeline {
 

@@ -10,7 +10,7 @@
 #include "components/timeline/growing_visible_rows.h"
 #include "components/timeline/msg_type_badge_class.h"
 #include "components/timeline/row_navigation.h"
-#include "components/timeline/visible_rows.h"
+#include "components/timeline/skipped_types.h"
 
 namespace tagwright::components::timeline {
 

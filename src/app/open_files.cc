@@ -1,0 +1,293 @@
+#include "app/open_files.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <variant>
+
+#include "app/background_parse.h"
+#include "app/find.h"
+#include "logstore/log_files.h"
+#include "logstore/log_index.h"
+#include "ui/background.h"
+
+namespace tagwright::app {
+namespace {
+
+using logstore::Growth;
+using logstore::LogIndex;
+
+// How often the indexing job looks at how far the index has come: often until the first rows are
+// there, then seldom enough that the page, which lays out the longer list each time, keeps up.
+constexpr auto LOOK_EVERY = std::chrono::milliseconds(30);
+constexpr auto TELL_EVERY = std::chrono::milliseconds(500);
+// Read in pieces of this size when looking for the start of a message.
+constexpr std::size_t SCAN_PIECE = 8 << 20;
+
+std::string percent(double fraction) {
+  return std::to_string(static_cast<int>(std::floor(fraction * 100.0))) + " %";
+}
+
+// Whether a message begins anywhere in the files: the parser makes a message of any text, so a
+// log of one row may hold none.
+bool holds_a_message(const std::vector<std::string>& paths) {
+  logstore::LogFiles files;
+  if (logstore::LogFiles::open(paths, files)) return false;
+  constexpr std::string_view START = "8=FIX";
+  std::string piece;
+  for (std::uint64_t at = 0; at < files.size(); at += SCAN_PIECE) {
+    piece.clear();
+    // Each piece starts a little before the last one ended, so a start cut in two is found.
+    const std::uint64_t from = at < START.size() ? 0 : at - (START.size() - 1);
+    if (files.read(from, SCAN_PIECE + (at - from), piece) == 0) break;
+    if (piece.find(START) != std::string::npos) return true;
+  }
+  return false;
+}
+
+double fraction_read(const Growth& growth) {
+  return growth.bytes_total == 0 ? 1.0
+                                 : static_cast<double>(growth.bytes_indexed) / static_cast<double>(growth.bytes_total);
+}
+
+// What the indexing job and the UI thread share about one open.
+struct OpenLoad {
+  AppState state;
+  // The load this open is, as the UI thread knows it: showing the rows starts a load of its own.
+  std::uint64_t generation = 0;
+  std::string name;
+  std::shared_ptr<LogIndex> index;
+  bool shown = false;
+  // Set on the UI thread once a later load replaced this one: the job then stops indexing.
+  std::atomic<bool> replaced = false;
+  // Raised by Escape (stop_reading_files): the job stops indexing and keeps what it has.
+  std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+
+  bool current() {
+    if (!is_current_load(state, generation)) replaced = true;
+    return !replaced;
+  }
+
+  // On the UI thread: the index has come this far; `done` once its first pass has ended.
+  void grew(const Growth& growth, bool done, bool holds_messages) {
+    if (!current()) return;
+    if (!shown && (growth.rows >= 2 || (done && growth.rows == 1 && holds_messages))) {
+      show_messages(state, logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
+      generation = state.load_generation.peek();
+      state.open_file.set(name);
+      state.open_index.set(index);
+      if (!done) state.stop_reading.set(stop);
+      shown = true;
+    } else if (shown) {
+      // The same rows, more of them: the timeline renders again for the new count.
+      state.messages.update([](logstore::LogRows&) {});
+    }
+    if (done && state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
+    if (done && *stop) {
+      state.notice.set(stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows));
+    } else if (done) {
+      state.notice.set(shown ? opened_notice(name, growth.bytes_total, growth.rows)
+                             : no_message_notice(name, growth.bytes_total));
+    } else if (growth.bytes_total > 0) {
+      state.notice.set(reading_notice(name, growth.bytes_total, fraction_read(growth)));
+    }
+  }
+};
+
+// What a follow job and the UI thread share about one refresh of the open file. The job holds
+// the index, so a load that replaces it meanwhile frees nothing the job still reads.
+struct FollowRun {
+  AppState state;
+  std::shared_ptr<LogIndex> index;
+  // Where the index stood when the job started.
+  Growth before;
+  // Set on the UI thread once the index is no longer the open one: a restart stops reading.
+  std::atomic<bool> replaced = false;
+  // Raised by Escape (stop_reading_files) while a restart reads: it stops and keeps what it has.
+  std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+  // UI thread: the restart was told; a row the user picks among the new ones then stays selected.
+  bool restart_told = false;
+
+  bool current() {
+    if (state.open_index.peek() != index) replaced = true;
+    return !replaced;
+  }
+
+  // On the UI thread: the log, truncated or replaced, is read again and has come this far. Every
+  // row read before is gone: nothing stays selected; Escape stops the reading.
+  void restarting(const Growth& growth) {
+    if (!current()) return;
+    if (!restart_told) {
+      restart_told = true;
+      state.selected_index.set(std::nullopt);
+      // The find bar's matches were rows of the log read before.
+      search_new_list(state);
+      // A file being opened meanwhile keeps Escape for itself; it replaces this one soon.
+      if (state.stop_reading.peek() == nullptr) state.stop_reading.set(stop);
+    }
+    state.messages.update([](logstore::LogRows&) {});
+    state.notice.set(reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth)));
+  }
+
+  // On the UI thread: the refresh returned `after`. A change that came meanwhile is read now.
+  void ended(const Growth& after) {
+    FollowRefresh& running = *state.follow_refresh.peek();
+    const bool again = running.index == index && running.again;
+    if (running.index == index) running = {};
+    if (state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
+    if (!current()) return;
+    const std::string& name = state.open_file.peek();
+    if (after.epoch != before.epoch) {
+      if (!restart_told) state.selected_index.set(std::nullopt);
+      state.messages.update([](logstore::LogRows&) {});
+      search_new_list(state);
+      state.notice.set(*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
+                             : restarted_notice(name, after.bytes_total, after.rows));
+    } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
+      state.messages.update([](logstore::LogRows&) {});
+      state.notice.set(opened_notice(name, after.bytes_total, after.rows));
+    }
+    if (again) follow_open_file(state);
+  }
+};
+
+}  // namespace
+
+std::string shown_file_name(const std::vector<std::string>& paths) {
+  if (paths.empty()) return {};
+  const std::string& first = paths.front();
+  const std::size_t slash = first.find_last_of('/');
+  std::string name = slash == std::string::npos || slash + 1 == first.size() ? first : first.substr(slash + 1);
+  if (paths.size() > 1) name += " + " + std::to_string(paths.size() - 1) + " more";
+  return name;
+}
+
+std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
+  return "Opened " + std::string(name) + ": " + megabytes(bytes) + ", " + message_count(messages) + ".";
+}
+
+std::string reading_notice(std::string_view name, std::size_t bytes, double fraction) {
+  return "Reading " + std::string(name) + ", " + megabytes(bytes) + " \u2026 " + percent(fraction);
+}
+
+std::string unreadable_notice(std::string_view path, std::string_view reason) {
+  return "Cannot open " + std::string(path) + ": " + std::string(reason) + ".";
+}
+
+std::string no_message_notice(std::string_view name, std::size_t bytes) {
+  return "No FIX message in " + std::string(name) + " (" + megabytes(bytes) + ").";
+}
+
+std::string window_title(std::string_view open_file) {
+  return open_file.empty() ? "Tagwright" : std::string(open_file) + " \u2014 Tagwright";
+}
+
+std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages) {
+  return "Stopped reading " + std::string(name) + " at " + percent(fraction) + " of " + megabytes(bytes) + ": " +
+         message_count(messages) + ".";
+}
+
+void stop_reading_files(const AppState& state) {
+  if (const auto& stop = state.stop_reading.peek()) *stop = true;
+}
+
+std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
+  return std::string(name) + " was truncated or replaced: read again from the start, " + megabytes(bytes) + ", " +
+         message_count(messages) + ".";
+}
+
+void follow_open_file(const AppState& state) {
+  const std::shared_ptr<LogIndex>& index = state.open_index.peek();
+  if (index == nullptr) return;
+  FollowRefresh& running = *state.follow_refresh.peek();
+  if (running.index == index) {
+    running.again = true;
+    return;
+  }
+  // A file is being read (this one the first time, or one that replaces it): nothing to follow yet.
+  if (state.stop_reading.peek() != nullptr) return;
+  running = {index, false};
+  auto refresh = std::make_shared<FollowRun>();
+  refresh->state = state;
+  refresh->index = index;
+  refresh->before = index->growth();
+  ui::run_in_background([refresh](ui::BackgroundJob& job) {
+    Growth told;
+    auto told_at = std::chrono::steady_clock::now();
+    const Growth after = refresh->index->refresh([&](const Growth& growth) {
+      if (job.cancelled() || refresh->replaced || *refresh->stop) refresh->index->cancel();
+      // Only a restart reads for long enough to tell how far it has come.
+      if (growth.epoch == refresh->before.epoch || !growth.indexing) return;
+      const auto now = std::chrono::steady_clock::now();
+      if (told.epoch == growth.epoch && told.rows >= 2 && now - told_at < TELL_EVERY) return;
+      told = growth;
+      told_at = now;
+      job.post([refresh, growth] { refresh->restarting(growth); });
+    });
+    job.post([refresh, after] { refresh->ended(after); });
+  });
+}
+
+void open_log_files(const AppState& state, std::vector<std::string> paths) {
+  if (paths.empty()) return;
+  auto load = std::make_shared<OpenLoad>();
+  load->state = state;
+  load->generation = begin_load(state);
+  load->name = shown_file_name(paths);
+  state.stop_reading.set(load->stop);
+  const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
+  ui::run_in_background([load, paths = std::move(paths), vocabulary](ui::BackgroundJob& job) {
+    // The first pass says when it has ended; until its thread runs, the index only looks idle.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    logstore::LogIndexOptions options;
+    options.vocabulary = vocabulary;
+    // Indexing threads that would fill every core give way to the window and the web view, which
+    // otherwise wait for a core to show the first rows; with cores to spare they need not, and a
+    // busy machine's other work does not slow them down.
+    options.yield_cpu = std::thread::hardware_concurrency() <= options.threads;
+    options.on_change = [ended](const Growth& growth) {
+      if (!growth.indexing) *ended = true;
+    };
+    auto opened = LogIndex::open(paths, std::move(options));
+    if (const auto* error = std::get_if<logstore::OpenError>(&opened)) {
+      job.post([load, notice = unreadable_notice(error->file, error->reason)] {
+        if (!load->current()) return;
+        load->state.notice.set(notice);
+        if (load->state.stop_reading.peek() == load->stop) load->state.stop_reading.set(nullptr);
+      });
+      return;
+    }
+    load->index = std::get<std::shared_ptr<LogIndex>>(std::move(opened));
+    load->index->start();
+    Growth told;
+    auto told_at = std::chrono::steady_clock::now();
+    while (true) {
+      if (job.cancelled() || load->replaced) {
+        load->index->cancel();
+        return;
+      }
+      if (*load->stop) {
+        load->index->cancel();
+        load->index->wait();
+      }
+      const bool done = *ended || *load->stop;
+      const Growth growth = load->index->growth();
+      const auto now = std::chrono::steady_clock::now();
+      const bool due = told.rows < 2 || now - told_at >= TELL_EVERY;
+      if ((growth != told && due) || done) {
+        told = growth;
+        told_at = now;
+        const bool holds_messages = done && growth.rows == 1 && holds_a_message(load->index->files());
+        job.post([load, growth, done, holds_messages] { load->grew(growth, done, holds_messages); });
+      }
+      if (done) return;
+      std::this_thread::sleep_for(LOOK_EVERY);
+    }
+  });
+}
+
+}  // namespace tagwright::app

@@ -1,0 +1,103 @@
+#include "app/saved_dictionary_choice.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "dictionary/choose_vocabulary.h"
+
+namespace tagwright::app {
+
+using dictionary::DictionaryMode;
+
+std::string_view mode_key(DictionaryMode mode) {
+  switch (mode) {
+    case DictionaryMode::built_in: return "built_in";
+    case DictionaryMode::standard: return "standard";
+    case DictionaryMode::standard_and_files: return "standard_and_files";
+  }
+  return "built_in";
+}
+
+std::optional<DictionaryMode> mode_from_key(std::string_view key) {
+  for (DictionaryMode mode : {DictionaryMode::built_in, DictionaryMode::standard, DictionaryMode::standard_and_files}) {
+    if (mode_key(mode) == key) return mode;
+  }
+  return std::nullopt;
+}
+
+DictionaryChoice choice_from_arguments(const std::vector<std::string>& values) {
+  DictionaryChoice choice;
+  for (const std::string& value : values) {
+    if (value == dictionary::STANDARD_CHOICE) {
+      if (choice.mode == DictionaryMode::built_in) choice.mode = DictionaryMode::standard;
+    } else {
+      choice.mode = DictionaryMode::standard_and_files;
+      choice.files.push_back(value);
+    }
+  }
+  return choice;
+}
+
+std::optional<std::filesystem::path> dictionary_choice_path() {
+  std::filesystem::path base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    base = config;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return std::nullopt;
+  }
+  return base / "tagwright" / "dictionaries.json";
+}
+
+SavedChoice read_dictionary_choice(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {{}, path.string() + ": cannot be read: " + std::strerror(errno)};
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  const auto malformed = [&](const std::string& why) { return SavedChoice{{}, path.string() + ": " + why}; };
+  if (json.is_discarded() || !json.is_object()) return malformed("not a JSON object");
+  SavedChoice saved;
+  if (auto mode = json.find("mode"); mode != json.end()) {
+    const auto chosen = mode->is_string() ? mode_from_key(mode->get<std::string>()) : std::nullopt;
+    if (!chosen) return malformed("unknown \"mode\"");
+    saved.choice.mode = *chosen;
+  }
+  if (auto files = json.find("files"); files != json.end()) {
+    if (!files->is_array()) return malformed("\"files\" is not a list");
+    for (const auto& file : *files) {
+      if (!file.is_string()) return malformed("\"files\" holds something other than a path");
+      saved.choice.files.push_back(file.get<std::string>());
+    }
+  }
+  return saved;
+}
+
+std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) return path.parent_path().string() + ": " + ec.message();
+  const nlohmann::json json = {{"mode", mode_key(choice.mode)}, {"files", choice.files}};
+  std::filesystem::path temporary = path;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << json.dump(2) << '\n';
+    out.close();
+    if (!out) return temporary.string() + ": cannot be written: " + std::strerror(errno);
+  }
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) return path.string() + ": " + ec.message();
+  return {};
+}
+
+}  // namespace tagwright::app

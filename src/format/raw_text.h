@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "parser/fix_message.h"
+
+namespace tagwright::format {
+
+// A message as plain text, the way the Raw Text view shows it and Copy copies it:
+//
+//   NewOrderSingle:
+//     MsgType(35) >> D [NewOrderSingle]
+//     ClOrdID(11) >> ABC
+//     9999 >> x
+//
+// The first line is the label and ":". Then one line per field, every field in order:
+// two spaces, the tag name with the tag in parentheses (the bare tag when the name is
+// "Unknown"), " >> ", the value, and " [description]" when the value has one. Lines are
+// joined by "\n", with none after the last.
+std::string raw_text(const parser::FixMessage& message);
+
+// raw_text(message) appended to `out`, for callers that write many messages.
+void append_raw_text(std::string& out, const parser::FixMessage& message);
+
+}  // namespace tagwright::format

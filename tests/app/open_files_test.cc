@@ -1,0 +1,489 @@
+// Log files opened in the window: shown exactly as their text would be after a paste and Process,
+// with the notice line and the title naming them, and every failure told without changing
+// anything else.
+
+#include "app/open_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "app/background_parse.h"
+#include "app/desktop.h"
+#include "app/sample_messages.h"
+#include "engine_log.h"
+#include "parser/parse_messages.h"
+#include "ui/test_renderer.h"
+
+namespace tagwright::app {
+namespace {
+
+// A path of this test process's own: ctest runs test cases side by side.
+std::string temp_path(const std::string& name) {
+  return testing::TempDir() + "tagwright_log_files_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string write_file(const std::string& name, const std::string& content) {
+  const std::string path = temp_path(name);
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+// The window's App linked to a desktop that records the titles it is asked to show.
+struct Window {
+  std::shared_ptr<Desktop> desktop = std::make_shared<Desktop>();
+  std::vector<std::string> titles;
+  ui::TestRenderer r;
+
+  Window() {
+    desktop->show_title = [this](const std::string& title) { titles.push_back(title); };
+    r.mount(app_on_desktop(desktop));
+  }
+  void open(std::vector<std::string> paths) {
+    desktop->open(std::move(paths));
+    EXPECT_TRUE(r.settle());
+  }
+  std::string notice() const {
+    const ui::TestNode* line = r.query(".paste-notice");
+    return line == nullptr ? "" : line->text_content();
+  }
+  std::string title() const { return titles.empty() ? "" : titles.back(); }
+  std::vector<const ui::TestNode*> rows() const { return r.query_all(".panel-timeline .tbl-row"); }
+  std::string input() const { return r.get("textarea.fix-input").value(); }
+  // What both panels show with row `i` selected.
+  std::string panels_with_row(std::size_t i) {
+    r.click(*rows().at(i));
+    return r.get(".panels").text_content();
+  }
+};
+
+// What the panels show for `text` pasted and processed: the reference an opened file must match.
+struct Processed {
+  ui::TestRenderer r{App};
+  explicit Processed(const std::string& text) {
+    r.input(r.get("textarea.fix-input"), text);
+    r.click(r.get_by_text("Process"));
+    EXPECT_TRUE(r.settle());
+  }
+  std::vector<const ui::TestNode*> rows() const { return r.query_all(".panel-timeline .tbl-row"); }
+  std::string panels_with_row(std::size_t i) {
+    r.click(*rows().at(i));
+    return r.get(".panels").text_content();
+  }
+};
+
+// Each case: the files' contents, cut out of one log at the given places.
+struct Split {
+  const char* what;
+  std::string log;
+  std::vector<std::size_t> cuts;
+};
+
+TEST(LogFiles, ShowTheirMessagesAsTheirTextProcessedAndNameTheFile) {
+  const std::string soh = test_support::engine_log({.bytes = 20'000, .delimiter = '\x01'});
+  const std::string crlf_prefixed = [] {
+    std::string log = test_support::engine_log({.bytes = 20'000, .line_prefix = true, .seed = 7});
+    std::string crlf;
+    for (char c : log) {
+      if (c == '\n') crlf.push_back('\r');
+      crlf.push_back(c);
+    }
+    return crlf;
+  }();
+  const std::vector<Split> cases = {
+      {"one file, SOH", soh, {}},
+      {"one CRLF file with line prefixes", crlf_prefixed, {}},
+      {"three files, cut inside messages", soh, {soh.size() / 3 + 5, 2 * soh.size() / 3 + 11}},
+      {"a file ending inside a message", soh.substr(0, soh.size() - 20), {}},
+  };
+  for (const Split& each : cases) {
+    SCOPED_TRACE(each.what);
+    std::vector<std::string> paths;
+    std::size_t from = 0;
+    std::vector<std::size_t> ends = each.cuts;
+    ends.push_back(each.log.size());
+    for (std::size_t end : ends) {
+      paths.push_back(write_file("part" + std::to_string(paths.size()) + ".log", each.log.substr(from, end - from)));
+      from = end;
+    }
+    Window window;
+    window.r.input(window.r.get("textarea.fix-input"), "typed before");
+    window.open(paths);
+    // A last message with nothing after its CheckSum shows once the file has been still a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    window.desktop->follow();
+    ASSERT_TRUE(window.r.settle());
+
+    Processed reference(each.log);
+    const std::size_t count = parser::parse_messages(each.log).size();
+    ASSERT_GT(count, 10u);
+    ASSERT_EQ(window.rows().size(), reference.rows().size());
+    for (std::size_t i : {std::size_t{0}, count / 2, count - 1}) {
+      EXPECT_EQ(window.rows()[i]->text_content(), reference.rows()[i]->text_content()) << "row " << i;
+      EXPECT_EQ(window.panels_with_row(i), reference.panels_with_row(i)) << "row " << i;
+    }
+    const std::string name = shown_file_name(paths);
+    EXPECT_EQ(name, paths.size() == 1 ? "tagwright_log_files_" + std::to_string(getpid()) + "_part0.log"
+                                      : "tagwright_log_files_" + std::to_string(getpid()) + "_part0.log + " +
+                                            std::to_string(paths.size() - 1) + " more");
+    EXPECT_EQ(window.notice(), opened_notice(name, each.log.size(), count));
+    EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
+    EXPECT_EQ(window.input(), "typed before") << "the input keeps its own text";
+  }
+}
+
+TEST(LogFiles, EscapeStopsReadingAndKeepsTheRowsReadSoFar) {
+  // Large enough that reading it takes far longer than the key press right after the open.
+  const std::string log = test_support::engine_log({.bytes = 64'000'000, .delimiter = '\x01'});
+  const std::string path = write_file("stopped.log", log);
+  const std::size_t whole = parser::parse_messages(log).size();
+  Window window;
+  const auto root = [&]() -> const ui::TestNode& { return window.r.get(".root"); };
+  EXPECT_FALSE(window.r.key(root(), "Escape")) << "nothing to stop before a file is read";
+  window.desktop->open({path});
+  window.r.step();
+  EXPECT_TRUE(window.r.key(root(), "Escape"));
+  ASSERT_TRUE(window.r.settle());
+
+  // The notice says where reading stopped, and the timeline holds as many rows as it counts:
+  // fewer than the whole file's.
+  const std::string notice = window.notice();
+  const std::string start = "Stopped reading " + shown_file_name({path}) + " at ";
+  ASSERT_EQ(notice.rfind(start, 0), 0u) << notice;
+  const std::size_t colon = notice.rfind(": ");
+  const std::size_t counted = std::stoul([&] {
+    std::string digits;
+    for (char c : notice.substr(colon + 2)) {
+      if (c >= '0' && c <= '9') digits.push_back(c);
+    }
+    return digits;
+  }());
+  EXPECT_LT(counted, whole);
+  EXPECT_EQ(window.r.get(".panel-timeline [aria-rowcount]").attr("aria-rowcount"), std::to_string(counted + 1));
+  // Escape has nothing more to stop, and the file is not read further.
+  EXPECT_FALSE(window.r.key(root(), "Escape"));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.notice(), notice);
+  std::remove(path.c_str());
+}
+
+TEST(LogFiles, AFileThatCannotBeShownIsNamedWithTheReasonAndNothingElseChanges) {
+  const std::string good = write_file("good.log", test_support::engine_log({.bytes = 5'000}));
+  const std::string empty = write_file("empty.log", "");
+  const std::string prose_text = "no messages here\njust words, and no fields\n";
+  const std::string prose = write_file("prose.txt", prose_text);
+  const std::string missing = temp_path("missing.log");
+  const std::string folder = temp_path("folder");
+  ::mkdir(folder.c_str(), 0700);
+  struct Case {
+    std::vector<std::string> paths;
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {{missing}, unreadable_notice(missing, "No such file or directory")},
+      {{folder}, unreadable_notice(folder, "Is a directory")},
+      {{good, missing}, unreadable_notice(missing, "No such file or directory")},
+      {{empty}, no_message_notice(shown_file_name({empty}), 0)},
+      {{prose}, no_message_notice(shown_file_name({prose}), prose_text.size())},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.notice);
+    Window window;
+    window.open({good});
+    window.r.click(*window.rows().at(2));
+    const std::string panels = window.r.get(".panels").text_content();
+    const std::string title = window.title();
+    ASSERT_EQ(title, shown_file_name({good}) + " \u2014 Tagwright");
+
+    window.open(each.paths);
+    EXPECT_EQ(window.notice(), each.notice);
+    EXPECT_EQ(window.r.get(".panels").text_content(), panels) << "the panels changed";
+    EXPECT_EQ(window.title(), title);
+  }
+  ::rmdir(folder.c_str());
+}
+
+TEST(LogFiles, ProcessClearAndSampleDataReplaceTheFile) {
+  const std::string good = write_file("replaced.log", test_support::engine_log({.bytes = 5'000}));
+  for (const char* button : {"Clear", "Process", "Sample data"}) {
+    SCOPED_TRACE(button);
+    Window window;
+    window.r.input(window.r.get("textarea.fix-input"), "8=FIX.4.4|35=0|49=A|56=B|10=000|");
+    window.open({good});
+    ASSERT_NE(window.notice(), "");
+    window.r.click(window.r.get_by_text(button));
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(window.notice(), "");
+    EXPECT_EQ(window.title(), "Tagwright");
+    const std::string shown = std::string(button) == "Clear"     ? ""
+                              : std::string(button) == "Process" ? window.input()
+                                                                 : sample_text();
+    EXPECT_EQ(window.rows().size(), parser::parse_messages(shown).size());
+  }
+}
+
+TEST(LogFiles, FilesAskedForBeforeTheWindowRenderedOpenOnceItHas) {
+  const std::string good = write_file("early.log", test_support::engine_log({.bytes = 5'000}));
+  auto desktop = std::make_shared<Desktop>();
+  desktop->open({good});
+  ui::TestRenderer r(app_on_desktop(desktop));
+  ASSERT_TRUE(r.settle());
+  EXPECT_TRUE(r.query_all(".panel-timeline .tbl-row").empty()) << "opened during the first render";
+  desktop->open_pending();
+  ASSERT_TRUE(r.settle());
+  EXPECT_EQ(r.query_all(".panel-timeline .tbl-row").size(),
+            parser::parse_messages(test_support::engine_log({.bytes = 5'000})).size());
+}
+
+void append_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << text;
+}
+
+// The timeline's rows, each row's text, to compare with what processing a text shows.
+std::vector<std::string> row_texts(const std::vector<const ui::TestNode*>& rows) {
+  std::vector<std::string> texts;
+  for (const ui::TestNode* row : rows) texts.push_back(row->text_content());
+  return texts;
+}
+
+TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrReplaced) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string more = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 5});
+  const std::string path = write_file("followed.log", first);
+  Window window;
+  window.open({path});
+  const std::string name = shown_file_name({path});
+  ASSERT_EQ(window.rows().size(), parser::parse_messages(first).size());
+
+  // Nothing changed: following changes nothing.
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.notice(), opened_notice(name, first.size(), parser::parse_messages(first).size()));
+
+  // Appended, then still for a while: the new messages, the last one too, as the whole text gives.
+  append_file(path, "\n" + more);
+  window.desktop->follow();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(first + "\n" + more).rows()));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::string now;
+  };
+  const std::string shorter = test_support::engine_log({.bytes = 1'000, .delimiter = '\x01', .seed = 9});
+  const std::string rotated = test_support::engine_log({.bytes = 1'500, .delimiter = '\x01', .seed = 11});
+  const std::vector<Change> changes = {
+      {"truncated", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << shorter; }, shorter},
+      {"rotated",
+       [&] {
+         ::rename(path.c_str(), (path + ".1").c_str());
+         std::ofstream(path, std::ios::binary) << rotated;
+       },
+       rotated},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    window.r.click(*window.rows().at(0));
+    change.make();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    window.desktop->follow();
+    window.desktop->follow();
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(change.now).rows()));
+    EXPECT_EQ(window.notice(), restarted_notice(name, change.now.size(), parser::parse_messages(change.now).size()));
+    EXPECT_TRUE(window.r.query_all(".panel-timeline .row-selected").empty()) << "a row stayed selected";
+    EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
+  }
+  ::unlink((path + ".1").c_str());
+}
+
+// The find bar's matches after a restart are those of the log read again, not rows of the one before.
+TEST(LogFiles, TheFindBarSearchesAFollowedFileAgainWhenItIsReadAgain) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string rotated = test_support::engine_log({.bytes = 6'000, .delimiter = '\x01', .seed = 17});
+  const std::string path = write_file("found.log", first);
+  Window window;
+  window.open({path});
+  ASSERT_TRUE(window.r.key(window.r.body(), "Ctrl+F"));
+  window.r.input(window.r.get(".find-input"), "35=D");
+  ASSERT_TRUE(window.r.settle());
+  auto new_orders = [](const std::string& log) {
+    std::size_t count = 0;
+    for (const parser::FixMessage& m : parser::parse_messages(log)) count += m.msg_type == "D";
+    return count;
+  };
+  ASSERT_EQ(window.r.get(".find-status").text_content(), std::to_string(new_orders(first)) + " matches");
+  ASSERT_NE(new_orders(first), new_orders(rotated));
+
+  ::rename(path.c_str(), (path + ".1").c_str());
+  std::ofstream(path, std::ios::binary) << rotated;
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.r.get(".find-status").text_content(), std::to_string(new_orders(rotated)) + " matches");
+  ::unlink((path + ".1").c_str());
+}
+
+// The file is read on another thread: its rows and notice change once that read is done, and a
+// change that comes while one runs is read when it ends, not lost.
+TEST(LogFiles, AFollowedFileIsReadOffTheWindowsThreadAndNoChangeIsLost) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string second = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 5});
+  const std::string third = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 6});
+  const std::string path = write_file("followed_twice.log", first);
+  Window window;
+  window.open({path});
+  const std::string name = shown_file_name({path});
+
+  append_file(path, "\n" + second + "\n");
+  window.desktop->follow();
+  // The read above has had time to take the file as it was; no frame has run since, so as far as
+  // the window knows it is still under way: this change must be read after it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  append_file(path, third + "\n");
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  const std::string now = first + "\n" + second + "\n" + third + "\n";
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(now).rows()));
+  EXPECT_EQ(window.notice(), opened_notice(name, now.size(), parser::parse_messages(now).size()));
+}
+
+// A read of the followed file that ends after a later load replaced the file shows nothing.
+TEST(LogFiles, AFollowReadThatEndsAfterTheFileWasReplacedShowsNothing) {
+  const std::string other_log = test_support::engine_log({.bytes = 4'000, .seed = 3});
+  const std::string other = write_file("other.log", other_log);
+  const std::string other_notice =
+      opened_notice(shown_file_name({other}), other_log.size(), parser::parse_messages(other_log).size());
+  struct Case {
+    const char* what;
+    std::function<void(Window&)> replace;
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {"Clear", [](Window& w) { w.r.click(w.r.get_by_text("Clear")); }, ""},
+      {"Process", [](Window& w) { w.r.click(w.r.get_by_text("Process")); }, ""},
+      {"another file", [&](Window& w) { w.desktop->open({other}); }, other_notice},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    const std::string path = write_file("replaced_while_read.log", test_support::engine_log({.bytes = 3'000}));
+    Window window;
+    window.open({path});
+    // Truncated and written again: the read after it starts the log again, a while's work.
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << test_support::engine_log({.bytes = 8'000'000, .delimiter = '\x01', .seed = 4});
+    window.desktop->follow();
+    each.replace(window);
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(window.notice(), each.notice);
+    EXPECT_EQ(window.title(), each.notice.empty() ? "Tagwright" : shown_file_name({other}) + " \u2014 Tagwright");
+    ::unlink(path.c_str());
+  }
+}
+
+// A log replaced by a large one is read again with its progress on the notice line, as opening
+// shows it, and Escape stops that reading and keeps what it read.
+TEST(LogFiles, ALongReadAfterARestartShowsItsProgressAndEscapeStopsIt) {
+  const std::string path = write_file("rotated_large.log", test_support::engine_log({.bytes = 3'000}));
+  const std::string large = test_support::engine_log({.bytes = 64'000'000, .delimiter = '\x01', .seed = 8});
+  Window window;
+  window.open({path});
+  window.r.click(*window.rows().at(1));
+  const std::string name = shown_file_name({path});
+  // Rotated: a new file, written whole, takes the name.
+  const std::string next = write_file("rotated_large.next", large);
+  ASSERT_EQ(::rename(next.c_str(), path.c_str()), 0);
+  window.desktop->follow();
+  const std::string reading = "Reading " + name + ", ";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (window.notice().rfind(reading, 0) != 0 && std::chrono::steady_clock::now() < give_up) window.r.step();
+  ASSERT_EQ(window.notice().rfind(reading, 0), 0u) << window.notice();
+  EXPECT_TRUE(window.r.query_all(".panel-timeline .row-selected").empty()) << "a row read before stayed selected";
+
+  EXPECT_TRUE(window.r.key(window.r.get(".root"), "Escape"));
+  ASSERT_TRUE(window.r.settle());
+  const std::string notice = window.notice();
+  ASSERT_EQ(notice.rfind("Stopped reading " + name + " at ", 0), 0u) << notice;
+  EXPECT_EQ(notice.find(" at 100 %"), std::string::npos) << notice;
+  const std::size_t shown = std::stoul(window.r.get(".panel-timeline [aria-rowcount]").attr("aria-rowcount").value()) - 1;
+  EXPECT_LT(shown, parser::parse_messages(large).size());
+  EXPECT_NE(notice.find(message_count(shown)), std::string::npos) << notice;
+  // Nothing more to stop, and the file is no longer followed.
+  EXPECT_FALSE(window.r.key(window.r.get(".root"), "Escape"));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(window.notice(), notice);
+  ::unlink(path.c_str());
+}
+
+// With " Skip heartbeats" checked, the rows a followed file gains are filtered as the whole log's
+// are, and a log started again is filtered anew.
+TEST(LogFiles, AFollowedFileSkipsTheHeartbeatsItGains) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string more = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01', .seed = 12});
+  const std::string restarted = test_support::engine_log({.bytes = 2'000, .delimiter = '\x01', .seed = 13});
+  const std::string path = write_file("followed_skipping.log", first + "\n");
+  auto skip_heartbeats = [](ui::TestRenderer& r) { r.change(r.get(".panel-timeline input[type=checkbox]"), true); };
+  auto skipping = [&](const std::string& text) {
+    Processed reference(text);
+    const std::size_t all = reference.rows().size();
+    skip_heartbeats(reference.r);
+    EXPECT_LT(reference.rows().size(), all) << "no heartbeat to skip";
+    return row_texts(reference.rows());
+  };
+  Window window;
+  window.open({path});
+  skip_heartbeats(window.r);
+  ASSERT_EQ(row_texts(window.rows()), skipping(first + "\n"));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::string now;
+  };
+  const std::vector<Change> changes = {
+      {"appended", [&] { append_file(path, more + "\n"); }, first + "\n" + more + "\n"},
+      {"truncated and written again",
+       [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << restarted << "\n"; }, restarted + "\n"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    window.desktop->follow();
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(row_texts(window.rows()), skipping(change.now));
+  }
+}
+
+TEST(LogFiles, CopyAsFixGivesTheSelectedMessagesFieldsJoinedBySoh) {
+  Window window;
+  EXPECT_EQ(window.desktop->selected_message_as_fix(), std::nullopt) << "nothing selected";
+  const std::string log =
+      "8=FIX.4.4|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"
+      "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=B\x01" "58=a b c\x01" "10=000\x01";
+  window.open({write_file("copy.log", log)});
+  ASSERT_EQ(window.rows().size(), 2u);
+  window.r.click(*window.rows()[0]);
+  EXPECT_EQ(window.desktop->selected_message_as_fix(),
+            "8=FIX.4.4\x01" "9=5\x01" "35=D\x01" "49=C\x01" "56=B\x01" "11=O1\x01" "54=1\x01" "38=5\x01"
+            "55=IBM\x01" "10=000\x01");
+  window.r.click(*window.rows()[1]);
+  EXPECT_EQ(window.desktop->selected_message_as_fix(),
+            "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=B\x01" "58=a b c\x01" "10=000\x01");
+}
+
+}  // namespace
+}  // namespace tagwright::app

@@ -1,0 +1,96 @@
+#include "app/saved_dictionary_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace tagwright::app {
+namespace {
+
+using dictionary::DictionaryMode;
+
+class DictionaryChoiceFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tagwright-choice-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    path_ = dir_ / "tagwright" / "dictionaries.json";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void write_raw(const std::string& text) {
+    std::filesystem::create_directories(path_.parent_path());
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path path_;
+};
+
+TEST_F(DictionaryChoiceFile, AMissingFileIsTheBuiltInChoiceWithoutComplaint) {
+  const SavedChoice saved = read_dictionary_choice(path_);
+  EXPECT_EQ(saved.choice, DictionaryChoice{});
+  EXPECT_EQ(saved.error, "");
+}
+
+TEST_F(DictionaryChoiceFile, EveryChoiceReadsBackAsWritten) {
+  const DictionaryChoice choices[] = {
+      {DictionaryMode::built_in, {}},
+      {DictionaryMode::standard, {"/kept/while/unused.xml"}},
+      {DictionaryMode::standard_and_files, {"/a/venue.xml", "/b/with space \"quoted\" \u00e9.xml"}},
+  };
+  for (const DictionaryChoice& choice : choices) {
+    ASSERT_EQ(write_dictionary_choice(path_, choice), "");
+    const SavedChoice saved = read_dictionary_choice(path_);
+    EXPECT_EQ(saved.error, "");
+    EXPECT_EQ(saved.choice, choice) << mode_key(choice.mode);
+  }
+  // Nothing is left beside the file.
+  EXPECT_FALSE(std::filesystem::exists(path_.string() + ".new"));
+}
+
+TEST_F(DictionaryChoiceFile, AMalformedFileGivesTheDefaultAndSaysWhy) {
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"", "not a JSON object"},
+      {"{\"mode\": ", "not a JSON object"},
+      {"[1, 2]", "not a JSON object"},
+      {"{\"mode\": \"everything\"}", "unknown \"mode\""},
+      {"{\"mode\": 3}", "unknown \"mode\""},
+      {"{\"mode\": \"standard\", \"files\": \"/x.xml\"}", "\"files\" is not a list"},
+      {"{\"mode\": \"standard\", \"files\": [\"/x.xml\", 7]}", "\"files\" holds something other than a path"},
+  };
+  for (const auto& c : cases) {
+    write_raw(c.text);
+    const SavedChoice saved = read_dictionary_choice(path_);
+    EXPECT_EQ(saved.choice, DictionaryChoice{}) << c.text;
+    EXPECT_EQ(saved.error, path_.string() + ": " + c.reason) << c.text;
+  }
+}
+
+TEST(DictionaryChoicePath, FollowsXdgConfigHomeElseHome) {
+  const std::string old_config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  ::setenv("HOME", "/home/ann", 1);
+  EXPECT_EQ(dictionary_choice_path(), std::filesystem::path("/cfg/tagwright/dictionaries.json"));
+  // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);
+  EXPECT_EQ(dictionary_choice_path(), std::filesystem::path("/home/ann/.config/tagwright/dictionaries.json"));
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(dictionary_choice_path(), std::nullopt);
+  if (!old_config.empty()) ::setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
+  if (!old_home.empty()) ::setenv("HOME", old_home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tagwright::app
