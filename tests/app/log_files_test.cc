@@ -453,7 +453,13 @@ TEST(LogFiles, AFollowReadThatEndsAfterTheFileWasReplacedShowsNothing) {
   };
   const std::vector<Case> cases = {
       {"Clear", [](Window& w) { w.r.click(w.r.get_by_text("Clear")); }, ""},
-      {"Process", [](Window& w) { w.r.click(w.r.get_by_text("Process")); }, ""},
+      // With text in the box: Process with the box empty keeps the file.
+      {"Process",
+       [](Window& w) {
+         w.r.input(w.r.get("textarea.fix-input"), std::string(SAMPLE_MESSAGES[0]));
+         w.r.click(w.r.get_by_text("Process"));
+       },
+       ""},
       {"another file", [&](Window& w) { w.desktop->open({other}); }, other_notice},
   };
   for (const Case& each : cases) {
