@@ -41,7 +41,7 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   if [[ "$terminal_programs" != *" $program "* ]]; then
     keys=$(sed -n '/^KEYS$/,/^[A-Z]/p' <<< "$text")
     for key in Ctrl+F Enter Shift+Enter Escape Ctrl+O Ctrl+Shift+C Ctrl+, Up Down PageUp PageDown Home End; do
-      grep -qE "^ +([^ ]+, )?$(sed 's/[+.]/\\&/g' <<< "$key")(,|$)" <<< "$keys" || fail "$page's KEYS do not list $key"
+      grep -qE "^ +([^ ]+, )?$(sed 's/[+.]/\\&/g' <<< "$key")(,| |$)" <<< "$keys" || fail "$page's KEYS do not list $key"
     done
   fi
 
