@@ -16,8 +16,9 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.selected_index = ui::use_signal(std::optional<std::size_t>());
   state.skip_heartbeats = ui::use_signal(false);
   state.skip_common_fields = ui::use_signal(false);
-  state.notice = ui::use_signal(std::string());
+  state.notice = ui::use_signal(Notice());
   state.open_file = ui::use_signal(std::string());
+  state.shows_loaded_log = ui::use_signal(false);
   state.open_index = ui::use_signal(std::shared_ptr<logstore::LogIndex>());
   state.follow_refresh = ui::use_signal(std::make_shared<FollowRefresh>());
   state.stop_reading = ui::use_signal(std::shared_ptr<std::atomic<bool>>());
@@ -32,7 +33,16 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
 }
 
 void process(const AppState& state) {
+  if (state.input_text.peek().empty() && state.shows_loaded_log.peek()) {
+    state.notice.set({kept_log_notice(state.open_file.peek())});
+    return;
+  }
   show_messages(state, parser::parse_messages(state.input_text.peek(), *state.vocabulary.peek()));
+}
+
+std::string kept_log_notice(std::string_view open_file) {
+  const std::string shown = open_file.empty() ? "the pasted log" : std::string(open_file);
+  return "Nothing to process: the text box is empty; " + shown + " stays shown.";
 }
 
 void clear(const AppState& state) {
@@ -55,8 +65,9 @@ void set_input_text(const AppState& state, const std::string& text) {
 
 void show_messages(const AppState& state, logstore::LogRows messages) {
   begin_load(state);
-  if (!state.notice.peek().empty()) state.notice.set(std::string());
+  if (!state.notice.peek().empty()) state.notice.set({});
   if (!state.open_file.peek().empty()) state.open_file.set(std::string());
+  if (state.shows_loaded_log.peek()) state.shows_loaded_log.set(false);
   if (state.open_index.peek() != nullptr) state.open_index.set(nullptr);
   logstore::LogRows old;
   // A search reading the old list stops first.

@@ -6,11 +6,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/find_state.h"
 #include "app/follow_refresh.h"
 #include "app/list_guard.h"
+#include "app/paste_notice.h"
 #include "app/preferences.h"
 #include "logstore/log_rows.h"
 #include "dictionary/vocabulary.h"
@@ -31,11 +33,15 @@ struct AppState {
   // The panels' checkboxes. No button changes them.
   ui::Signal<bool> skip_heartbeats;
   ui::Signal<bool> skip_common_fields;
-  // The line under the text input that says what a large paste did; empty: no line.
-  ui::Signal<std::string> notice;
+  // The line under the text input that says what a large paste or an opened file did; empty: no
+  // line.
+  ui::Signal<Notice> notice;
   // The name of the log file the panels show ("engine.log", "a.log + 2 more"); empty when they
   // show a paste, the sample or nothing. The window's title names it.
   ui::Signal<std::string> open_file;
+  // True while the panels show a log that did not come from the text input: a large paste or
+  // opened files. Process with an empty text input keeps such a log rather than show nothing.
+  ui::Signal<bool> shows_loaded_log;
   // The index of the open file, which the window follows as it grows; null when no file is open.
   ui::Signal<std::shared_ptr<logstore::LogIndex>> open_index;
   // The refresh of the open file running off the UI thread, if any. The same value for the life of
@@ -71,7 +77,12 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::bu
                        const PreferencesState& preferences = {});
 
 // "Process": parses the text input's content as it stands and shows the result, nothing selected.
+// With the text input empty while the panels show a large paste or opened files, it keeps them
+// and says so on the notice line (kept_log_notice).
 void process(const AppState& state);
+// The notice of a Process that kept what the panels show: "Nothing to process: the text box is
+// empty; engine.log stays shown." (`open_file` empty: "the pasted log").
+std::string kept_log_notice(std::string_view open_file);
 // "Clear": empties the text input and both panels; the checkboxes keep their state.
 void clear(const AppState& state);
 // "Sample data": puts the sample session into the text input and shows it parsed, nothing selected.
@@ -81,7 +92,8 @@ void set_input_text(const AppState& state, const std::string& text);
 
 // Shows `messages` in the timeline with nothing selected, as the last load; a load still parsing
 // in the background will not replace them. The list they replace is freed, and the file they came
-// from is closed.
+// from is closed. They count as the text input's (shows_loaded_log false) until the caller says
+// otherwise.
 void show_messages(const AppState& state, logstore::LogRows messages);
 // Starts a new load: the ones before it can no longer show anything. Its number.
 std::uint64_t begin_load(const AppState& state);

@@ -18,9 +18,15 @@ constexpr auto QUIET_PARSE = std::chrono::milliseconds(200);
 
 }  // namespace
 
-std::string megabytes(std::size_t bytes) {
+std::string data_size(std::size_t bytes) {
+  // Under a tenth of a megabyte "0.0 MB" would say nothing: kilobytes (or bytes) instead.
+  if (bytes < 1'000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  if (bytes < 100'000) {
+    std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1e3);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  }
   return text;
 }
 
@@ -48,7 +54,7 @@ std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, cons
     if (Clock::now() - started >= QUIET_PARSE) {
       const double fraction = static_cast<double>(done) / static_cast<double>(bytes);
       job.post([state, generation, text = progress(fraction)] {
-        if (is_current_load(state, generation)) state.notice.set(text);
+        if (is_current_load(state, generation)) state.notice.set({text});
       });
     }
     return !job.cancelled();

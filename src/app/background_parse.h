@@ -16,8 +16,10 @@
 
 namespace tagwright::app {
 
-// The notice texts: "10.2 MB" and "36,231".
-std::string megabytes(std::size_t bytes);
+// A size on the notice line: "10.2 MB" from a tenth of a megabyte up, "12 KB" and "512 bytes"
+// below.
+std::string data_size(std::size_t bytes);
+// "36,231": also the find bar's counts.
 std::string with_thousands(std::size_t number);
 // "36,231 messages", "1 message".
 std::string message_count(std::size_t messages);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/background_parse.h"
 #include "query/search.h"
 #include "ui/background.h"
 
@@ -62,11 +63,15 @@ void start_search(const AppState& state, query::Query query) {
     }
     job.post([state, search, matches = std::make_shared<const std::vector<std::size_t>>(run.matches())] {
       if (!state.list_guard.peek()->is_search(search)) return;
+      std::optional<bool> step;
       state.find.update([&](FindState& find) {
         find.matches = matches;
         find.progress.reset();
+        find.searching = false;
+        step = std::exchange(find.pending_step, std::nullopt);
       });
       update_only_rows(state);
+      if (step) step_match(state, *step);
     });
   });
 }
@@ -80,6 +85,8 @@ void search(const AppState& state) {
       f.error.clear();
       f.matches = nullptr;
       f.progress.reset();
+      f.searching = false;
+      f.pending_step.reset();
     });
     update_only_rows(state);
     return;
@@ -89,7 +96,10 @@ void search(const AppState& state) {
     state.find.update([&](FindState& f) { f.error = std::move(parsed.error); });
     return;
   }
-  if (!find.error.empty()) state.find.update([](FindState& f) { f.error.clear(); });
+  state.find.update([](FindState& f) {
+    f.error.clear();
+    f.searching = true;
+  });
   start_search(state, std::move(*parsed.query));
 }
 
@@ -108,17 +118,29 @@ void open_find(const AppState& state) {
 }
 
 void close_find(const AppState& state) {
-  state.find.update([](FindState& find) { find.open = false; });
+  state.find.update([](FindState& find) {
+    find.open = false;
+    find.pending_step.reset();
+  });
   update_only_rows(state);
 }
 
 void set_find_query(const AppState& state, const std::string& text) {
   if (state.find.peek().query == text) return;
-  state.find.update([&](FindState& find) { find.query = text; });
+  // An Enter pressed for the query before is not taken among the new query's matches.
+  state.find.update([&](FindState& find) {
+    find.query = text;
+    find.pending_step.reset();
+  });
   search(state);
 }
 
 void step_match(const AppState& state, bool forward) {
+  if (state.find.peek().searching) {
+    // Typed, then Enter at once: the matches shown are a shorter query's.
+    state.find.update([&](FindState& find) { find.pending_step = forward; });
+    return;
+  }
   const Positions& matches = state.find.peek().matches;
   if (!matches || matches->empty()) return;
   const std::vector<std::size_t>& all = *matches;
@@ -146,7 +168,15 @@ void show_order_life(const AppState& state, const std::string& client_order_id) 
 }
 
 void search_new_list(const AppState& state) {
-  if (state.find.peek().matches) state.find.update([](FindState& find) { find.matches = nullptr; });
+  const FindState& find = state.find.peek();
+  if (find.matches || find.searching || find.pending_step) {
+    // A search of the old list gives up: its result, and a step waiting for it, are no more.
+    state.find.update([](FindState& f) {
+      f.matches = nullptr;
+      f.searching = false;
+      f.pending_step.reset();
+    });
+  }
   update_only_rows(state);
   if (state.find.peek().open) search(state);
 }
@@ -161,10 +191,10 @@ std::string find_status(const FindState& find, std::optional<std::size_t> select
   if (selected) {
     const auto at = std::lower_bound(all.begin(), all.end(), *selected);
     if (at != all.end() && *at == *selected) {
-      return std::to_string(at - all.begin() + 1) + " of " + std::to_string(all.size());
+      return with_thousands(static_cast<std::size_t>(at - all.begin()) + 1) + " of " + with_thousands(all.size());
     }
   }
-  return std::to_string(all.size()) + (all.size() == 1 ? " match" : " matches");
+  return with_thousands(all.size()) + (all.size() == 1 ? " match" : " matches");
 }
 
 std::string order_query(const std::string& client_order_id) {

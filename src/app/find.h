@@ -21,7 +21,8 @@ void close_find(const AppState& state);
 // and nothing else changes.
 void set_find_query(const AppState& state, const std::string& text);
 // Enter / Shift+Enter: selects the next (previous) match after (before) the selection, around
-// the end, and brings it into view.
+// the end, and brings it into view. Pressed while the search for the query as typed still runs,
+// the step is taken once its result is in.
 void step_match(const AppState& state, bool forward);
 void set_only_matches(const AppState& state, bool on);
 // The ClOrdID row's button: the bar with order:ID.
@@ -30,7 +31,7 @@ void show_order_life(const AppState& state, const std::string& client_order_id);
 // new list.
 void search_new_list(const AppState& state);
 
-// What the bar says of its search: "3 of 12" when the selected message is the third of twelve
+// What the bar says of its search, numbers grouped by thousands: "3 of 12" when the selected message is the third of twelve
 // matches, "12 matches" when it is none of them, "1 match", "No matches", "Searching … 40 %";
 // empty with no query or before a result.
 std::string find_status(const FindState& find, std::optional<std::size_t> selected);

@@ -26,6 +26,11 @@ struct FindState {
   bool only_matches = false;
   // How far a search that takes longer than a moment has come, 0 to 1.
   std::optional<double> progress;
+  // True while the search for the query as typed runs: `matches`, if any, are an earlier query's.
+  bool searching = false;
+  // Enter (true) or Shift+Enter (false) pressed while searching: the step is taken once the result
+  // is in, among the matches of the query as typed.
+  std::optional<bool> pending_step;
   // Counts Ctrl+F: each one puts the focus into the query again.
   std::uint64_t focus_request = 0;
 

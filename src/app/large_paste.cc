@@ -10,12 +10,12 @@
 namespace tagwright::app {
 
 std::string pasted_notice(std::size_t bytes, std::size_t messages) {
-  return "Pasted " + megabytes(bytes) + ", " + message_count(messages) + ": too large to edit, loaded directly.";
+  return "Pasted " + data_size(bytes) + ", " + message_count(messages) + ": too large to edit, loaded directly.";
 }
 
 std::string loading_notice(std::size_t bytes, double fraction) {
   const int percent = static_cast<int>(std::floor(fraction * 100.0));
-  return "Loading " + megabytes(bytes) + " \u2026 " + std::to_string(percent) + " %";
+  return "Loading " + data_size(bytes) + " \u2026 " + std::to_string(percent) + " %";
 }
 
 void load_pasted_log(const AppState& state, std::string text) {
@@ -28,7 +28,10 @@ void load_pasted_log(const AppState& state, std::string text) {
                                         [bytes](double fraction) { return loading_notice(bytes, fraction); });
     if (job.cancelled()) return;
     post_parsed(job, state, generation, std::move(messages),
-                [state, bytes](std::size_t count) { state.notice.set(pasted_notice(bytes, count)); });
+                [state, bytes](std::size_t count) {
+                  state.notice.set({pasted_notice(bytes, count)});
+                  state.shows_loaded_log.set(true);
+                });
   });
 }
 

@@ -80,6 +80,7 @@ struct OpenLoad {
       generation = state.load_generation.peek();
       state.open_file.set(name);
       state.open_index.set(index);
+      state.shows_loaded_log.set(true);
       if (!done) state.stop_reading.set(stop);
       shown = true;
     } else if (shown) {
@@ -88,12 +89,12 @@ struct OpenLoad {
     }
     if (done && state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
     if (done && *stop) {
-      state.notice.set(stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows));
+      state.notice.set({stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows)});
     } else if (done) {
-      state.notice.set(shown ? opened_notice(name, growth.bytes_total, growth.rows)
-                             : no_message_notice(name, growth.bytes_total));
+      state.notice.set(shown ? Notice{opened_notice(name, growth.bytes_total, growth.rows)}
+                             : Notice{no_message_notice(name, growth.bytes_total), true});
     } else if (growth.bytes_total > 0) {
-      state.notice.set(reading_notice(name, growth.bytes_total, fraction_read(growth)));
+      state.notice.set({reading_notice(name, growth.bytes_total, fraction_read(growth))});
     }
   }
 };
@@ -130,7 +131,7 @@ struct FollowRun {
       if (state.stop_reading.peek() == nullptr) state.stop_reading.set(stop);
     }
     state.messages.update([](logstore::LogRows&) {});
-    state.notice.set(reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth)));
+    state.notice.set({reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth))});
   }
 
   // On the UI thread: the refresh returned `after`. A change that came meanwhile is read now.
@@ -145,11 +146,11 @@ struct FollowRun {
       if (!restart_told) state.selected_index.set(std::nullopt);
       state.messages.update([](logstore::LogRows&) {});
       search_new_list(state);
-      state.notice.set(*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
-                             : restarted_notice(name, after.bytes_total, after.rows));
+      state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
+                              : restarted_notice(name, after.bytes_total, after.rows)});
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
       state.messages.update([](logstore::LogRows&) {});
-      state.notice.set(opened_notice(name, after.bytes_total, after.rows));
+      state.notice.set({opened_notice(name, after.bytes_total, after.rows)});
     }
     if (again) follow_open_file(state);
   }
@@ -167,11 +168,11 @@ std::string shown_file_name(const std::vector<std::string>& paths) {
 }
 
 std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
-  return "Opened " + std::string(name) + ": " + megabytes(bytes) + ", " + message_count(messages) + ".";
+  return "Opened " + std::string(name) + ": " + data_size(bytes) + ", " + message_count(messages) + ".";
 }
 
 std::string reading_notice(std::string_view name, std::size_t bytes, double fraction) {
-  return "Reading " + std::string(name) + ", " + megabytes(bytes) + " \u2026 " + percent(fraction);
+  return "Reading " + std::string(name) + ", " + data_size(bytes) + " \u2026 " + percent(fraction);
 }
 
 std::string unreadable_notice(std::string_view path, std::string_view reason) {
@@ -179,7 +180,7 @@ std::string unreadable_notice(std::string_view path, std::string_view reason) {
 }
 
 std::string no_message_notice(std::string_view name, std::size_t bytes) {
-  return "No FIX message in " + std::string(name) + " (" + megabytes(bytes) + ").";
+  return "No FIX message in " + std::string(name) + " (" + data_size(bytes) + ").";
 }
 
 std::string window_title(std::string_view open_file) {
@@ -187,7 +188,7 @@ std::string window_title(std::string_view open_file) {
 }
 
 std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages) {
-  return "Stopped reading " + std::string(name) + " at " + percent(fraction) + " of " + megabytes(bytes) + ": " +
+  return "Stopped reading " + std::string(name) + " at " + percent(fraction) + " of " + data_size(bytes) + ": " +
          message_count(messages) + ".";
 }
 
@@ -196,7 +197,7 @@ void stop_reading_files(const AppState& state) {
 }
 
 std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
-  return std::string(name) + " was truncated or replaced: read again from the start, " + megabytes(bytes) + ", " +
+  return std::string(name) + " was truncated or replaced: read again from the start, " + data_size(bytes) + ", " +
          message_count(messages) + ".";
 }
 
@@ -254,7 +255,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     };
     auto opened = LogIndex::open(paths, std::move(options));
     if (const auto* error = std::get_if<logstore::OpenError>(&opened)) {
-      job.post([load, notice = unreadable_notice(error->file, error->reason)] {
+      job.post([load, notice = Notice{unreadable_notice(error->file, error->reason), true}] {
         if (!load->current()) return;
         load->state.notice.set(notice);
         if (load->state.stop_reading.peek() == load->stop) load->state.stop_reading.set(nullptr);

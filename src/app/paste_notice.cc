@@ -3,8 +3,11 @@
 namespace tagwright::app {
 
 ui::Node render_paste_notice(const PasteNoticeProps& props) {
-  const std::string& notice = props.notice.get();
-  return ui::when(!notice.empty(), ui::el("div").cls("paste-notice").attr("role", "status").text(notice));
+  const Notice& notice = props.notice.get();
+  return ui::when(!notice.empty(), ui::el("div")
+                                       .cls(notice.error ? "paste-notice notice-error" : "paste-notice")
+                                       .attr("role", notice.error ? "alert" : "status")
+                                       .text(notice.text));
 }
 
 }  // namespace tagwright::app

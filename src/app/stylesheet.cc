@@ -461,7 +461,7 @@ body {
   outline-offset: -2px;
 }
 
-/* The line that says what a large paste did; it sits in the input's bottom margin */
+/* The line that says what a large paste or an opened file did; it sits in the input's bottom margin */
 .paste-notice {
   margin: -8px 0 12px;
   padding: 6px 12px;
@@ -470,6 +470,12 @@ body {
   background: #21222c;
   color: #f8f8f2;
   font-size: 12px;
+}
+
+/* A load that failed: red, as the find bar's and the preferences' errors */
+.paste-notice.notice-error {
+  border-left-color: #ff5555;
+  color: #ff5555;
 }
 
 /* The find bar, above the panels while it is open */

@@ -34,12 +34,14 @@ void set_vocabulary(const AppState& state, const dictionary::Vocabulary& vocabul
   const logstore::LogRows& shown = state.messages.peek();
   if (shown.size() == 0) return;
   const std::optional<std::size_t> selected = state.selected_index.peek();
-  const std::string notice = state.notice.peek();
+  const Notice notice = state.notice.peek();
+  const bool loaded = state.shows_loaded_log.peek();
   const std::string log = shown_log(shown);
   std::vector<parser::FixMessage> messages = parser::parse_messages(log, vocabulary);
   const std::size_t count = messages.size();
   show_messages(state, std::move(messages));
   if (!notice.empty()) state.notice.set(notice);
+  if (loaded) state.shows_loaded_log.set(true);
   if (selected && *selected < count) state.selected_index.set(selected);
 }
 

@@ -38,8 +38,9 @@ namespace {
 constexpr std::string_view PROGRAM = "tagwright-decode";
 
 constexpr std::string_view HELP =
-    "Usage: tagwright-decode [--json] [--filter QUERY] [FILE...]\n"
-    "   or: tagwright-decode [--json] [--filter QUERY] --follow FILE...\n"
+    "Usage: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... [FILE...]\n"
+    "   or: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... --follow FILE...\n"
+    "   or: tagwright-decode --about-dictionaries\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
     "values explained, messages separated by an empty line. Messages are printed as\n"
@@ -56,7 +57,8 @@ constexpr std::string_view HELP =
     "             the whole log is read before the first of them is printed)\n"
     "  --check    print only the messages that fail a check: a BodyLength (9) or\n"
     "             CheckSum (10) that is missing or does not match the message's bytes\n"
-    "             (counted with SOH between fields); as raw text each is followed by\n"
+    "             (counted with SOH between fields), or, with --dictionary, a required\n"
+    "             field the message lacks; as raw text each is followed by\n"
     "             lines starting \"  ! \" that say what is wrong. Exit status 1 when\n"
     "             any message failed\n"
     "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"

@@ -15,7 +15,7 @@ CommandLine ending_with(CommandLine::Action action, std::string complaint = {}) 
 }  // namespace
 
 std::string_view command_line_usage() {
-  return "Usage: tagwright [FILE...]\n"
+  return "Usage: tagwright [--dictionary standard|DICT]... [FILE...]\n"
          "Show FIX logs in a window: the FILEs are read in order as one log, with every\n"
          "message in a timeline and the selected one explained field by field. Without a\n"
          "FILE the window opens empty, ready for a paste.\n"

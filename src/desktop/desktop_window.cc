@@ -93,6 +93,29 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, Link* link) {
   return FALSE;
 }
 
+// The keys of the right-click menu's items, shown beside them. WebKit makes the menu from a model
+// whose items name their actions under "webkitContextMenu"; GTK shows beside such an item the key
+// its application gives the action (the menu item's own "accel" is not passed on by WebKit). The
+// application's window never has such actions, so the keys still reach the window and the page
+// as before; only the menu reads them.
+void show_keys_in_menu(GtkWindow* window) {
+  GtkApplication* application = gtk_window_get_application(window);
+  if (application == nullptr) return;
+  static constexpr struct {
+    const char* action;
+    const char* key;
+  } KEYS[] = {
+      {"webkitContextMenu.open", "<Control>o"},
+      {"webkitContextMenu.find", "<Control>f"},
+      {"webkitContextMenu.preferences", "<Control>comma"},
+      {"webkitContextMenu.copy-as-fix", "<Control><Shift>c"},
+  };
+  for (const auto& each : KEYS) {
+    const char* keys[] = {each.key, nullptr};
+    gtk_application_set_accels_for_action(application, each.action, keys);
+  }
+}
+
 void add_menu_items(WebKitContextMenu* menu, Link& link) {
   if (webkit_context_menu_get_n_items(menu) > 0) {
     webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
@@ -178,6 +201,7 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   window.on_mounted([link] { link->desktop->open_pending(); });
 
   g_signal_connect(native, "key-press-event", G_CALLBACK(on_key_press), link);
+  show_keys_in_menu(native);
   g_signal_connect_swapped(link->open_action, "activate", G_CALLBACK(+[](Link* self) { choose_and_open(*self); }),
                            link);
   g_signal_connect_swapped(link->copy_action, "activate", G_CALLBACK(+[](Link* self) { copy_as_fix(*self); }),

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -13,8 +15,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/app_state.h"
 #include "app/sample_messages.h"
 #include "engine_log.h"
+#include "logstore/message_rows.h"
+#include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
 
 namespace tagwright::app {
@@ -250,6 +255,117 @@ TEST(Find, AListReplacedWhileItIsSearchedShowsOnlyTheNewListsMatches) {
   EXPECT_NE(a.status(), "No matches");
 }
 
+// App's state alone, to drive the find bar's doings directly.
+AppState g_state;
+ui::Node render_state_only(const ui::NoProps&) {
+  g_state = use_app_state();
+  return ui::nothing();
+}
+constexpr ui::Component<ui::NoProps> state_only{"Tagwright::tests::find_state", render_state_only};
+
+// The sample session's rows, each read of a row waiting while the test holds `gate`: a search of
+// them ends when the test lets it.
+class GatedRows final : public logstore::RowSource {
+ public:
+  explicit GatedRows(std::mutex& gate) : rows_(parser::parse_messages(sample_text())), gate_(gate) {}
+
+  std::size_t size() const override { return rows_.size(); }
+  std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override {
+    pass();
+    return rows_.message(i);
+  }
+  std::string msg_type(std::size_t i) const override {
+    pass();
+    return rows_.msg_type(i);
+  }
+  logstore::OrderIds order_ids(std::size_t i) const override {
+    pass();
+    return rows_.order_ids(i);
+  }
+  std::string source(std::size_t i) const override {
+    pass();
+    return rows_.source(i);
+  }
+  logstore::Growth growth() const override { return rows_.growth(); }
+
+ private:
+  void pass() const { const std::lock_guard wait(gate_); }
+  logstore::MessageRows rows_;
+  std::mutex& gate_;
+};
+
+// Typed, then Enter at once: the count of a shorter query still shows while the search for the
+// query as typed runs. The step waits for that search and goes among its matches.
+TEST(Find, EnterPressedWhileTheQueryAsTypedIsSearchedStepsAmongItsMatches) {
+  // Sample rows, 0-based: the execution reports (35=8) are 5, 6, 8, 9 and 11; the ORCL order's
+  // messages 7, 8 and 9.
+  const struct {
+    std::string shorter;  // searched to its end first; "" none
+    std::string typed;
+    bool forward;
+    std::size_t selected;
+    std::string status;
+  } cases[] = {
+      {"35=8", "35=8 orcl", true, 8, "1 of 2"},
+      {"35=8", "35=8 orcl", false, 9, "2 of 2"},
+      {"", "orcl", true, 7, "1 of 3"},
+      {"", "orcl", false, 9, "3 of 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed + (c.forward ? ", Enter" : ", Shift+Enter") + " after " + c.shorter);
+    std::mutex gate;
+    ui::TestRenderer r{state_only};
+    r.act([&] {
+      show_messages(g_state, logstore::LogRows(std::make_shared<const GatedRows>(gate)));
+      open_find(g_state);
+      set_find_query(g_state, c.shorter);
+    });
+    ASSERT_TRUE(r.settle());
+    {
+      const std::lock_guard searching(gate);
+      r.act([&] {
+        set_find_query(g_state, c.typed);
+        step_match(g_state, c.forward);
+      });
+      EXPECT_EQ(g_state.selected_index.peek(), std::nullopt) << "a step among the shorter query's matches";
+    }
+    ASSERT_TRUE(r.settle());
+    EXPECT_EQ(g_state.selected_index.peek(), c.selected);
+    EXPECT_EQ(find_status(g_state.find.peek(), g_state.selected_index.peek()), c.status);
+    EXPECT_EQ(g_state.reveal_selection.peek(), 1u) << "the match is brought into view";
+  }
+}
+
+// A step waiting for a search is dropped when what it waited for goes: the query changes, the
+// list is replaced, the bar closes.
+TEST(Find, AStepWaitingForASearchGoesWithIt) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"another query", [] { set_find_query(g_state, "35=D"); }},
+      {"Sample data", [] { load_sample_data(g_state); }},
+      {"closed", [] { close_find(g_state); }},
+  };
+  for (const auto& [what, change] : cases) {
+    SCOPED_TRACE(what);
+    std::mutex gate;
+    ui::TestRenderer r{state_only};
+    r.act([&] {
+      show_messages(g_state, logstore::LogRows(std::make_shared<const GatedRows>(gate)));
+      open_find(g_state);
+    });
+    {
+      const std::lock_guard searching(gate);
+      r.act([&] {
+        set_find_query(g_state, "orcl");
+        step_match(g_state, true);
+      });
+    }
+    r.act(change);
+    ASSERT_TRUE(r.settle());
+    EXPECT_EQ(g_state.selected_index.peek(), std::nullopt);
+    EXPECT_FALSE(g_state.find.peek().searching);
+  }
+}
+
 TEST(FindStatus, SaysWhereTheSelectionStandsAmongTheMatches) {
   const auto with = [](std::vector<std::size_t> matches) {
     FindState find;
@@ -266,10 +382,15 @@ TEST(FindStatus, SaysWhereTheSelectionStandsAmongTheMatches) {
       {with({2, 5, 9}), 9, "3 of 3"},
       {with({2, 5, 9}), 4, "3 matches"},
       {searching, 1, "Searching \u2026 40 %"},
+      {with(std::vector<std::size_t>(441'591)), std::nullopt, "441,591 matches"},
   };
   for (const auto& [find, selected, expected] : cases) {
     EXPECT_EQ(find_status(find, selected), expected);
   }
+  // Counts are grouped by thousands in "N of M" too.
+  std::vector<std::size_t> many(12'345);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = 2 * i;
+  EXPECT_EQ(find_status(with(many), 2 * 1'233), "1,234 of 12,345");
 }
 
 TEST(OrderQuery, QuotesAnIdWithABlank) {

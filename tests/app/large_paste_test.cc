@@ -69,6 +69,8 @@ TEST(LargePaste, ClearProcessAndSampleDataTakeTheNoticeAway) {
     a.r.paste(a.input(), log);
     ASSERT_TRUE(a.r.settle());
     ASSERT_NE(a.notice(), nullptr);
+    // Process shows the text box's log: with the box empty it would keep the pasted one.
+    a.r.input(a.input(), "8=FIX.4.4|35=0|49=A|56=B|10=000|");
     a.r.click(a.r.get_by_text(button));
     ASSERT_TRUE(a.r.settle());
     EXPECT_EQ(a.notice(), nullptr);
@@ -106,7 +108,7 @@ TEST(LargePaste, AResultThatALaterLoadOvertookIsDropped) {
   });
   ASSERT_TRUE(r.settle());
   EXPECT_EQ(test_support::first_difference(g_state.messages.peek().source(), parser::parse_messages(typed)), "");
-  EXPECT_EQ(g_state.notice.peek(), "");
+  EXPECT_EQ(g_state.notice.peek().text, "");
 
   r.act([&] {
     load_pasted_log(g_state, log);

@@ -20,6 +20,7 @@
 #include "app/app.h"
 #include "app/background_parse.h"
 #include "app/desktop.h"
+#include "app/large_paste.h"
 #include "app/sample_messages.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
@@ -206,8 +207,11 @@ TEST(LogFiles, AFileThatCannotBeShownIsNamedWithTheReasonAndNothingElseChanges) 
     const std::string title = window.title();
     ASSERT_EQ(title, shown_file_name({good}) + " \u2014 Tagwright");
 
+    EXPECT_FALSE(window.r.get(".paste-notice").has_class("notice-error")) << "news in the error style";
     window.open(each.paths);
     EXPECT_EQ(window.notice(), each.notice);
+    EXPECT_TRUE(window.r.get(".paste-notice").has_class("notice-error"));
+    EXPECT_EQ(window.r.get(".paste-notice").attr("role"), "alert");
     EXPECT_EQ(window.r.get(".panels").text_content(), panels) << "the panels changed";
     EXPECT_EQ(window.title(), title);
   }
@@ -231,6 +235,81 @@ TEST(LogFiles, ProcessClearAndSampleDataReplaceTheFile) {
                                                                  : sample_text();
     EXPECT_EQ(window.rows().size(), parser::parse_messages(shown).size());
   }
+}
+
+// Process reads the text box; with it empty, a log shown that did not come from it (a large paste,
+// an opened file) stays, and the notice line says so. A log the text box gave goes as before.
+TEST(LogFiles, ProcessWithTheTextBoxEmptyKeepsALogThatDidNotComeFromIt) {
+  const std::string log = test_support::engine_log({.bytes = LARGE_PASTE_LENGTH + 1});
+  const std::string path = write_file("kept.log", log);
+  const struct {
+    const char* what;
+    std::function<void(Window&)> load;
+    std::string kept_notice;  // empty: nothing is kept
+  } cases[] = {
+      {"an opened file", [&](Window& w) { w.open({path}); }, kept_log_notice(shown_file_name({path}))},
+      {"a large paste", [&](Window& w) { w.r.paste(w.r.get("textarea.fix-input"), log); }, kept_log_notice("")},
+      {"the sample", [](Window& w) { w.r.click(w.r.get_by_text("Sample data")); }, ""},
+      {"a file, then the sample", [&](Window& w) {
+         w.open({path});
+         w.r.click(w.r.get_by_text("Sample data"));
+       }, ""},
+      {"a file, then its vocabulary changed", [&](Window& w) {
+         w.open({path});
+         w.desktop->set_vocabulary(dictionary::make_vocabulary(dictionary::DictionaryMode::standard));
+       }, kept_log_notice(shown_file_name({path}))},
+      {"a paste, then its vocabulary changed", [&](Window& w) {
+         w.r.paste(w.r.get("textarea.fix-input"), log);
+         ASSERT_TRUE(w.r.settle());
+         w.desktop->set_vocabulary(dictionary::make_vocabulary(dictionary::DictionaryMode::standard));
+       }, kept_log_notice("")},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    Window window;
+    each.load(window);
+    ASSERT_TRUE(window.r.settle());
+    ASSERT_FALSE(window.rows().empty());
+    const std::string panels = window.panels_with_row(1);
+    const std::string title = window.title();
+    // The text box emptied by hand: Process had nothing of its own to show.
+    window.r.input(window.r.get("textarea.fix-input"), "");
+    window.r.click(window.r.get_by_text("Process"));
+    ASSERT_TRUE(window.r.settle());
+    if (each.kept_notice.empty()) {
+      EXPECT_TRUE(window.rows().empty());
+      EXPECT_EQ(window.notice(), "");
+      continue;
+    }
+    EXPECT_EQ(window.notice(), each.kept_notice);
+    EXPECT_FALSE(window.r.get(".paste-notice").has_class("notice-error"));
+    EXPECT_EQ(window.r.get(".panels").text_content(), panels) << "the panels changed";
+    EXPECT_EQ(window.title(), title);
+    // Text in the box: Process shows it, as always.
+    window.r.input(window.r.get("textarea.fix-input"), std::string(SAMPLE_MESSAGES[4]));
+    window.r.click(window.r.get_by_text("Process"));
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(window.rows().size(), 1u);
+    EXPECT_EQ(window.notice(), "");
+  }
+}
+
+TEST(NoticeTexts, SizesUnderATenthOfAMegabyteReadInKilobytesOrBytes) {
+  const std::vector<std::pair<std::size_t, std::string>> cases = {
+      {0, "0 bytes"},        {1, "1 byte"},         {999, "999 bytes"},      {1'000, "1 KB"},
+      {12'345, "12 KB"},     {99'499, "99 KB"},     {100'000, "0.1 MB"},     {10'240'000, "10.2 MB"},
+      {1'234'567'890, "1234.6 MB"},
+  };
+  for (const auto& [bytes, expected] : cases) EXPECT_EQ(data_size(bytes), expected) << bytes;
+  // Every notice that gives a size says it so.
+  EXPECT_EQ(opened_notice("a.log", 12'345, 40), "Opened a.log: 12 KB, 40 messages.");
+  EXPECT_EQ(no_message_notice("a.log", 512), "No FIX message in a.log (512 bytes).");
+  EXPECT_EQ(reading_notice("a.log", 50'000, 0.4), "Reading a.log, 50 KB \u2026 40 %");
+  EXPECT_EQ(stopped_notice("a.log", 50'000, 0.4, 1'234), "Stopped reading a.log at 40 % of 50 KB: 1,234 messages.");
+  EXPECT_EQ(restarted_notice("a.log", 2'000, 3),
+            "a.log was truncated or replaced: read again from the start, 2 KB, 3 messages.");
+  EXPECT_EQ(pasted_notice(1'500'000, 1), "Pasted 1.5 MB, 1 message: too large to edit, loaded directly.");
+  EXPECT_EQ(loading_notice(80'000, 0.5), "Loading 80 KB \u2026 50 %");
 }
 
 TEST(LogFiles, FilesAskedForBeforeTheWindowRenderedOpenOnceItHas) {
@@ -374,7 +453,13 @@ TEST(LogFiles, AFollowReadThatEndsAfterTheFileWasReplacedShowsNothing) {
   };
   const std::vector<Case> cases = {
       {"Clear", [](Window& w) { w.r.click(w.r.get_by_text("Clear")); }, ""},
-      {"Process", [](Window& w) { w.r.click(w.r.get_by_text("Process")); }, ""},
+      // With text in the box: Process with the box empty keeps the file.
+      {"Process",
+       [](Window& w) {
+         w.r.input(w.r.get("textarea.fix-input"), std::string(SAMPLE_MESSAGES[0]));
+         w.r.click(w.r.get_by_text("Process"));
+       },
+       ""},
       {"another file", [&](Window& w) { w.desktop->open({other}); }, other_notice},
   };
   for (const Case& each : cases) {

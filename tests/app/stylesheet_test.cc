@@ -166,6 +166,7 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".format-mark", 6},
       {".table-wrap:focus-visible", 2},
       {".paste-notice", 7},
+      {".paste-notice.notice-error", 2},
       {".find-bar", 8},
       {".find-input", 8},
       {".find-input:focus", 2},

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -313,7 +315,28 @@ TEST_F(DecodeCommand, AMalformedFilterIsAnErrorThatSaysWhatIsWrong) {
 TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
   Result help = decode({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: tagwright-decode [--json] [--filter QUERY] [FILE...]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Usage: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... "
+                           "[FILE...]\n",
+                           0),
+            0u)
+      << help.out;
+  // The usage lines name every option the help explains, but --help and --version.
+  const std::string usage = help.out.substr(0, help.out.find("\nDecode FIX logs"));
+  const std::regex option_line(R"(\n  (--[a-z-]+))");
+  std::size_t options = 0;
+  for (auto line = std::sregex_iterator(help.out.begin(), help.out.end(), option_line); line != std::sregex_iterator();
+       ++line) {
+    const std::string option = (*line)[1];
+    if (option == "--help" || option == "--version") continue;
+    ++options;
+    EXPECT_TRUE(std::regex_search(usage, std::regex("(\\[|\\s)" + option + "(\\]|\\s|$)"))) << option << " is not in:\n" << usage;
+  }
+  EXPECT_EQ(options, 6u);
+  // --check says that it reports the required fields a message lacks, too.
+  const std::string check = help.out.substr(help.out.find("  --check "), help.out.find("  --follow ") - help.out.find("  --check "));
+  EXPECT_NE(std::regex_replace(check, std::regex(R"(\s+)"), " ").find("a required field the message lacks"),
+            std::string::npos)
+      << check;
   EXPECT_NE(help.out.find("--json"), std::string::npos);
   EXPECT_NE(help.out.find("order:ID"), std::string::npos);
   EXPECT_NE(help.out.find("  --check "), std::string::npos);

@@ -76,7 +76,7 @@ TEST(CommandLine, ReadsFilesOptionsAndRefusals) {
 
 TEST(CommandLine, UsageNamesEveryOptionItAccepts) {
   const std::string_view usage = command_line_usage();
-  EXPECT_TRUE(usage.starts_with("Usage: tagwright [FILE...]\n"));
+  EXPECT_TRUE(usage.starts_with("Usage: tagwright [--dictionary standard|DICT]... [FILE...]\n"));
   for (std::string_view option : {"--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string_view::npos) << option;
     EXPECT_EQ(parse({option}).action, option == "--help" ? Action::print_help : Action::print_version);

@@ -18,6 +18,7 @@
 #include "app/background_parse.h"
 #include "app/open_files.h"
 #include "app/preferences.h"
+#include "app/sample_messages.h"
 #include "desktop/desktop_window.h"
 #include "engine_log.h"
 #include "file_drag_source.h"
@@ -217,6 +218,11 @@ TEST(FilesWindow, AMissingFileIsNamedOnTheNoticeLineAndTheWindowStaysAsItWas) {
   ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::unreadable_notice(missing, "No such file or directory")));
   EXPECT_EQ(app.window.evaluate("document.querySelector('.panel-timeline').textContent"), rows);
   EXPECT_EQ(app.title(), "Tagwright");
+  // It reads as an error: red, as the find bar's errors, not as news.
+  app.window.settle();
+  EXPECT_EQ(app.window.property(".paste-notice", "className"), "paste-notice notice-error");
+  EXPECT_EQ(app.window.evaluate("getComputedStyle(document.querySelector('.paste-notice')).color"), "rgb(255, 85, 85)");
+  EXPECT_TRUE(app.window.snapshot(testing::TempDir() + "tagwright_error_notice.png"));
 }
 
 void append_to(const std::string& path, const std::string& text) {
@@ -390,6 +396,75 @@ TEST(FilesWindow, FindInTheRightClickMenuOpensTheFindBar) {
   ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.find-input')"));
   app.window.type("35=D");
   ASSERT_TRUE(app.window.wait_for_text(".find-status", "3 matches"));
+}
+
+// The key label GTK shows beside a menu item, as "Ctrl+O"; empty when it shows none.
+std::string shown_key(GtkWidget* item) {
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+  if (label != nullptr && !GTK_IS_ACCEL_LABEL(label) && GTK_IS_CONTAINER(label)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(label));
+    label = nullptr;
+    for (GList* each = children; each != nullptr; each = each->next) {
+      if (GTK_IS_ACCEL_LABEL(each->data)) label = GTK_WIDGET(each->data);
+    }
+    g_list_free(children);
+  }
+  if (label == nullptr || !GTK_IS_ACCEL_LABEL(label)) return {};
+  guint key = 0;
+  GdkModifierType modifiers{};
+  gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, &modifiers);
+  if (key == 0) return {};
+  gchar* text = gtk_accelerator_get_label(key, modifiers);
+  std::string shown = text;
+  g_free(text);
+  return shown;
+}
+
+// The right-click menu shows beside each of its items the key that does the same, as the program
+// runs it: its window one of its application's.
+TEST(FilesWindow, TheRightClickMenuShowsEachItemsKey) {
+  std::unique_ptr<GtkApplication, decltype(&g_object_unref)> application(
+      gtk_application_new("org.tagwright.MenuKeysTest", G_APPLICATION_NON_UNIQUE), g_object_unref);
+  GError* error = nullptr;
+  ASSERT_TRUE(g_application_register(G_APPLICATION(application.get()), nullptr, &error))
+      << (error != nullptr ? error->message : "");
+  auto desktop = std::make_shared<app::Desktop>();
+  RealWindow window{app::app_on_desktop(desktop), {"Tagwright", {1280.0, 900.0}}};
+  gtk_application_add_window(application.get(), window.window());
+  desktop::link_window(window.host(), desktop);
+
+  window.click("button.btn-sample");
+  ASSERT_TRUE(window.wait_for("document.querySelectorAll('.panel-timeline .tbl-row').length === 15"));
+  window.click(".panel-timeline .tbl-row", 3);
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX") != nullptr; })) << "no Copy as FIX";
+  const std::pair<const char*, std::pair<guint, GdkModifierType>> items[] = {
+      {"Open\u2026", {GDK_KEY_o, GDK_CONTROL_MASK}},
+      {"Find\u2026", {GDK_KEY_f, GDK_CONTROL_MASK}},
+      {"Preferences\u2026", {GDK_KEY_comma, GDK_CONTROL_MASK}},
+      {"Copy as FIX", {GDK_KEY_c, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK)}},
+  };
+  for (const auto& [label, key] : items) {
+    SCOPED_TRACE(label);
+    GtkWidget* item = find_menu_item(label);
+    ASSERT_NE(item, nullptr);
+    gchar* expected = gtk_accelerator_get_label(key.first, key.second);
+    EXPECT_EQ(shown_key(item), expected);
+    g_free(expected);
+  }
+  const std::string shot = testing::TempDir() + "tagwright_menu_keys.png";
+  run_command({"import", "-window", "root", shot});
+  gtk_menu_shell_cancel(GTK_MENU_SHELL(gtk_widget_get_parent(find_menu_item("Open\u2026"))));
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Open\u2026") == nullptr; }));
+  // The keys still do what they did: Ctrl+F opens the find bar, Ctrl+Shift+C copies the row.
+  window.click(".panel-timeline .tbl-row");
+  window.key("ctrl+f");
+  ASSERT_TRUE(window.wait_for("document.activeElement === document.querySelector('.find-input')"));
+  window.set_clipboard("nothing copied yet");
+  window.click(".panel-timeline .tbl-row");
+  window.key("ctrl+shift+c");
+  pump_for(200ms);
+  EXPECT_EQ(window.read_clipboard(), as_fix(parser::parse_messages(app::sample_text())[0]));
+  gtk_application_remove_window(application.get(), window.window());
 }
 
 // The preferences: Ctrl+, opens them, choosing the standard dictionaries names the shown

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/background_parse.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
 #include "real_window.h"
@@ -150,6 +151,45 @@ TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {
       " const r = row.getBoundingClientRect(), b = body.getBoundingClientRect();"
       " return r.top >= b.top - 1 && r.bottom <= b.bottom + 1; })()"));
   EXPECT_EQ(selected_clordid(window), last_id);
+}
+
+// Typed, then Enter at once, on a log whose search takes a while: the count of a shorter query is
+// still showing when Enter comes. Enter waits for the search of the query as typed and selects its
+// first match; Shift+Enter then its last.
+TEST(FindWindow, EnterRightAfterTypingGoesToTheFirstMatchOfTheQueryAsTyped) {
+  const std::string log = test_support::engine_log({.bytes = 20'000'000, .delimiter = '\x01'});
+  const std::vector<parser::FixMessage> messages = parser::parse_messages(log);
+  // A ClOrdID first seen three quarters down: its messages are the query's matches.
+  std::string id;
+  for (std::size_t i = messages.size() * 3 / 4; i < messages.size() && id.empty(); ++i) {
+    id = messages[i].client_order_id;
+  }
+  ASSERT_FALSE(id.empty());
+  std::size_t matches = 0;
+  for (const auto& message : messages) matches += message.client_order_id == id ? 1 : 0;
+
+  RealWindow window(app::App, WINDOW);
+  window.set_clipboard(log);
+  window.click("textarea.fix-input");
+  window.key("ctrl+v");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.paste-notice')?.textContent.startsWith('Pasted') === true", 120s));
+  window.settle();
+
+  window.key("ctrl+f");
+  ASSERT_TRUE(focus_is_in_query(window));
+  window.type("11=" + id);
+  window.key("Return");
+  ASSERT_TRUE(window.wait_for_text(".find-status", "1 of " + app::with_thousands(matches), 30s))
+      << window.text(".find-status");
+  EXPECT_EQ(selected_clordid(window), id);
+  EXPECT_EQ(window.property(".find-input", "value"), "11=" + id);
+
+  // Typed again over itself, then Shift+Enter at once: from the first match back around to the last.
+  window.key("ctrl+a");
+  window.type("11=" + id);
+  window.key("shift+Return");
+  const std::string all = app::with_thousands(matches);
+  ASSERT_TRUE(window.wait_for_text(".find-status", all + " of " + all, 30s)) << window.text(".find-status");
 }
 
 }  // namespace

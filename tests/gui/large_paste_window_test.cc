@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/app_state.h"
 #include "app/large_paste.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
@@ -63,6 +64,31 @@ TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoti
   window.settle();
   EXPECT_EQ(window.count(".paste-notice"), 0);
   EXPECT_EQ(window.count(".panel-timeline .tbl-row"), 0);
+}
+
+// Process after a large paste, as a user follows "paste, then Process": the text box is empty, so
+// the pasted log stays shown and the notice line says why nothing changed.
+TEST(LargePasteWindow, ProcessAfterALargePasteKeepsThePastedLog) {
+  const std::string log = test_support::engine_log({.bytes = app::LARGE_PASTE_LENGTH + 200'000, .delimiter = '\x01'});
+  const std::size_t count = parser::parse_messages(log).size();
+
+  RealWindow window(app::App, WINDOW);
+  window.set_clipboard(log);
+  window.click("textarea.fix-input");
+  window.key("ctrl+v");
+  ASSERT_TRUE(window.wait_for_text(".paste-notice", app::pasted_notice(log.size(), count), 60s));
+  window.click(".panel-timeline .tbl-row + .tbl-row");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
+  window.settle();
+  const json shown = window.evaluate("document.querySelector('.panels').textContent");
+
+  window.click("button.btn-process");
+  ASSERT_TRUE(window.wait_for_text(".paste-notice", app::kept_log_notice("")))
+      << window.evaluate("document.querySelector('.paste-notice')?.textContent ?? null").dump();
+  window.settle();
+  EXPECT_EQ(window.evaluate("document.querySelector('.panels').textContent"), shown) << "the panels changed";
+  EXPECT_EQ(window.property(".paste-notice", "className"), "paste-notice");
+  EXPECT_TRUE(window.snapshot(testing::TempDir() + "tagwright_process_kept_paste.png"));
 }
 
 // A textarea and, beside it, what C++ holds of its value.

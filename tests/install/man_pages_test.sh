@@ -31,6 +31,19 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   for option in $("$binary" --help | grep -oE '^ +--[a-z][a-z-]*' | sort -u); do
     grep -qE "^ +$option( |$)" <<< "$text" || fail "$page does not explain $option"
   done
+  # The synopsis names each of them but --help and --version.
+  synopsis=$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<< "$text")
+  for option in $("$binary" --help | grep -oE '^ +--[a-z][a-z-]*' | sort -u); do
+    [[ "$option" == --help || "$option" == --version ]] && continue
+    grep -qE -- "$option([] ]|$)" <<< "$synopsis" || fail "$page's synopsis omits $option"
+  done
+  # A window's page lists every key the window answers, each starting a line of its KEYS section.
+  if [[ "$terminal_programs" != *" $program "* ]]; then
+    keys=$(sed -n '/^KEYS$/,/^[A-Z]/p' <<< "$text")
+    for key in Ctrl+F Enter Shift+Enter Escape Ctrl+O Ctrl+Shift+C Ctrl+, Up Down PageUp PageDown Home End; do
+      grep -qE "^ +([^ ]+, )?$(sed 's/[+.]/\\&/g' <<< "$key")(,| |$)" <<< "$keys" || fail "$page's KEYS do not list $key"
+    done
+  fi
 
   [[ "$terminal_programs" == *" $program "* ]] || continue
   examples=$(sed -n '/^\.SH EXAMPLES/,/^\.SH /s/^\.B //p' <<< "$roff" | sed 's/\\-/-/g')
