@@ -31,10 +31,10 @@ const FixDictionary* group_owner(DictionaryList dictionaries, int count_tag) {
 
 int tag_number(std::string_view tag) { return chain_tag_number(tag); }
 
-std::vector<const FixDictionary*> message_dictionaries(const Vocabulary& vocabulary, const parser::FixMessage& message,
-                                                       std::string_view default_appl_ver_id) {
+std::vector<const FixDictionary*> message_dictionaries(const Vocabulary& vocabulary, const parser::FixMessage& message) {
   const MessageContext context{first_value(message.fields, tags::BEGIN_STRING.text),
-                               first_value(message.fields, APPL_VER_ID), default_appl_ver_id, message.msg_type};
+                               first_value(message.fields, APPL_VER_ID), message.fields.default_appl_ver_id(),
+                               message.msg_type};
   return vocabulary.dictionaries_for(context);
 }
 
