@@ -123,9 +123,9 @@ TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
   }
 }
 
-// A FIXT log of thousands of rows, its Logons far apart: the rows of every block and of every
-// thread's part are named under the DefaultApplVerID of the latest Logon before them, wherever
-// that Logon lies, as parse_messages names them.
+// A FIXT log of thousands of rows, a Logon every fifty: the rows of every block of entries (some
+// handed to readers while the rest of their part is read), and of every thread's part, are named
+// under the DefaultApplVerID of the latest Logon before them, as parse_messages names them.
 TEST(LogIndex, NamesEachRowUnderTheLatestLogonsDefaultApplVerId) {
   TempDir dir;
   struct Session {
@@ -137,15 +137,16 @@ TEST(LogIndex, NamesEachRowUnderTheLatestLogonsDefaultApplVerId) {
   std::string log;
   std::size_t expected_named = 0;
   bool in_force = true;  // before any Logon: FIX 5.0 SP2
-  for (const Session& session : sessions) {
+  for (int k = 0; k < 240; ++k) {
+    const Session& session = sessions[k % std::size(sessions)];
     log += "8=FIXT.1.1|35=A|98=0|108=30|";
     if (!session.default_appl_ver_id.empty()) {
       log += "1137=" + session.default_appl_ver_id + "|";
       in_force = session.names_max_trade_vol;
     }
     log += "10=000|\n";
-    for (int i = 0; i < 3000; ++i) log += "8=FIXT.1.1|35=D|11=O" + std::to_string(i) + "|1140=5|10=000|\n";
-    if (in_force) expected_named += 3000;
+    for (int i = 0; i < 50; ++i) log += "8=FIXT.1.1|35=D|11=O" + std::to_string(i) + "|1140=5|10=000|\n";
+    if (in_force) expected_named += 50;
   }
   const dictionary::Vocabulary& standard = *vocabularies()[1];
   const std::vector<parser::FixMessage> expected = parser::parse_messages(log, standard);
