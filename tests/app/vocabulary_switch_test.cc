@@ -142,5 +142,45 @@ TEST(VocabularySwitch, AnOpenFilesRowsAreReadAgainWithTheNewVocabulary) {
   std::remove(path.c_str());
 }
 
+// A FIXT log opened as a file is named and checked as its paste is: the Logon's DefaultApplVerID
+// (1137) chose FIX 4.0, which has no MaxTradeVol (1140) and does not require TransactTime (60) in a
+// NewOrderSingle; FIX 5.0 SP2 has and does.
+TEST(VocabularySwitch, AnOpenFixtFileIsNamedAndCheckedByItsLogonsVersion) {
+  const std::string logon = "8=FIXT.1.1|9=69|35=A|49=CLIENT|56=VENUE|34=1|52=20261216-08:59:59|98=0|108=30|1137=";
+  const std::string order =
+      "8=FIXT.1.1|9=87|35=D|49=CLIENT|56=VENUE|34=2|52=20261216-09:00:01|11=ORD1|21=1|55=IBM|54=1|38=100|40=1|10=157|";
+  struct Case {
+    std::string log;
+    std::size_t missing_required;  // in the order's detail
+    std::string name_of_1140;
+  };
+  const Case cases[] = {
+      {logon + "2|10=027|\n" + order + "\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n", 0, "Unknown"},
+      {logon + "9|10=034|\n" + order + "\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n", 1, "MaxTradeVol"},
+  };
+  const std::string path = temp_path("fixt.log");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.log;
+    auto desktop = std::make_shared<Desktop>();
+    desktop->set_vocabulary(standard());
+    ui::TestRenderer r;
+    r.mount(app_on_desktop(desktop));
+    desktop->open({path});
+    ASSERT_TRUE(r.settle());
+    ASSERT_EQ(r.query_all(".panel-timeline .tbl-row").size(), 3u);
+    r.click(*r.query_all(".panel-timeline .tbl-row").at(1));
+    EXPECT_EQ(r.query_all(".panel-detail .missing-required").size(), c.missing_required);
+    r.click(*r.query_all(".panel-timeline .tbl-row").at(2));
+    const std::vector<const ui::TestNode*> rows = r.query_all(".panel-detail .tbl-body .tbl-row");
+    std::vector<std::string> names_of_1140;
+    for (const ui::TestNode* row : rows) {
+      if (row->children().at(0)->text_content() == "1140") names_of_1140.push_back(row->children().at(1)->text_content());
+    }
+    EXPECT_EQ(names_of_1140, std::vector<std::string>{c.name_of_1140});
+  }
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace tagwright::app
