@@ -17,6 +17,7 @@
 #include "app/large_paste.h"
 #include "app/sample_messages.h"
 #include "engine_log.h"
+#include "fixt_session.h"
 #include "parser/parse_messages.h"
 #include "rows_check.h"
 #include "ui/test_renderer.h"
@@ -146,17 +147,17 @@ TEST(VocabularySwitch, AnOpenFilesRowsAreReadAgainWithTheNewVocabulary) {
 // (1137) chose FIX 4.0, which has no MaxTradeVol (1140) and does not require TransactTime (60) in a
 // NewOrderSingle; FIX 5.0 SP2 has and does.
 TEST(VocabularySwitch, AnOpenFixtFileIsNamedAndCheckedByItsLogonsVersion) {
-  const std::string logon = "8=FIXT.1.1|9=69|35=A|49=CLIENT|56=VENUE|34=1|52=20261216-08:59:59|98=0|108=30|1137=";
-  const std::string order =
-      "8=FIXT.1.1|9=87|35=D|49=CLIENT|56=VENUE|34=2|52=20261216-09:00:01|11=ORD1|21=1|55=IBM|54=1|38=100|40=1|10=157|";
+  using namespace test_support;
+  const std::string rest =
+      "\n" + std::string(ORDER_WITHOUT_TRANSACT_TIME) + "\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n";
   struct Case {
     std::string log;
     std::size_t missing_required;  // in the order's detail
     std::string name_of_1140;
   };
   const Case cases[] = {
-      {logon + "2|10=027|\n" + order + "\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n", 0, "Unknown"},
-      {logon + "9|10=034|\n" + order + "\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n", 1, "MaxTradeVol"},
+      {std::string(FIX40_LOGON) + rest, 0, "Unknown"},
+      {std::string(FIX50SP2_LOGON) + rest, 1, "MaxTradeVol"},
   };
   const std::string path = temp_path("fixt.log");
   for (const Case& c : cases) {

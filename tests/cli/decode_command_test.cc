@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "fixt_session.h"
+
 extern char** environ;
 
 namespace {
@@ -360,16 +362,15 @@ TEST_F(DecodeCommand, DictionaryOptionNamesFieldsByTheChosenDictionaries) {
 // --check asks the dictionaries of the version the session's Logon chose: a FIX 4.0 session's
 // NewOrderSingle needs no TransactTime (60); one of FIX 5.0 SP2 does.
 TEST_F(DecodeCommand, CheckReadsTheVersionOfAFixtSessionFromItsLogon) {
-  const std::string logon = "8=FIXT.1.1|9=69|35=A|49=CLIENT|56=VENUE|34=1|52=20261216-08:59:59|98=0|108=30|1137=";
-  const std::string order =
-      "8=FIXT.1.1|9=87|35=D|49=CLIENT|56=VENUE|34=2|52=20261216-09:00:01|11=ORD1|21=1|55=IBM|54=1|38=100|40=1|10=157|";
+  using namespace tagwright::test_support;
+  const std::string order = std::string(ORDER_WITHOUT_TRANSACT_TIME) + "\n";
   const std::vector<std::string> args = {"--check", "--dictionary", "standard"};
-  Result fix40 = decode(args, logon + "2|10=027|\n" + order + "\n");
+  Result fix40 = decode(args, std::string(FIX40_LOGON) + "\n" + order);
   EXPECT_EQ(fix40.out, "");
   EXPECT_EQ(fix40.err, "");
   EXPECT_EQ(fix40.status, 0);
 
-  Result fix50sp2 = decode(args, logon + "9|10=034|\n" + order + "\n");
+  Result fix50sp2 = decode(args, std::string(FIX50SP2_LOGON) + "\n" + order);
   EXPECT_EQ(fix50sp2.status, 1);
   EXPECT_EQ(fix50sp2.out.rfind("NewOrderSingle:\n", 0), 0u) << fix50sp2.out;
   EXPECT_EQ(std::count(fix50sp2.out.begin(), fix50sp2.out.end(), '!'), 1) << fix50sp2.out;

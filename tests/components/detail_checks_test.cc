@@ -12,6 +12,7 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/standard_dictionary.h"
 #include "dictionary/text_ids.h"
+#include "fixt_session.h"
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
@@ -217,17 +218,16 @@ TEST(DetailChecks, StandardDictionaryShowsARealMessagesGroups) {
 // A FIXT session's message is checked by the version its session's Logon chose: FIX 4.0 requires
 // no TransactTime (60) in a NewOrderSingle, FIX 5.0 SP2 (also the version without a Logon) does.
 TEST(DetailChecks, AFixtSessionsMessageIsCheckedByTheVersionItsLogonChose) {
-  const std::string logon = "8=FIXT.1.1|9=69|35=A|49=CLIENT|56=VENUE|34=1|52=20261216-08:59:59|98=0|108=30|1137=";
-  const std::string order =
-      "8=FIXT.1.1|9=87|35=D|49=CLIENT|56=VENUE|34=2|52=20261216-09:00:01|11=ORD1|21=1|55=IBM|54=1|38=100|40=1|10=157|";
+  using namespace test_support;
+  const std::string order(ORDER_WITHOUT_TRANSACT_TIME);
   struct Case {
     std::string log;
     std::vector<std::string> failed;
   };
   const std::vector<std::string> lacks_transact_time = {"60 TransactTime (missing (required)) !"};
   const Case cases[] = {
-      {logon + "2|10=027|\n" + order, {}},
-      {logon + "9|10=034|\n" + order, lacks_transact_time},
+      {std::string(FIX40_LOGON) + "\n" + order, {}},
+      {std::string(FIX50SP2_LOGON) + "\n" + order, lacks_transact_time},
       {order, lacks_transact_time},
   };
   const auto& standard = dictionary::make_vocabulary(DictionaryMode::standard);
