@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
   Cost warm = warm_runs([](std::string_view text) { return parse_messages(text); });
 
   const auto& standard = tagwright::dictionary::make_vocabulary(tagwright::dictionary::DictionaryMode::standard);
-  standard.names_for({"FIX.4.4", "", "", ""});
+  standard.names_for({"FIX.4.4", "", tagwright::dictionary::ApplVerCode::none, ""});
   auto parse_standard = [&](std::string_view text) { return parse_messages(text, standard); };
   Cost standard_cold = cold_runs(parse_standard);
   Cost standard_warm = warm_runs(parse_standard);

@@ -2,7 +2,9 @@
 //
 // The input's first two bytes choose how the rest (the log) is laid out and read: where it is cut
 // into up to three files, how many threads index it and how many bytes are read at a time. The
-// index's rows (record, text, MsgType, order ids) must equal parse_messages on the same bytes.
+// index's rows (record, text, MsgType, order ids) must equal parse_messages on the same bytes, with
+// the built-in names and again once named by the standard dictionaries (where a FIXT Logon's
+// DefaultApplVerID names the rows after it).
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
 #include "parser/parse_messages.h"
 #include "rows_check.h"
@@ -60,10 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   index->start();
   index->wait();
 
-  const std::string difference = tagwright::test_support::first_difference(*index, tagwright::parser::parse_messages(log));
-  if (!difference.empty()) {
-    std::fprintf(stderr, "index differs from parse_messages: %s\n", difference.c_str());
-    std::abort();
+  static const auto& standard = tagwright::dictionary::make_vocabulary(tagwright::dictionary::DictionaryMode::standard);
+  for (const tagwright::dictionary::Vocabulary* vocabulary : {&tagwright::dictionary::built_in_vocabulary(), &standard}) {
+    index->set_vocabulary(*vocabulary);
+    const std::string difference =
+        tagwright::test_support::first_difference(*index, tagwright::parser::parse_messages(log, *vocabulary));
+    if (!difference.empty()) {
+      std::fprintf(stderr, "index differs from parse_messages (%s): %s\n",
+                   vocabulary == &standard ? "standard dictionaries" : "built-in names", difference.c_str());
+      std::abort();
+    }
   }
   return 0;
 }

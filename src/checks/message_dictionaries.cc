@@ -31,10 +31,11 @@ const dictionary::FixDictionary* group_owner(DictionaryList dictionaries, int co
 
 int tag_number(std::string_view tag) { return dictionary::chain_tag_number(tag); }
 
-std::vector<const dictionary::FixDictionary*> message_dictionaries(const dictionary::Vocabulary& vocabulary, const parser::FixMessage& message,
-                                                       std::string_view default_appl_ver_id) {
+std::vector<const dictionary::FixDictionary*> message_dictionaries(const dictionary::Vocabulary& vocabulary,
+                                                                   const parser::FixMessage& message) {
   const dictionary::MessageContext context{first_value(message.fields, tags::BEGIN_STRING.text),
-                               first_value(message.fields, APPL_VER_ID), default_appl_ver_id, message.msg_type};
+                                           first_value(message.fields, APPL_VER_ID),
+                                           message.fields.default_appl_ver_id(), message.msg_type};
   return vocabulary.dictionaries_for(context);
 }
 

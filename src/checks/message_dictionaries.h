@@ -16,10 +16,10 @@ namespace tagwright::checks {
 using DictionaryList = std::span<const dictionary::FixDictionary* const>;
 
 // What `vocabulary` asks for `message`, from its BeginString (8), ApplVerID (1128) and MsgType
-// (35), with the session's DefaultApplVerID (1137) when the caller knows it. Empty for the
-// built-in vocabulary.
-std::vector<const dictionary::FixDictionary*> message_dictionaries(const dictionary::Vocabulary& vocabulary, const parser::FixMessage& message,
-                                                       std::string_view default_appl_ver_id = {});
+// (35), and the session's DefaultApplVerID (1137) that its record keeps. Empty for the built-in
+// vocabulary.
+std::vector<const dictionary::FixDictionary*> message_dictionaries(const dictionary::Vocabulary& vocabulary,
+                                                                   const parser::FixMessage& message);
 
 // A tag text as written in a message ("453", "7001") as its number, as the vocabularies read it
 // (dictionary::chain_tag_number): decimal digits, no sign, no blanks, no leading zero, at most nine digits;

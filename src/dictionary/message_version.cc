@@ -33,11 +33,22 @@ std::optional<FixVersion> find(const std::pair<std::string_view, FixVersion> (&t
 
 std::optional<FixVersion> appl_ver_id_version(std::string_view appl_ver_id) { return find(APPL_VER_IDS, appl_ver_id); }
 
+ApplVerCode appl_ver_code(std::string_view default_appl_ver_id) {
+  if (default_appl_ver_id.empty()) return ApplVerCode::none;
+  const std::optional<FixVersion> version = appl_ver_id_version(default_appl_ver_id);
+  return version ? version_code(*version) : ApplVerCode::other;
+}
+
+std::optional<FixVersion> code_version(ApplVerCode code) {
+  if (code == ApplVerCode::none || code == ApplVerCode::other) return std::nullopt;
+  return static_cast<FixVersion>(static_cast<int>(code) - 1);
+}
+
 std::optional<FixVersion> message_version(std::string_view begin_string, std::string_view appl_ver_id,
-                                          std::string_view default_appl_ver_id) {
+                                          ApplVerCode default_appl_ver_id) {
   if (begin_string != FIXT_BEGIN_STRING) return find(BEGIN_STRINGS, begin_string);
   if (!appl_ver_id.empty()) return appl_ver_id_version(appl_ver_id);
-  if (!default_appl_ver_id.empty()) return appl_ver_id_version(default_appl_ver_id);
+  if (default_appl_ver_id != ApplVerCode::none) return code_version(default_appl_ver_id);
   return FixVersion::fix50sp2;
 }
 

@@ -26,6 +26,7 @@
 #include "dictionary/chain_names.h"
 #include "dictionary/fix_dictionary.h"
 #include "dictionary/fix_version.h"
+#include "dictionary/message_version.h"
 #include "dictionary/text_ids.h"
 
 namespace tagwright::dictionary {
@@ -41,12 +42,12 @@ inline constexpr VocabularyId BUILT_IN_VOCABULARY = 0;
 
 // What decides which dictionaries answer for one message: its BeginString (8),
 // ApplVerID (1128) and its session's DefaultApplVerID (1137, from the Logon); MsgType
-// (35) is there for those asking about one message type. Empty when the message lacks
+// (35) is there for those asking about one message type. Empty (none) when the message lacks
 // them.
 struct MessageContext {
   std::string_view begin_string;
   std::string_view appl_ver_id;
-  std::string_view default_appl_ver_id;
+  ApplVerCode default_appl_ver_id = ApplVerCode::none;
   std::string_view msg_type;
 };
 

@@ -10,9 +10,11 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
 #include "parser/log_cuts.h"
+#include "parser/logon_default.h"
 #include "parser/parse_message.h"
 
 namespace tagwright::logstore {
@@ -39,20 +42,49 @@ constexpr std::size_t SPLIT_SEARCH = 1 << 20;
 constexpr std::size_t FIRST_READ_BLOCK = 128 << 10;
 // How often the first pass tells the reader where it stands.
 constexpr auto PROGRESS_INTERVAL = std::chrono::milliseconds(50);
+constexpr std::string_view LOGON_MSG_TYPE = "A";
 
-// Entries in blocks of BLOCK_ENTRIES (the last one partly filled).
+// From row `first_row` on, a Logon's DefaultApplVerID is in force (see parser/logon_default.h).
+// The index keeps these few changes beside its entries, which have no room for it, so that a row
+// parsed alone is named as parse_messages names it in the whole log.
+struct DefaultChange {
+  std::size_t first_row = 0;
+  dictionary::ApplVerCode code = dictionary::ApplVerCode::none;
+};
+
+// The code in force at `row` by `changes` (in row order); `before` ahead of the first.
+dictionary::ApplVerCode code_at(const std::vector<DefaultChange>& changes, std::size_t row,
+                                dictionary::ApplVerCode before = dictionary::ApplVerCode::none) {
+  auto after = std::upper_bound(changes.begin(), changes.end(), row,
+                                [](std::size_t r, const DefaultChange& change) { return r < change.first_row; });
+  return after == changes.begin() ? before : std::prev(after)->code;
+}
+
+// A closed piece's entry and, for a Logon that gives one, the DefaultApplVerID it sets for the rows
+// after it.
+struct DescribedPiece {
+  Entry entry;
+  std::optional<dictionary::ApplVerCode> sets_default;
+};
+
+// Entries in blocks of BLOCK_ENTRIES (the last one partly filled), with the DefaultApplVerID
+// changes among them (rows counted from the first entry held).
 struct EntryBlocks {
   struct Block {
     std::unique_ptr<Entry[]> entries;
     std::size_t count = 0;
   };
   std::vector<Block> blocks;
+  std::size_t rows = 0;
+  std::vector<DefaultChange> defaults;
 
-  void push(const Entry& entry) {
+  void push(const DescribedPiece& piece) {
     if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES) {
       blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0});
     }
-    blocks.back().entries[blocks.back().count++] = entry;
+    blocks.back().entries[blocks.back().count++] = piece.entry;
+    ++rows;
+    if (piece.sets_default) defaults.push_back({rows, *piece.sets_default});
   }
 };
 
@@ -101,6 +133,9 @@ struct LogIndex::State {
   std::vector<std::size_t> block_first_row;
   std::size_t settled = 0;
   std::vector<Entry> tail;  // rows past the settled ones, shown
+  // The DefaultApplVerID changes of the settled rows, and of the tail (rows counted from its first).
+  std::vector<DefaultChange> defaults;
+  std::vector<DefaultChange> tail_defaults;
   // The most rows once readable: those past the rows now were taken back (by a restart, or a last
   // message shown while still and then written on) and read as empty.
   std::size_t rows_taken_back = 0;
@@ -148,6 +183,7 @@ struct LogIndex::State {
   // Adds committed rows (in log order).
   void commit(EntryBlocks&& more) {
     std::lock_guard lock(mutex);
+    for (const DefaultChange& change : more.defaults) defaults.push_back({settled + change.first_row, change.code});
     for (EntryBlocks::Block& block : more.blocks) {
       if (block.count == 0) continue;
       block_first_row.push_back(settled);
@@ -163,6 +199,14 @@ struct LogIndex::State {
     EntryBlocks full;
     full.blocks.assign(std::make_move_iterator(more.blocks.begin()), std::make_move_iterator(more.blocks.end() - 1));
     more.blocks.erase(more.blocks.begin(), more.blocks.end() - 1);
+    full.rows = more.rows - more.blocks.back().count;
+    more.rows -= full.rows;
+    // A change right after the full blocks' last row goes with them: it names rows not yet readable.
+    auto kept = std::find_if(more.defaults.begin(), more.defaults.end(),
+                             [&](const DefaultChange& change) { return change.first_row > full.rows; });
+    full.defaults.assign(more.defaults.begin(), kept);
+    more.defaults.erase(more.defaults.begin(), kept);
+    for (DefaultChange& change : more.defaults) change.first_row -= full.rows;
     commit(std::move(full));
   }
 
@@ -190,7 +234,9 @@ struct LogIndex::State {
     return true;
   }
 
-  Entry entry(std::size_t i, std::uint64_t& size, std::uint64_t* epoch = nullptr) const {
+  // Row i's entry, its text's size, and with `code` the DefaultApplVerID in force for it.
+  Entry entry(std::size_t i, std::uint64_t& size, std::uint64_t* epoch = nullptr,
+              dictionary::ApplVerCode* code = nullptr) const {
     std::lock_guard lock(mutex);
     if (epoch) *epoch = growth.epoch;
     Entry e;
@@ -199,12 +245,15 @@ struct LogIndex::State {
       // on its way to the window): an empty text, rather than a fault.
       if (i >= rows_taken_back) throw std::out_of_range("no row " + std::to_string(i));
       e.flags = Entry::WHOLE_LOG;
+      if (code) *code = dictionary::ApplVerCode::none;
     } else if (i >= settled) {
       e = tail[i - settled];
+      if (code) *code = code_at(tail_defaults, i - settled, code_at(defaults, i));
     } else {
       auto it = std::upper_bound(block_first_row.begin(), block_first_row.end(), i);
       const std::size_t b = static_cast<std::size_t>(it - block_first_row.begin()) - 1;
       e = blocks[b].entries[i - block_first_row[b]];
+      if (code) *code = code_at(defaults, i);
     }
     size = e.size;
     if (e.size == UINT32_MAX) size = long_sizes.at(e.start);
@@ -244,15 +293,21 @@ struct LogIndex::State {
     return std::string_view(block.bytes).substr(offset, static_cast<std::size_t>(size));
   }
 
-  // An entry for a closed piece, with its long size noted.
-  std::optional<Entry> describe(const Piece& piece) {
+  // An entry for a closed piece, with its long size noted, and the DefaultApplVerID it sets when
+  // it is a Logon: such a rare message is parsed to know.
+  std::optional<DescribedPiece> describe(const Piece& piece) {
     std::uint64_t long_size = 0;
     std::optional<Entry> entry = describe_piece(piece, &long_size);
-    if (entry && entry->size == UINT32_MAX) {
+    if (!entry) return std::nullopt;
+    if (entry->size == UINT32_MAX) {
       std::lock_guard lock(mutex);
       long_sizes[entry->start] = long_size;
     }
-    return entry;
+    DescribedPiece described{*entry, std::nullopt};
+    if (short_msg_type(*entry) == LOGON_MSG_TYPE) {
+      described.sets_default = parser::logon_default_appl_ver_id(parser::parse_message(*piece_chunk(piece)));
+    }
+    return described;
   }
 
   void run_first_pass();
@@ -305,7 +360,7 @@ void LogIndex::State::index_part(std::uint64_t from, std::uint64_t to, bool at_c
                                  bool publish, std::uint64_t& cuts_found) {
   const std::size_t read_block = std::max<std::size_t>(1, options.read_block);
   auto on_piece = [&](const Piece& piece) {
-    if (std::optional<Entry> e = describe(piece)) out.push(*e);
+    if (std::optional<DescribedPiece> described = describe(piece)) out.push(*described);
   };
   auto scanner = std::make_unique<PieceScanner>(from, at_cut, on_piece);
   std::uint64_t at = from;
@@ -414,8 +469,12 @@ void LogIndex::State::run_first_pass() {
 // once its last message ends with a CheckSum and a delimiter, or the files have been still.
 void LogIndex::State::update_tail() {
   std::vector<Entry> provisional;
+  std::vector<DefaultChange> provisional_defaults;
   const std::uint64_t follower_cuts = follower->finish_copy([&](const Piece& piece) {
-    if (std::optional<Entry> e = describe(piece)) provisional.push_back(*e);
+    if (std::optional<DescribedPiece> described = describe(piece)) {
+      provisional.push_back(described->entry);
+      if (described->sets_default) provisional_defaults.push_back({provisional.size(), *described->sets_default});
+    }
   });
   const bool still = SteadyClock::now() - last_change >= options.still_time;
   std::lock_guard lock(mutex);
@@ -437,6 +496,7 @@ void LogIndex::State::update_tail() {
   if (!still && !complete && !provisional.empty()) provisional.pop_back();
   rows_taken_back = std::max(rows_taken_back, growth.rows);
   tail = std::move(provisional);
+  tail_defaults = std::move(provisional_defaults);
   growth.rows = settled + tail.size();
   growth.settled_rows = settled;
 }
@@ -447,7 +507,7 @@ void LogIndex::State::follow() {
   const std::size_t read_block = std::max<std::size_t>(1, options.read_block);
   EntryBlocks closed;
   PieceScanner::OnPiece keep = [&](const Piece& piece) {
-    if (std::optional<Entry> e = describe(piece)) closed.push(*e);
+    if (std::optional<DescribedPiece> described = describe(piece)) closed.push(*described);
   };
   // The follower's own callback belongs to the first pass; hand its pieces over here instead.
   std::unique_ptr<PieceScanner> scanner = std::move(follower);
@@ -534,6 +594,8 @@ Growth LogIndex::refresh(std::function<void(const Growth&)> on_change) {
       s.block_first_row.clear();
       s.settled = 0;
       s.tail.clear();
+      s.defaults.clear();
+      s.tail_defaults.clear();
       old_long_sizes.swap(s.long_sizes);
       const std::uint64_t epoch = s.growth.epoch + 1;
       s.growth = Growth{};
@@ -574,7 +636,8 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
   State& s = *state_;
   const std::uint64_t epoch = growth().epoch;
   std::uint64_t size = 0;
-  const Entry entry = s.entry(i, size);
+  dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none;
+  const Entry entry = s.entry(i, size, nullptr, &default_appl_ver_id);
   const bool settled = i < growth().settled_rows;
   const dictionary::Vocabulary* vocabulary = nullptr;
   {
@@ -589,7 +652,7 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
     vocabulary = s.vocabulary;
   }
   auto record = std::make_shared<const parser::FixMessage>(
-      parser::parse_message(chunk_text(s.read(entry.start, size), entry.flags), *vocabulary));
+      parser::parse_message(chunk_text(s.read(entry.start, size), entry.flags), *vocabulary, default_appl_ver_id));
   if (settled) {
     std::lock_guard lock(s.cache_mutex);
     // A row parsed with a vocabulary replaced meanwhile is handed out but not kept.

@@ -10,7 +10,8 @@
 //   index->refresh();    // later, off the UI thread, when the file changed (or on a timer)
 //
 // The index keeps, per message, where it lies and a few values (MsgType, ClOrdID, OrigClOrdID,
-// OrderID), never the parsed records.
+// OrderID), never the parsed records; and, beside them, the rows from which each Logon's
+// DefaultApplVerID (1137) is in force, so that a row parsed alone is named as in the whole log.
 
 #include <chrono>
 #include <cstdint>

@@ -19,7 +19,8 @@ inline constexpr std::size_t INDEXED_TAGS = 4;
 // values of the indexed tags lie in that text. Never the parsed record.
 //
 // The message's text is the piece without its whitespace at both ends (`start`, `size`); the
-// record is parse_message("8=FIX" + that text with its delimiters read as "|").
+// record is parse_message("8=FIX" + that text with its delimiters read as "|"), under the
+// DefaultApplVerID in force at its row (which the index keeps beside the entries).
 struct Entry {
   static constexpr std::uint16_t IN_PLACE = 1;        // no delimiter to replace and "8=FIX" right before
   static constexpr std::uint16_t CHECKSUM_ENDED = 2;  // a CheckSum (10) field followed by a delimiter

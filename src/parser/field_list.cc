@@ -9,12 +9,13 @@ namespace tagwright::parser {
 
 template <typename Record>
 FieldList FieldList::over_block(std::byte* block, std::size_t count, std::size_t text_size,
-                                dictionary::VocabularyId vocabulary) {
+                                dictionary::VocabularyId vocabulary, dictionary::ApplVerCode default_appl_ver_id) {
   FieldList list;
   list.block_ = count * sizeof(Record) + text_size == 0 ? nullptr : block;
   list.size_ = count;
   list.text_size_ = text_size;
   list.vocabulary_ = vocabulary;
+  list.appl_ver_ = static_cast<std::size_t>(default_appl_ver_id);
   list.width_ = std::is_same_v<Record, detail::CompactFieldRecord>  ? Width::compact
                 : std::is_same_v<Record, detail::NarrowFieldRecord> ? Width::narrow
                                                                     : Width::wide;
@@ -23,40 +24,45 @@ FieldList FieldList::over_block(std::byte* block, std::size_t count, std::size_t
 
 template <typename Record>
 FieldList FieldList::from_records(std::span<const Record> records, std::string_view text,
-                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
+                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary,
+                                  dictionary::ApplVerCode default_appl_ver_id) {
   const std::size_t record_bytes = records.size_bytes();
   const std::size_t bytes = record_bytes + text.size();
-  if (bytes == 0) return over_block<Record>(nullptr, records.size(), 0, vocabulary);
+  if (bytes == 0) return over_block<Record>(nullptr, records.size(), 0, vocabulary, default_appl_ver_id);
   // One block for records and text. Both the arena and ::operator new return storage
   // aligned for any record; the records start the block, so they stay aligned.
   std::byte* block = arena != nullptr ? arena->allocate(bytes) : static_cast<std::byte*>(::operator new(bytes));
   if (record_bytes != 0) std::memcpy(block, records.data(), record_bytes);
   if (!text.empty()) std::memcpy(block + record_bytes, text.data(), text.size());
-  return arena != nullptr ? in_arena_block<Record>(block, records.size(), text.size(), arena, vocabulary)
-                          : over_block<Record>(block, records.size(), text.size(), vocabulary);
+  return arena != nullptr
+             ? in_arena_block<Record>(block, records.size(), text.size(), arena, vocabulary, default_appl_ver_id)
+             : over_block<Record>(block, records.size(), text.size(), vocabulary, default_appl_ver_id);
 }
 
 template <typename Record>
 FieldList FieldList::in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
-                                    detail::RecordArena* arena, dictionary::VocabularyId vocabulary) {
-  FieldList list = over_block<Record>(block, count, text_size, vocabulary);
+                                    detail::RecordArena* arena, dictionary::VocabularyId vocabulary,
+                                    dictionary::ApplVerCode default_appl_ver_id) {
+  FieldList list = over_block<Record>(block, count, text_size, vocabulary, default_appl_ver_id);
   if (list.block_ != nullptr) list.arena_ = arena->share();
   return list;
 }
 
 template FieldList FieldList::from_records(std::span<const detail::CompactFieldRecord>, std::string_view,
-                                           detail::RecordArena*, dictionary::VocabularyId);
+                                           detail::RecordArena*, dictionary::VocabularyId, dictionary::ApplVerCode);
 template FieldList FieldList::from_records(std::span<const detail::NarrowFieldRecord>, std::string_view,
-                                           detail::RecordArena*, dictionary::VocabularyId);
+                                           detail::RecordArena*, dictionary::VocabularyId, dictionary::ApplVerCode);
 template FieldList FieldList::from_records(std::span<const detail::WideFieldRecord>, std::string_view,
-                                           detail::RecordArena*, dictionary::VocabularyId);
+                                           detail::RecordArena*, dictionary::VocabularyId, dictionary::ApplVerCode);
 template FieldList FieldList::in_arena_block<detail::CompactFieldRecord>(std::byte*, std::size_t, std::size_t,
-                                                                         detail::RecordArena*,
-                                                                         dictionary::VocabularyId);
+                                                                         detail::RecordArena*, dictionary::VocabularyId,
+                                                                         dictionary::ApplVerCode);
 template FieldList FieldList::in_arena_block<detail::NarrowFieldRecord>(std::byte*, std::size_t, std::size_t,
-                                                                        detail::RecordArena*, dictionary::VocabularyId);
+                                                                        detail::RecordArena*, dictionary::VocabularyId,
+                                                                        dictionary::ApplVerCode);
 template FieldList FieldList::in_arena_block<detail::WideFieldRecord>(std::byte*, std::size_t, std::size_t,
-                                                                      detail::RecordArena*, dictionary::VocabularyId);
+                                                                      detail::RecordArena*, dictionary::VocabularyId,
+                                                                      dictionary::ApplVerCode);
 
 std::size_t FieldList::record_bytes() const {
   switch (width_) {
@@ -80,7 +86,11 @@ void FieldList::free_block() noexcept {
 FieldList::~FieldList() { free_block(); }
 
 FieldList::FieldList(const FieldList& other)
-    : size_(other.size_), text_size_(other.text_size_), vocabulary_(other.vocabulary_), width_(other.width_) {
+    : size_(other.size_),
+      text_size_(other.text_size_),
+      vocabulary_(other.vocabulary_),
+      appl_ver_(other.appl_ver_),
+      width_(other.width_) {
   std::size_t bytes = other.block_bytes();
   if (other.block_ && bytes != 0) {
     block_ = static_cast<std::byte*>(::operator new(bytes));
@@ -99,9 +109,11 @@ FieldList::FieldList(FieldList&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       text_size_(other.text_size_),
       vocabulary_(other.vocabulary_),
+      appl_ver_(other.appl_ver_),
       width_(other.width_) {
   other.text_size_ = 0;
   other.vocabulary_ = dictionary::BUILT_IN_VOCABULARY;
+  other.appl_ver_ = 0;
   other.width_ = Width::compact;
 }
 
@@ -113,9 +125,11 @@ FieldList& FieldList::operator=(FieldList&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     text_size_ = other.text_size_;
     vocabulary_ = other.vocabulary_;
+    appl_ver_ = other.appl_ver_;
     width_ = other.width_;
     other.text_size_ = 0;
     other.vocabulary_ = dictionary::BUILT_IN_VOCABULARY;
+    other.appl_ver_ = 0;
     other.width_ = Width::compact;
   }
   return *this;
@@ -151,7 +165,7 @@ FixField FieldList::operator[](std::size_t index) const {
 }
 
 bool operator==(const FieldList& a, const FieldList& b) {
-  if (a.size_ != b.size_) return false;
+  if (a.size_ != b.size_ || a.appl_ver_ != b.appl_ver_) return false;
   // Compact and narrow records have no padding: identical blocks mean identical fields.
   // This is the common case of a message compared with its own copy. Ids mean the same
   // texts only within one vocabulary.

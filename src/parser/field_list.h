@@ -14,7 +14,9 @@
 //
 // The ids are those of the vocabulary that named the fields, which the list keeps by
 // its small id (see dictionary/vocabulary.h), so that reading a field gives that
-// vocabulary's texts.
+// vocabulary's texts. Beside it the list keeps the session's DefaultApplVerID (1137)
+// that chose those names, so that whoever asks the dictionaries about the message
+// later (its checks) asks the same ones.
 
 #include <compare>
 #include <cstddef>
@@ -23,6 +25,7 @@
 #include <span>
 #include <string_view>
 
+#include "dictionary/message_version.h"
 #include "dictionary/text_ids.h"
 #include "dictionary/vocabulary.h"
 #include "parser/fix_field.h"
@@ -117,30 +120,39 @@ class FieldList {
   // The vocabulary whose ids the records hold.
   dictionary::VocabularyId vocabulary() const { return static_cast<dictionary::VocabularyId>(vocabulary_); }
 
-  // Same number of fields, each pair equal (tag, value, tag name, value description).
+  // The DefaultApplVerID (1137) under which the vocabulary named the fields: that of the latest
+  // Logon before the message in its log. None for the built-in vocabulary, which names every
+  // version alike.
+  dictionary::ApplVerCode default_appl_ver_id() const { return static_cast<dictionary::ApplVerCode>(appl_ver_); }
+
+  // Same DefaultApplVerID, same number of fields, each pair equal (tag, value, tag name, value
+  // description): a message named under another session default is another record.
   friend bool operator==(const FieldList& a, const FieldList& b);
 
   // Builds a list over a copy of `text` from records whose offsets are relative to
   // `text`, in a block of its own or, given an arena, in the arena, with ids of
-  // `vocabulary`. For the parser; records must lie inside `text`.
+  // `vocabulary` chosen under `default_appl_ver_id`. For the parser; records must lie
+  // inside `text`.
   template <typename Record>
   static FieldList from_records(std::span<const Record> records, std::string_view text,
                                 detail::RecordArena* arena = nullptr,
-                                dictionary::VocabularyId vocabulary = dictionary::BUILT_IN_VOCABULARY);
+                                dictionary::VocabularyId vocabulary = dictionary::BUILT_IN_VOCABULARY,
+                                dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none);
 
   // Builds a list over a block of `arena` that holds `count` records followed by a text of
   // `text_size` bytes, written there by the parser; offsets are relative to that text. Like
   // from_records with an arena, on the thread that allocates from it (see RecordArena::share).
   template <typename Record>
   static FieldList in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
-                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary);
+                                  detail::RecordArena* arena, dictionary::VocabularyId vocabulary,
+                                  dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none);
 
  private:
   enum class Width : std::uint8_t { compact, narrow, wide };
 
   template <typename Record>
   static FieldList over_block(std::byte* block, std::size_t count, std::size_t text_size,
-                              dictionary::VocabularyId vocabulary);
+                              dictionary::VocabularyId vocabulary, dictionary::ApplVerCode default_appl_ver_id);
   template <typename Record>
   const Record* records() const { return reinterpret_cast<const Record*>(block_); }
   std::size_t record_bytes() const;
@@ -151,11 +163,13 @@ class FieldList {
   std::byte* block_ = nullptr;
   detail::ArenaRef arena_;  // holds block_ when set; otherwise block_ is this list's own
   std::size_t size_ = 0;
-  // Together one word: texts up to 64 TiB, any vocabulary id, the record width.
-  std::size_t text_size_ : 46 = 0;
+  // Together one word: texts up to 4 TiB, any vocabulary id, the session default, the record width.
+  std::size_t text_size_ : 42 = 0;
   std::size_t vocabulary_ : 16 = dictionary::BUILT_IN_VOCABULARY;
+  std::size_t appl_ver_ : dictionary::APPL_VER_CODE_BITS = 0;
   Width width_ : 2 = Width::compact;
 };
-static_assert(sizeof(FieldList) == 4 * sizeof(void*), "the vocabulary id fits in the existing members");
+static_assert(sizeof(FieldList) == 4 * sizeof(void*),
+              "the vocabulary id and the session default fit in the existing members");
 
 }  // namespace tagwright::parser

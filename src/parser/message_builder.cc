@@ -12,6 +12,7 @@
 #include "dictionary/tags.h"
 #include "dictionary/text_ids.h"
 #include "parser/labels.h"
+#include "parser/logon_default.h"
 #include "parser/whitespace.h"
 
 namespace tagwright::parser::detail {
@@ -25,7 +26,7 @@ struct Span {
 };
 
 struct Summary {
-  Span time, sender, target, msg_type, client_order_id, order_qty, symbol, text, default_appl_ver_id;
+  Span time, sender, target, msg_type, client_order_id, order_qty, symbol, text;
   std::string_view label, side;
 };
 
@@ -47,8 +48,6 @@ struct ChainNaming {
   }
   std::string_view text(dictionary::TextId id) const { return vocabulary.text(id); }
 };
-
-constexpr std::string_view LOGON_MSG_TYPE = "A";
 
 // A piece of a chunk: from where it starts to `end` (the next "|", or the chunk's end),
 // with its first "=" at `eq`, or `eq` == `end` when it has none.
@@ -150,7 +149,6 @@ class FieldReader {
       case tags::EXEC_TYPE.number:
         if (auto label = exec_type_label(value)) summary_.label = *label;
         break;
-      case tags::DEFAULT_APPL_VER_ID.number: summary_.default_appl_ver_id = span_of(value); break;
       default: break;
     }
   }
@@ -163,12 +161,11 @@ class FieldReader {
   Summary summary_;
 };
 
-// The message; with `default_appl_ver_id`, also where its DefaultApplVerID lies in its text
-// (empty when it has none).
+// The message, its fields named by `naming` under `default_appl_ver_id`.
 template <typename Record, typename Naming>
 FixMessage build_message(std::string_view chunk, std::vector<Record>& records, DelimiterBits& bits, RecordArena* arena,
                          const Naming& naming, dictionary::VocabularyId vocabulary,
-                         std::string_view* default_appl_ver_id = nullptr) {
+                         dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none) {
   bits.mark(chunk);
   // With an arena, the records go straight to the message's block, at most one per piece,
   // and the text after them; the block then ends where they do.
@@ -187,10 +184,11 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records, D
   if (arena != nullptr) {
     std::memcpy(block + count * sizeof(Record), chunk.data(), chunk.size());
     arena->shrink_last(block, count * sizeof(Record) + chunk.size());
-    message.fields = FieldList::in_arena_block<Record>(block, count, chunk.size(), arena, vocabulary);
-  } else {
     message.fields =
-        FieldList::from_records(std::span<const Record>(records.data(), count), chunk, nullptr, vocabulary);
+        FieldList::in_arena_block<Record>(block, count, chunk.size(), arena, vocabulary, default_appl_ver_id);
+  } else {
+    message.fields = FieldList::from_records(std::span<const Record>(records.data(), count), chunk, nullptr,
+                                             vocabulary, default_appl_ver_id);
   }
   std::string_view text = message.fields.source();
   auto view = [&](Span s) { return s.size == 0 ? std::string_view{} : text.substr(s.start, s.size); };
@@ -204,7 +202,6 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records, D
   message.order_qty = view(summary.order_qty);
   message.symbol = view(summary.symbol);
   message.text = view(summary.text);
-  if (default_appl_ver_id != nullptr) *default_appl_ver_id = view(summary.default_appl_ver_id);
   return message;
 }
 
@@ -271,9 +268,8 @@ FixMessage MessageBuilder::build_records(std::string_view chunk, std::vector<Rec
   context.appl_ver_id = field_value(chunk, tags::APPL_VER_ID.text);
   context.default_appl_ver_id = default_appl_ver_id_;
   ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
-  std::string_view logon_default;
-  FixMessage message = build_message(chunk, records, bits_, arena_, naming, vocabulary_->id(), &logon_default);
-  if (message.msg_type == LOGON_MSG_TYPE && !logon_default.empty()) default_appl_ver_id_.assign(logon_default);
+  FixMessage message = build_message(chunk, records, bits_, arena_, naming, vocabulary_->id(), default_appl_ver_id_);
+  if (const auto logon_default = logon_default_appl_ver_id(message)) default_appl_ver_id_ = *logon_default;
   return message;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "dictionary/message_version.h"
 #include "dictionary/vocabulary.h"
 #include "parser/delimiter_bits.h"
 #include "parser/field_list.h"
@@ -25,7 +25,8 @@ enum class RecordWidth {
 // With a richer vocabulary, each chunk's BeginString (its first field) and ApplVerID
 // (1128, anywhere) choose the dictionaries that name its fields, and the builder, as
 // one session's reader, keeps the DefaultApplVerID (1137) of the latest Logon (35=A)
-// for the chunks after it.
+// for the chunks after it (see logon_default.h); each record keeps the one it was
+// named under.
 class MessageBuilder {
  public:
   explicit MessageBuilder(RecordArena* arena = nullptr,
@@ -34,7 +35,7 @@ class MessageBuilder {
   FixMessage build(std::string_view chunk, RecordWidth width = RecordWidth::automatic);
 
   // The DefaultApplVerID taken for chunks without a Logon before them in this builder.
-  void set_default_appl_ver_id(std::string_view value) { default_appl_ver_id_.assign(value); }
+  void set_default_appl_ver_id(dictionary::ApplVerCode code) { default_appl_ver_id_ = code; }
 
  private:
   template <typename Record>
@@ -42,7 +43,7 @@ class MessageBuilder {
 
   RecordArena* arena_;
   const dictionary::Vocabulary* vocabulary_;  // nullptr for the built-in one
-  std::string default_appl_ver_id_;
+  dictionary::ApplVerCode default_appl_ver_id_ = dictionary::ApplVerCode::none;
   DelimiterBits bits_;
   std::vector<CompactFieldRecord> compact_;
   std::vector<NarrowFieldRecord> narrow_;

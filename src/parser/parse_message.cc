@@ -7,7 +7,7 @@ namespace tagwright::parser {
 FixMessage parse_message(std::string_view chunk) { return detail::MessageBuilder().build(chunk); }
 
 FixMessage parse_message(std::string_view chunk, const dictionary::Vocabulary& vocabulary,
-                         std::string_view default_appl_ver_id) {
+                         dictionary::ApplVerCode default_appl_ver_id) {
   detail::MessageBuilder builder(nullptr, vocabulary);
   builder.set_default_appl_ver_id(default_appl_ver_id);
   return builder.build(chunk);

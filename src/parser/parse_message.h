@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dictionary/message_version.h"
 #include "dictionary/vocabulary.h"
 #include "parser/fix_message.h"
 
@@ -19,8 +20,9 @@ namespace tagwright::parser {
 FixMessage parse_message(std::string_view chunk);
 
 // The same, its fields named by `vocabulary`; `default_appl_ver_id` is the DefaultApplVerID
-// (1137) of the Logon that opened the chunk's session, when the caller knows it.
+// (1137) in force for the chunk (see logon_default.h), when the caller knows it. The built-in
+// vocabulary names every version alike and keeps none.
 FixMessage parse_message(std::string_view chunk, const dictionary::Vocabulary& vocabulary,
-                         std::string_view default_appl_ver_id = {});
+                         dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none);
 
 }  // namespace tagwright::parser

@@ -38,7 +38,7 @@ std::vector<FixMessage> parse_messages(std::string_view log, const std::function
 
 // Both, with the fields named by `vocabulary` (the ones above use the built-in one). A
 // Logon's DefaultApplVerID (1137) holds for the messages after it, up to the next Logon
-// that gives one.
+// that gives one (see logon_default.h); each record keeps the one it was named under.
 std::vector<FixMessage> parse_messages(std::string_view log, const dictionary::Vocabulary& vocabulary);
 std::vector<FixMessage> parse_messages(std::string_view log, const dictionary::Vocabulary& vocabulary,
                                        const std::function<bool(std::size_t done)>& progress,

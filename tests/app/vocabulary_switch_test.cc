@@ -17,6 +17,7 @@
 #include "app/large_paste.h"
 #include "app/sample_messages.h"
 #include "engine_log.h"
+#include "fixt_session.h"
 #include "parser/parse_messages.h"
 #include "rows_check.h"
 #include "ui/test_renderer.h"
@@ -139,6 +140,46 @@ TEST(VocabularySwitch, AnOpenFilesRowsAreReadAgainWithTheNewVocabulary) {
   ASSERT_TRUE(r.settle());
   const std::string after = detail_of_first_row();
   EXPECT_EQ(after.find("IDSource"), after.find("SecurityIDSource") + std::string("Security").size());
+  std::remove(path.c_str());
+}
+
+// A FIXT log opened as a file is named and checked as its paste is: the Logon's DefaultApplVerID
+// (1137) chose FIX 4.0, which has no MaxTradeVol (1140) and does not require TransactTime (60) in a
+// NewOrderSingle; FIX 5.0 SP2 has and does.
+TEST(VocabularySwitch, AnOpenFixtFileIsNamedAndCheckedByItsLogonsVersion) {
+  using namespace test_support;
+  const std::string rest =
+      "\n" + std::string(ORDER_WITHOUT_TRANSACT_TIME) + "\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n";
+  struct Case {
+    std::string log;
+    std::size_t missing_required;  // in the order's detail
+    std::string name_of_1140;
+  };
+  const Case cases[] = {
+      {std::string(FIX40_LOGON) + rest, 0, "Unknown"},
+      {std::string(FIX50SP2_LOGON) + rest, 1, "MaxTradeVol"},
+  };
+  const std::string path = temp_path("fixt.log");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.log;
+    auto desktop = std::make_shared<Desktop>();
+    desktop->set_vocabulary(standard());
+    ui::TestRenderer r;
+    r.mount(app_on_desktop(desktop));
+    desktop->open({path});
+    ASSERT_TRUE(r.settle());
+    ASSERT_EQ(r.query_all(".panel-timeline .tbl-row").size(), 3u);
+    r.click(*r.query_all(".panel-timeline .tbl-row").at(1));
+    EXPECT_EQ(r.query_all(".panel-detail .missing-required").size(), c.missing_required);
+    r.click(*r.query_all(".panel-timeline .tbl-row").at(2));
+    const std::vector<const ui::TestNode*> rows = r.query_all(".panel-detail .tbl-body .tbl-row");
+    std::vector<std::string> names_of_1140;
+    for (const ui::TestNode* row : rows) {
+      if (row->children().at(0)->text_content() == "1140") names_of_1140.push_back(row->children().at(1)->text_content());
+    }
+    EXPECT_EQ(names_of_1140, std::vector<std::string>{c.name_of_1140});
+  }
   std::remove(path.c_str());
 }
 

@@ -45,11 +45,11 @@ TEST(MessageDictionaries, FirstDictionaryThatNamesATagWins) {
 // Records what it is asked.
 class AskedVocabulary : public dictionary::Vocabulary {
  public:
-  AskedVocabulary() : dictionary::Vocabulary(9) {}
-  dictionary::DictionaryMode mode() const override { return dictionary::DictionaryMode::standard; }
-  std::vector<const dictionary::FixDictionary*> dictionaries_for(const dictionary::MessageContext& message) const override {
-    asked = {std::string(message.begin_string), std::string(message.appl_ver_id),
-             std::string(message.default_appl_ver_id), std::string(message.msg_type)};
+  AskedVocabulary() : Vocabulary(9) {}
+  DictionaryMode mode() const override { return DictionaryMode::standard; }
+  std::vector<const FixDictionary*> dictionaries_for(const MessageContext& message) const override {
+    asked = {std::string(message.begin_string), std::string(message.appl_ver_id), std::string(message.msg_type)};
+    asked_default = message.default_appl_ver_id;
     return {};
   }
   TextId tag_name_id(const dictionary::MessageContext&, std::string_view) const override { return UNKNOWN_TEXT_ID; }
@@ -60,14 +60,20 @@ class AskedVocabulary : public dictionary::Vocabulary {
   const ChainNames* names_for(const dictionary::MessageContext&) const override { return nullptr; }
 
   mutable std::vector<std::string> asked;
+  mutable ApplVerCode asked_default = ApplVerCode::other;
 };
 
+// The session's DefaultApplVerID comes from the record, which keeps the one it was named under.
 TEST(MessageDictionaries, VocabularyIsAskedWithTheMessagesVersionAndType) {
   const AskedVocabulary vocabulary;
-  message_dictionaries(vocabulary, parser::parse_message("8=FIXT.1.1|9=5|35=D|1128=7|10=000"), "9");
-  EXPECT_EQ(vocabulary.asked, (std::vector<std::string>{"FIXT.1.1", "7", "9", "D"}));
+  const auto& standard = make_vocabulary(DictionaryMode::standard);
+  const ApplVerCode fix50sp2 = version_code(FixVersion::fix50sp2);
+  message_dictionaries(vocabulary, parser::parse_message("8=FIXT.1.1|9=5|35=D|1128=7|10=000", standard, fix50sp2));
+  EXPECT_EQ(vocabulary.asked, (std::vector<std::string>{"FIXT.1.1", "7", "D"}));
+  EXPECT_EQ(vocabulary.asked_default, fix50sp2);
   message_dictionaries(vocabulary, parser::parse_message("55=IBM"));
-  EXPECT_EQ(vocabulary.asked, (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(vocabulary.asked, (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(vocabulary.asked_default, ApplVerCode::none);
 }
 
 }  // namespace

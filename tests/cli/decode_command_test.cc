@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "fixt_session.h"
+
 extern char** environ;
 
 namespace {
@@ -378,6 +380,24 @@ TEST_F(DecodeCommand, DictionaryOptionNamesFieldsByTheChosenDictionaries) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
   }
+}
+
+// --check asks the dictionaries of the version the session's Logon chose: a FIX 4.0 session's
+// NewOrderSingle needs no TransactTime (60); one of FIX 5.0 SP2 does.
+TEST_F(DecodeCommand, CheckReadsTheVersionOfAFixtSessionFromItsLogon) {
+  using namespace tagwright::test_support;
+  const std::string order = std::string(ORDER_WITHOUT_TRANSACT_TIME) + "\n";
+  const std::vector<std::string> args = {"--check", "--dictionary", "standard"};
+  Result fix40 = decode(args, std::string(FIX40_LOGON) + "\n" + order);
+  EXPECT_EQ(fix40.out, "");
+  EXPECT_EQ(fix40.err, "");
+  EXPECT_EQ(fix40.status, 0);
+
+  Result fix50sp2 = decode(args, std::string(FIX50SP2_LOGON) + "\n" + order);
+  EXPECT_EQ(fix50sp2.status, 1);
+  EXPECT_EQ(fix50sp2.out.rfind("NewOrderSingle:\n", 0), 0u) << fix50sp2.out;
+  EXPECT_EQ(std::count(fix50sp2.out.begin(), fix50sp2.out.end(), '!'), 1) << fix50sp2.out;
+  EXPECT_NE(fix50sp2.out.find("  ! missing required field TransactTime(60)\n"), std::string::npos) << fix50sp2.out;
 }
 
 TEST_F(DecodeCommand, ADictionaryThatCannotBeLoadedIsNamedAndNothingIsPrinted) {

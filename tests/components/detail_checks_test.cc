@@ -12,7 +12,9 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/standard_dictionary.h"
 #include "dictionary/text_ids.h"
+#include "fixt_session.h"
 #include "parser/parse_message.h"
+#include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
 
 namespace tagwright::components::detail {
@@ -211,6 +213,34 @@ TEST(DetailChecks, StandardDictionaryShowsARealMessagesGroups) {
                                                  "56=B", "34=2", "52=20240101-00:00:00", "268=2", "  [1 of 2]",
                                                  "  279=0", "  269=0", "  270=10.5", "  [2 of 2]", "  279=2",
                                                  "  269=1", "  270=10.6", "10=045"}));
+}
+
+// A FIXT session's message is checked by the version its session's Logon chose: FIX 4.0 requires
+// no TransactTime (60) in a NewOrderSingle, FIX 5.0 SP2 (also the version without a Logon) does.
+TEST(DetailChecks, AFixtSessionsMessageIsCheckedByTheVersionItsLogonChose) {
+  using namespace test_support;
+  const std::string order(ORDER_WITHOUT_TRANSACT_TIME);
+  struct Case {
+    std::string log;
+    std::vector<std::string> failed;
+  };
+  const std::vector<std::string> lacks_transact_time = {"60 TransactTime (missing (required)) !"};
+  const Case cases[] = {
+      {std::string(FIX40_LOGON) + "\n" + order, {}},
+      {std::string(FIX50SP2_LOGON) + "\n" + order, lacks_transact_time},
+      {order, lacks_transact_time},
+  };
+  const auto& standard = dictionary::make_vocabulary(DictionaryMode::standard);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    Detail d(parser::parse_messages(c.log, standard).back(), &standard);
+    std::vector<std::string> failed;
+    for (const std::string& line : d.drawn()) {
+      if (line.ends_with(" !")) failed.push_back(line);
+    }
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(d.drawn().size(), 14 + c.failed.size()) << "every field and the missing ones";
+  }
 }
 
 }  // namespace

@@ -53,8 +53,29 @@ TEST(MessageVersion, ReadsBeginStringThenApplVerIdThenTheSessionDefault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.begin_string) + " | " + std::string(c.appl_ver_id) + " | " +
                  std::string(c.default_appl_ver_id));
-    EXPECT_EQ(message_version(c.begin_string, c.appl_ver_id, c.default_appl_ver_id), c.expected);
+    EXPECT_EQ(message_version(c.begin_string, c.appl_ver_id, appl_ver_code(c.default_appl_ver_id)), c.expected);
   }
+}
+
+// A record keeps the session's DefaultApplVerID as a code: none, a version's, or another's.
+TEST(MessageVersion, DefaultApplVerIdCodesKeepTheVersionTheyName) {
+  struct Case {
+    std::string_view value;
+    std::optional<FixVersion> version;
+  };
+  const Case cases[] = {
+      {"2", FixVersion::fix40},    {"6", FixVersion::fix44}, {"8", FixVersion::fix50sp1},
+      {"9", FixVersion::fix50sp2}, {"1", std::nullopt},      {"10", std::nullopt},
+      {" 9", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value));
+    const ApplVerCode code = appl_ver_code(c.value);
+    EXPECT_EQ(code, c.version ? version_code(*c.version) : ApplVerCode::other);
+    EXPECT_EQ(code_version(code), c.version);
+  }
+  EXPECT_EQ(appl_ver_code(""), ApplVerCode::none);
+  EXPECT_EQ(code_version(ApplVerCode::none), std::nullopt);
 }
 
 TEST(MessageVersion, SessionMessagesAreTheSevenAdministrativeTypes) {
@@ -86,7 +107,7 @@ TEST(VersionName, NamesEachVersionAsItsBeginStringReads) {
   for (const auto& c : cases) {
     EXPECT_EQ(version_name(c.version), c.name);
     if (c.version != FixVersion::fixt11) {
-      EXPECT_EQ(message_version(c.name, "", ""), c.version) << c.name;
+      EXPECT_EQ(message_version(c.name, "", ApplVerCode::none), c.version) << c.name;
     }
   }
 }

@@ -48,12 +48,12 @@ struct Case {
 constexpr DictionaryMode BUILT_IN = DictionaryMode::built_in;
 constexpr DictionaryMode STANDARD = DictionaryMode::standard;
 constexpr DictionaryMode FILES = DictionaryMode::standard_and_files;
-const MessageContext FIX40{"FIX.4.0", "", "", ""};
-const MessageContext FIX42{"FIX.4.2", "", "", ""};
-const MessageContext FIX43{"FIX.4.3", "", "", ""};
-const MessageContext FIX44{"FIX.4.4", "", "", ""};
-const MessageContext FIXT_FIX42{"FIXT.1.1", "4", "", ""};
-const MessageContext NO_VERSION{"FIX.9.9", "", "", ""};
+const MessageContext FIX40{"FIX.4.0", "", ApplVerCode::none, ""};
+const MessageContext FIX42{"FIX.4.2", "", ApplVerCode::none, ""};
+const MessageContext FIX43{"FIX.4.3", "", ApplVerCode::none, ""};
+const MessageContext FIX44{"FIX.4.4", "", ApplVerCode::none, ""};
+const MessageContext FIXT_FIX42{"FIXT.1.1", "4", ApplVerCode::none, ""};
+const MessageContext NO_VERSION{"FIX.9.9", "", ApplVerCode::none, ""};
 
 TEST(Vocabulary, AnswersFromTheFirstDictionaryOfItsChainThatKnows) {
   const Case cases[] = {
@@ -147,7 +147,7 @@ TEST(Vocabulary, ListsTheDictionariesOfEachChainInOrder) {
   };
   EXPECT_EQ(sources(FIX44), (std::vector<std::string>{"venue.xml", "FIX.4.4"}));
   EXPECT_EQ(sources(FIXT_FIX42), (std::vector<std::string>{"venue.xml", "FIX.4.2", "FIXT.1.1"}));
-  EXPECT_EQ(sources(MessageContext{"FIXT.1.1", "", "7", ""}),
+  EXPECT_EQ(sources(MessageContext{"FIXT.1.1", "", version_code(FixVersion::fix50), ""}),
             (std::vector<std::string>{"venue.xml", "FIX.5.0", "FIXT.1.1"}));
   EXPECT_EQ(sources(NO_VERSION), (std::vector<std::string>{"venue.xml"}));
 }

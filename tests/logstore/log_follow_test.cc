@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
 #include "parser/parse_messages.h"
 #include "rows_check.h"
@@ -33,8 +34,10 @@ class FollowedFile : public testing::Test {
   }
   void append(const std::string& text) { write(text, std::ios::app); }
 
-  std::shared_ptr<LogIndex> open(std::chrono::milliseconds still_time) {
+  std::shared_ptr<LogIndex> open(std::chrono::milliseconds still_time,
+                                 const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary()) {
     LogIndexOptions options;
+    options.vocabulary = &vocabulary;
     options.still_time = still_time;
     options.on_change = [this](const Growth&) { ++changes_; };
     auto index = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path_}, options));
@@ -44,8 +47,9 @@ class FollowedFile : public testing::Test {
   }
 
   // The rows agree with parse_messages on the file as it is now, except for `missing` last ones.
-  std::string differs_from_file(const LogIndex& index, std::size_t missing = 0) const {
-    std::vector<parser::FixMessage> expected = parser::parse_messages(content_);
+  std::string differs_from_file(const LogIndex& index, std::size_t missing = 0,
+                                const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary()) const {
+    std::vector<parser::FixMessage> expected = parser::parse_messages(content_, vocabulary);
     expected.resize(expected.size() - missing);
     return test_support::first_difference(index, expected);
   }
@@ -104,6 +108,32 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
 
   // Nothing changed: nothing moves.
   EXPECT_EQ(index->refresh(), growth);
+}
+
+// Logons that arrive while the file is followed name the rows after them under their
+// DefaultApplVerID: as the last row still being written, once settled, and after a restart.
+TEST_F(FollowedFile, ALogonAppendedNamesTheRowsAfterIt) {
+  const auto& standard = dictionary::make_vocabulary(dictionary::DictionaryMode::standard);
+  const std::string order = "8=FIXT.1.1|35=D|1140=5|10=000|\n";
+  write("8=FIXT.1.1|35=A|1137=2|10=000|\n" + order);
+  auto index = open(0ms, standard);
+  EXPECT_EQ(differs_from_file(*index, 0, standard), "");
+
+  append("8=FIXT.1.1|35=A|1137=8|10=000|\n" + order + "8=FIXT.1.1|35=A|1137=2|10=000|\n8=FIXT.1.1|35=D|1140=5");
+  EXPECT_EQ(index->refresh().rows, 6u);
+  EXPECT_EQ(differs_from_file(*index, 0, standard), "") << "the last row is still being written";
+  EXPECT_EQ(index->message(3)->fields[2].tag_name, "MaxTradeVol");
+  EXPECT_EQ(index->message(5)->fields[2].tag_name, "Unknown");
+
+  append("|10=000|\n" + order);
+  EXPECT_EQ(index->refresh().rows, 7u);
+  EXPECT_EQ(index->growth().settled_rows, 6u);
+  EXPECT_EQ(differs_from_file(*index, 0, standard), "");
+
+  write("8=FIXT.1.1|35=A|1137=9|10=000|\n" + order + order);  // truncated, then written again
+  EXPECT_EQ(index->refresh().epoch, 1u);
+  EXPECT_EQ(differs_from_file(*index, 0, standard), "");
+  EXPECT_EQ(index->message(2)->fields[2].tag_name, "MaxTradeVol");
 }
 
 // A refresh's own listener hears of a restart as it reads (the new epoch while indexing, then the

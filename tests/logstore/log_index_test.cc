@@ -42,9 +42,24 @@ class TempDir {
   std::string path_;
 };
 
+// The two kinds of naming: the built-in vocabulary, which names every version alike, and the
+// standard dictionaries, which name each message by its version, in a FIXT session by the latest
+// Logon's DefaultApplVerID.
+const std::vector<const dictionary::Vocabulary*>& vocabularies() {
+  static const std::vector<const dictionary::Vocabulary*> both = {
+      &dictionary::built_in_vocabulary(), &dictionary::make_vocabulary(dictionary::DictionaryMode::standard)};
+  return both;
+}
+
+std::string vocabulary_name(const dictionary::Vocabulary& vocabulary) {
+  return vocabulary.mode() == dictionary::DictionaryMode::built_in ? "built-in names" : "standard dictionaries";
+}
+
 std::shared_ptr<LogIndex> indexed(const std::vector<std::string>& files, unsigned threads,
-                                  std::size_t read_block = 4 << 20) {
+                                  std::size_t read_block = 4 << 20,
+                                  const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary()) {
   LogIndexOptions options;
+  options.vocabulary = &vocabulary;
   options.read_block = read_block;
   options.threads = threads;
   options.min_part_bytes = 1;
@@ -60,12 +75,15 @@ TEST(LogIndex, ReadsEveryAwkwardLogAsParseMessagesDoes) {
   TempDir dir;
   for (const std::string& log : test_support::awkward_logs()) {
     SCOPED_TRACE(testing::PrintToString(log.substr(0, 80)));
-    const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
-    for (unsigned threads : {1u, 2u}) {
-      for (std::size_t read_block : {std::size_t{1}, std::size_t{7}, std::size_t{4} << 20}) {
-        auto index = indexed({dir.file("whole.log", log)}, threads, read_block);
-        EXPECT_EQ(test_support::first_difference(*index, expected), "")
-            << threads << " threads, blocks of " << read_block;
+    for (const dictionary::Vocabulary* vocabulary : vocabularies()) {
+      SCOPED_TRACE(vocabulary_name(*vocabulary));
+      const std::vector<parser::FixMessage> expected = parser::parse_messages(log, *vocabulary);
+      for (unsigned threads : {1u, 2u}) {
+        for (std::size_t read_block : {std::size_t{1}, std::size_t{7}, std::size_t{4} << 20}) {
+          auto index = indexed({dir.file("whole.log", log)}, threads, read_block, *vocabulary);
+          EXPECT_EQ(test_support::first_difference(*index, expected), "")
+              << threads << " threads, blocks of " << read_block;
+        }
       }
     }
   }
@@ -76,13 +94,17 @@ TEST(LogIndex, ReadsFilesJoinedAnywhereAsOneLog) {
   for (const std::string& log : test_support::awkward_logs()) {
     if (log.size() > 200) continue;
     SCOPED_TRACE(testing::PrintToString(log));
-    const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
-    for (std::size_t cut = 0; cut <= log.size(); ++cut) {
-      const std::size_t second = cut + (log.size() - cut) / 2;
-      auto index = indexed({dir.file("a", log.substr(0, cut)), dir.file("b", log.substr(cut, second - cut)),
-                            dir.file("c", log.substr(second))},
-                           2);
-      ASSERT_EQ(test_support::first_difference(*index, expected), "") << "files cut at " << cut << " and " << second;
+    for (const dictionary::Vocabulary* vocabulary : vocabularies()) {
+      SCOPED_TRACE(vocabulary_name(*vocabulary));
+      const std::vector<parser::FixMessage> expected = parser::parse_messages(log, *vocabulary);
+      for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+        const std::size_t second = cut + (log.size() - cut) / 2;
+        auto index = indexed({dir.file("a", log.substr(0, cut)), dir.file("b", log.substr(cut, second - cut)),
+                              dir.file("c", log.substr(second))},
+                             2, 4 << 20, *vocabulary);
+        ASSERT_EQ(test_support::first_difference(*index, expected), "")
+            << "files cut at " << cut << " and " << second;
+      }
     }
   }
 }
@@ -98,6 +120,48 @@ TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
                          2, 65536);
     EXPECT_EQ(index->size(), expected.size());
     EXPECT_EQ(test_support::first_difference(*index, expected), "");
+  }
+}
+
+// A FIXT log of thousands of rows, a Logon every fifty: the rows of every block of entries (some
+// handed to readers while the rest of their part is read), and of every thread's part, are named
+// under the DefaultApplVerID of the latest Logon before them, as parse_messages names them.
+TEST(LogIndex, NamesEachRowUnderTheLatestLogonsDefaultApplVerId) {
+  TempDir dir;
+  struct Session {
+    std::string default_appl_ver_id;
+    bool names_max_trade_vol;  // FIX 5.0 SP1 and later have MaxTradeVol (1140)
+  };
+  // "" leaves the one before in force.
+  const Session sessions[] = {{"2", false}, {"8", true}, {"", true}, {"X", false}, {"9", true}, {"4", false}};
+  std::string log;
+  std::size_t expected_named = 0;
+  bool in_force = true;  // before any Logon: FIX 5.0 SP2
+  for (int k = 0; k < 240; ++k) {
+    const Session& session = sessions[k % std::size(sessions)];
+    log += "8=FIXT.1.1|35=A|98=0|108=30|";
+    if (!session.default_appl_ver_id.empty()) {
+      log += "1137=" + session.default_appl_ver_id + "|";
+      in_force = session.names_max_trade_vol;
+    }
+    log += "10=000|\n";
+    for (int i = 0; i < 50; ++i) log += "8=FIXT.1.1|35=D|11=O" + std::to_string(i) + "|1140=5|10=000|\n";
+    if (in_force) expected_named += 50;
+  }
+  const dictionary::Vocabulary& standard = *vocabularies()[1];
+  const std::vector<parser::FixMessage> expected = parser::parse_messages(log, standard);
+  for (unsigned threads : {1u, 2u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    auto index = indexed({dir.file("session.log", log)}, threads, 65536, standard);
+    EXPECT_EQ(test_support::first_difference(*index, expected), "");
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < index->size(); ++i) {
+      const std::shared_ptr<const parser::FixMessage> row = index->message(i);
+      for (const parser::FixField& field : row->fields) {
+        if (field.tag == "1140" && field.tag_name == "MaxTradeVol") ++named;
+      }
+    }
+    EXPECT_EQ(named, expected_named);
   }
 }
 
@@ -227,6 +291,21 @@ TEST(LogIndexVocabulary, RowsAreNamedByTheVocabularyGivenOrSetLater) {
   opened->start();
   opened->wait();
   EXPECT_EQ(names_of_22(*opened), standard_names);
+}
+
+// A FIXT log opened under the built-in names, every row read, then named by the standard
+// dictionaries: each row is named again under the DefaultApplVerID of the Logon before it.
+TEST(LogIndexVocabulary, ALogonNamesTheRowsAfterItOnceTheVocabularyChanges) {
+  TempDir dir;
+  const std::string log = "8=FIXT.1.1|9=20|35=A|1137=2|10=000|\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n"
+                          "8=FIXT.1.1|35=A|1137=8|\n8=FIXT.1.1|35=D|1140=5|\n";
+  const auto& standard = dictionary::make_vocabulary(dictionary::DictionaryMode::standard);
+  auto index = indexed({dir.file("fixt.log", log)}, 1);
+  EXPECT_EQ(test_support::first_difference(*index, parser::parse_messages(log)), "");
+  index->set_vocabulary(standard);
+  EXPECT_EQ(test_support::first_difference(*index, parser::parse_messages(log, standard)), "");
+  EXPECT_EQ(index->message(1)->fields[3].tag_name, "Unknown") << "FIX 4.0 has no MaxTradeVol";
+  EXPECT_EQ(index->message(3)->fields[2].tag_name, "MaxTradeVol");
 }
 
 }  // namespace

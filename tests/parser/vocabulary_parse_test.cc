@@ -95,9 +95,36 @@ TEST(VocabularyParse, NamesEachMessageByItsVersion) {
 
 TEST(VocabularyParse, OneMessageTakesTheDefaultApplVerIdItIsGiven) {
   const auto& standard = make_vocabulary(DictionaryMode::standard);
-  EXPECT_EQ(probes_named(parse_message(probe_message("FIXT.1.1"), standard, "6")), 4);
+  const dictionary::ApplVerCode fix44 = dictionary::version_code(dictionary::FixVersion::fix44);
+  EXPECT_EQ(probes_named(parse_message(probe_message("FIXT.1.1"), standard, fix44)), 4);
   EXPECT_EQ(probes_named(parse_message(probe_message("FIXT.1.1"), standard)), 7);
-  EXPECT_EQ(probes_named(parse_message(probe_message("FIX.4.2"), standard, "6")), 2);
+  EXPECT_EQ(probes_named(parse_message(probe_message("FIX.4.2"), standard, fix44)), 2);
+  EXPECT_EQ(probes_named(parse_message(probe_message("FIXT.1.1"), standard, dictionary::ApplVerCode::other)), 0);
+}
+
+// Each record keeps the DefaultApplVerID it was named under, copies too; records named under
+// another one differ. The built-in names are the same for every version: its records keep none.
+TEST(VocabularyParse, EachRecordKeepsTheDefaultApplVerIdItWasNamedUnder) {
+  using dictionary::ApplVerCode;
+  const ApplVerCode fix40 = dictionary::version_code(dictionary::FixVersion::fix40);
+  const std::string log =
+      "8=FIXT.1.1|35=D|\n8=FIXT.1.1|35=A|1137=2|\n8=FIXT.1.1|35=D|\n8=FIXT.1.1|35=A|98=0|\n"
+      "8=FIXT.1.1|35=A|1137=X|\n8=FIXT.1.1|35=A|1137=8|1137=|\n8=FIXT.1.1|35=0|1137=9|\n8=FIXT.1.1|35=D|\n";
+  const std::vector<ApplVerCode> expected = {ApplVerCode::none,  ApplVerCode::none, fix40, fix40, fix40,
+                                             ApplVerCode::other, ApplVerCode::other, ApplVerCode::other};
+  const auto& standard = make_vocabulary(DictionaryMode::standard);
+  const std::vector<FixMessage> named = parse_messages(log, standard);
+  std::vector<ApplVerCode> kept;
+  for (const FixMessage& message : named) kept.push_back(FixMessage(message).fields.default_appl_ver_id());
+  EXPECT_EQ(kept, expected);
+  EXPECT_FALSE(named[2] == parse_message(named[2].fields.source(), standard)) << "named under FIX 4.0, and not";
+  EXPECT_EQ(named[2], parse_message(named[2].fields.source(), standard, fix40));
+
+  for (const FixMessage& message : parse_messages(log)) {
+    EXPECT_EQ(message.fields.default_appl_ver_id(), ApplVerCode::none);
+  }
+  EXPECT_EQ(parse_message(named[2].fields.source(), dictionary::built_in_vocabulary(), fix40),
+            parse_message(named[2].fields.source()));
 }
 
 std::shared_ptr<const dictionary::FixDictionary> venue_dictionary(std::string_view name_of_9071) {
@@ -198,7 +225,7 @@ TEST(VocabularyParse, NamesATagAlikeWhereverItStands) {
   const dictionary::Vocabulary* vocabularies[] = {&dictionary::built_in_vocabulary(),
                                                   &make_vocabulary(DictionaryMode::standard)};
   for (const dictionary::Vocabulary* vocabulary : vocabularies) {
-    const dictionary::MessageContext context{"FIX.4.4", "", "", ""};
+    const dictionary::MessageContext context{"FIX.4.4", "", dictionary::ApplVerCode::none, ""};
     for (std::string_view tag : tags) {
       SCOPED_TRACE("tag \"" + std::string(tag) + "\"");
       const std::string trimmed(tag.substr(tag.find_first_not_of(' ') == std::string_view::npos

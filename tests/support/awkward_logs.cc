@@ -35,6 +35,17 @@ const std::vector<std::string>& awkward_logs() {
     "8=FIX.4.4\x01" "35=U42\x01" "49=SENDER-COMPID-LONG\x01" "56=TARGET^A58=late^A10=8\x01"
     "8=FIX.4.4\x01" "35=AE\x01" "49=SENDER-COMPID-LONG-ENOUGH\x01" "35=ABC\x01" "58=x\\x01y\x01"
     "8=FIX.4.4\x01" "35=ABC\x01" "49=SENDER-COMPID-LONG-ENOUGH\x01" "35=8\x01" "10=9\x01",
+    // FIXT sessions: each Logon's DefaultApplVerID (1137) names the messages after it (FIX 4.0
+    // lacks MaxTradeVol (1140), FIX 5.0 SP1 has it), up to the next Logon that gives one: not one
+    // without 1137, nor one whose last 1137 is empty, nor a message that is not a Logon; "X" names
+    // no version; a message's own ApplVerID (1128) comes first.
+    "8=FIXT.1.1|9=20|35=A|1137=2|10=000|\n8=FIXT.1.1|9=20|35=D|1140=5|10=000|\n"
+    "8=FIXT.1.1|35=A|98=0|\n8=FIXT.1.1|35=D|1140=6|\n8=FIXT.1.1|35=0|1137=8|\n8=FIXT.1.1|35=D|1140=7|\n",
+    "8=FIXT.1.1\x01" "35=A\x01" " 1137=8 \x01" "10=1\x01" "8=FIXT.1.1|35=D|1140=8|"
+    "8=FIXT.1.1|35=A|1137=X|1137=|\n8=FIXT.1.1|35=D|1140=9|\n8=FIXT.1.1|35=A|1137=9|1137=X|\n"
+    "8=FIXT.1.1|35=D|1140=10|\n",
+    "8=FIXT.1.1|35=A|35=D|1137=2|\n8=FIXT.1.1|35=D|35=A|1137=8|\n8=FIXT.1.1|35=D|1140=11|1128=2|10=1|"
+    "8=FIXT.1.1|35=D|1140=12|10=1",
   };
   return logs;
 }

@@ -135,9 +135,9 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
                    joined_classes(depth_class(shown.depth), check.empty() ? "" : "check-failed"), check);
 }
 
-Node checked_table(const FixMessage& message, const dictionary::Vocabulary& vocabulary,
-                   std::string_view default_appl_ver_id, bool skip_common_fields, const ShowOrderLife& show_order_life) {
-  auto dictionaries = checks::message_dictionaries(vocabulary, message, default_appl_ver_id);
+Node checked_table(const FixMessage& message, const dictionary::Vocabulary& vocabulary, bool skip_common_fields,
+                   const ShowOrderLife& show_order_life) {
+  auto dictionaries = checks::message_dictionaries(vocabulary, message);
   checks::MessageChecks checks = checks::check_message(message, dictionaries);
   std::vector<CheckedRow> rows = checked_rows(message, checks, skip_common_fields);
   auto table = std::make_shared<const CheckedTable>(
@@ -197,8 +197,7 @@ Node render_detail_panel(const DetailPanelProps& props) {
   Node table_view = ui::nothing();
   const bool checked = props.vocabulary != nullptr && props.vocabulary->mode() != dictionary::DictionaryMode::built_in;
   if (!raw && message != nullptr && checked) {
-    table_view = checked_table(*message, *props.vocabulary, props.default_appl_ver_id, skip_common_fields,
-                               props.show_order_life);
+    table_view = checked_table(*message, *props.vocabulary, skip_common_fields, props.show_order_life);
   } else if (!raw && message != nullptr) {
     table_view = field_table(*message, skip_common_fields, props.show_order_life);
   } else if (!raw) {

@@ -23,13 +23,11 @@ struct DetailPanelProps {
   // user's files) also lays out repeating groups and shows checks; none, or the built-in one,
   // shows the fields as they are. Vocabularies live for the whole program.
   const dictionary::Vocabulary* vocabulary = nullptr;
-  // The DefaultApplVerID (1137) of the message's session, when known, for FIXT.1.1 messages.
-  std::string default_appl_ver_id{};
 
   friend bool operator==(const DetailPanelProps& a, const DetailPanelProps& b) {
     return a.message == b.message && a.skip_common_fields == b.skip_common_fields &&
            static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life) &&
-           a.vocabulary == b.vocabulary && a.default_appl_ver_id == b.default_appl_ver_id;
+           a.vocabulary == b.vocabulary;
   }
 };
 
