@@ -6,6 +6,8 @@
 // element.
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "ui/element.h"
 

@@ -12,7 +12,7 @@
 namespace tagwright::components::common {
 
 // A span cell holding `text` on one line, cut at its column with "…"; hovered while cut, its
-// tooltip (title) is the text in its visible form.
+// tooltip (title) is the text as the cell shows it, format characters as marks.
 ui::Element clipped_cell(std::string_view text);
 
 // A span cell of class "cell-wrap" (then `more_classes`) holding `text`, which wraps within its
@@ -20,8 +20,7 @@ ui::Element clipped_cell(std::string_view text);
 ui::Element wrapping_cell(std::string_view text, std::string_view more_classes = {});
 
 // A span cell holding a badge of class "badge " + colour_class with `label`; the badge is cut
-// at the cell's edge with "…" and, hovered while cut, has the label in its visible form as its
-// tooltip.
+// at the cell's edge with "…" and, hovered while cut, has the label as it shows it as its tooltip.
 ui::Element badge_cell(std::string_view colour_class, std::string_view label);
 
 // A heading cell of a table's header row.
