@@ -218,11 +218,12 @@ body {
 }
 
 /* Columns: each has its full width in a wide window and gives up room toward its minimum in a
-   narrow one, before the Client order ID and the Value do. The minimums fit a 1024 px window, so a
-   row is never wider than its table and no horizontal scroll bar covers the last row */
+   narrow one, before the Client order ID, the timeline's Detail and the Value do; those share
+   what is left. The minimums fit a 1024 px window, so a row is never wider than its table and no
+   horizontal scroll bar covers the last row */
 .tbl-timeline-row {
   display: grid;
-  grid-template-columns: minmax(80px, 100px) minmax(56px, 72px) minmax(56px, 72px) minmax(76px, 150px) minmax(112px, 1fr) minmax(76px, 160px);
+  grid-template-columns: minmax(80px, 100px) minmax(56px, 72px) minmax(56px, 72px) minmax(76px, 150px) minmax(112px, 1fr) minmax(76px, 1fr);
   gap: 6px;
   padding: 6px 10px;
   align-items: center;

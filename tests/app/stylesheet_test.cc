@@ -344,7 +344,7 @@ TEST(Stylesheet, GridColumnsOfTheTwoTables) {
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(timeline->declarations.at(1),
             "grid-template-columns: minmax(80px, 100px) minmax(56px, 72px) minmax(56px, 72px) minmax(76px, 150px) "
-            "minmax(112px, 1fr) minmax(76px, 160px)");
+            "minmax(112px, 1fr) minmax(76px, 1fr)");
   EXPECT_EQ(detail->declarations.at(1),
             "grid-template-columns: 44px minmax(72px, 140px) minmax(124px, 1fr) minmax(64px, 160px)");
 }
