@@ -217,9 +217,13 @@ body {
   background: #44475a !important;
 }
 
+/* Columns: each has its full width in a wide window and gives up room toward its minimum in a
+   narrow one, before the Client order ID, the timeline's Detail and the Value do; those share
+   what is left. The minimums fit a 1024 px window, so a row is never wider than its table and no
+   horizontal scroll bar covers the last row */
 .tbl-timeline-row {
   display: grid;
-  grid-template-columns: 100px 72px 72px 150px 1fr 160px;
+  grid-template-columns: minmax(80px, 100px) minmax(56px, 72px) minmax(56px, 72px) minmax(76px, 150px) minmax(112px, 1fr) minmax(76px, 1fr);
   gap: 6px;
   padding: 6px 10px;
   align-items: center;
@@ -228,7 +232,7 @@ body {
 
 .tbl-detail-row {
   display: grid;
-  grid-template-columns: 44px 140px 1fr 160px;
+  grid-template-columns: 44px minmax(72px, 140px) minmax(124px, 1fr) minmax(64px, 160px);
   gap: 6px;
   padding: 6px 10px;
   align-items: center;
@@ -419,8 +423,9 @@ body {
   background: #6272a4;
 }
 
-/* Cells: each keeps to its column, cut short with an ellipsis (the tooltip holds the whole
-   text), and reads in its own direction whatever its neighbours hold */
+/* Cells: each keeps to its column and reads in its own direction whatever its neighbours hold.
+   Times, CompIDs and tags stay on one line, cut short with an ellipsis (hovered while cut, the
+   cell shows the whole text as its tooltip) */
 .tbl-row > span {
   min-width: 0;
   overflow: hidden;
@@ -429,11 +434,12 @@ body {
   unicode-bidi: isolate;
 }
 
-/* The timeline's Detail and the fields' Value Description wrap, a long word included */
-.tbl-row > .cell-detail,
-.tbl-detail-row > span:nth-child(4) {
+/* Values, the Client order ID, the timeline's Detail and the Value Description wrap instead,
+   a word too long for the column broken anywhere: none loses its end */
+.tbl-row > .cell-wrap {
   white-space: normal;
   overflow-wrap: anywhere;
+  text-overflow: clip;
 }
 
 /* A badge longer than its column ends in an ellipsis inside its own background; clipping moves

@@ -407,6 +407,18 @@
 
   window.addEventListener("resize", reportChangedScrollers);
 
+  // An element marked data-tooltip-when-cut has its text as its tooltip only while the text is cut
+  // at its edge. Whether it is depends on the layout, so it is looked at whenever the pointer moves
+  // over the element: after a resize, or once a kept node shows another text, the tooltip follows.
+  // The title is an attribute, shown as plain text.
+  document.addEventListener("mousemove", (e) => {
+    const cell = e.target instanceof Element ? e.target.closest("[data-tooltip-when-cut]") : null;
+    if (cell === null) return;
+    const cut = cell.scrollWidth > cell.clientWidth || cell.scrollHeight > cell.clientHeight;
+    if (!cut) cell.removeAttribute("title");
+    else if (cell.title !== cell.textContent) cell.title = cell.textContent;
+  }, true);
+
   // A key goes to the nearest node, from the focused one up, that takes it, and does nothing on
   // its own (navigation keys do not scroll: the program moves the selection and brings it into
   // view). With the focus on no element, it goes to a top-level element that takes it.

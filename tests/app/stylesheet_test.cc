@@ -161,7 +161,7 @@ TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
       {".tbl-body::-webkit-scrollbar-thumb, .raw-text::-webkit-scrollbar-thumb", 2},
       {".tbl-body::-webkit-scrollbar-thumb:hover, .raw-text::-webkit-scrollbar-thumb:hover", 1},
       {".tbl-row > span", 5},
-      {".tbl-row > .cell-detail, .tbl-detail-row > span:nth-child(4)", 2},
+      {".tbl-row > .cell-wrap", 3},
       {".tbl-row .badge", 4},
       {".format-mark", 6},
       {".table-wrap:focus-visible", 2},
@@ -320,17 +320,19 @@ TEST(Stylesheet, RootIsExactlyTheWindowsHeight) {
 }
 
 // Cells keep to their columns: every cell of a body row clips with an ellipsis and isolates its
-// direction, except the two wrapping columns, which wrap as they always did but break a word too
-// long for the column instead of running into the next one. Header cells wrap as they always did.
+// direction, except the wrapping cells (values, Client order IDs, Detail, Value Description), which
+// wrap, break a word too long for the column instead of running into the next one, and never end
+// in an ellipsis. Header cells wrap as they always did.
 TEST(Stylesheet, CellsClipAtTheirColumnExceptTheWrappingOnes) {
   const std::vector<Rule> rules = read_rules(STYLESHEET);
   const Rule* cells = find_rule(rules, ".tbl-row > span");
   ASSERT_NE(cells, nullptr);
   EXPECT_EQ(cells->declarations, (std::vector<std::string>{"min-width: 0", "overflow: hidden", "text-overflow: ellipsis",
                                                            "white-space: nowrap", "unicode-bidi: isolate"}));
-  const Rule* wrapping = find_rule(rules, ".tbl-row > .cell-detail, .tbl-detail-row > span:nth-child(4)");
+  const Rule* wrapping = find_rule(rules, ".tbl-row > .cell-wrap");
   ASSERT_NE(wrapping, nullptr);
-  EXPECT_EQ(wrapping->declarations, (std::vector<std::string>{"white-space: normal", "overflow-wrap: anywhere"}));
+  EXPECT_EQ(wrapping->declarations,
+            (std::vector<std::string>{"white-space: normal", "overflow-wrap: anywhere", "text-overflow: clip"}));
   // The wrapping rule comes later and is more specific, so it wins over the clipping one.
   EXPECT_LT(cells - rules.data(), wrapping - rules.data());
 }
@@ -341,8 +343,11 @@ TEST(Stylesheet, GridColumnsOfTheTwoTables) {
   const Rule* detail = find_rule(rules, ".tbl-detail-row");
   ASSERT_NE(timeline, nullptr);
   ASSERT_NE(detail, nullptr);
-  EXPECT_EQ(timeline->declarations.at(1), "grid-template-columns: 100px 72px 72px 150px 1fr 160px");
-  EXPECT_EQ(detail->declarations.at(1), "grid-template-columns: 44px 140px 1fr 160px");
+  EXPECT_EQ(timeline->declarations.at(1),
+            "grid-template-columns: minmax(80px, 100px) minmax(56px, 72px) minmax(56px, 72px) minmax(76px, 150px) "
+            "minmax(112px, 1fr) minmax(76px, 1fr)");
+  EXPECT_EQ(detail->declarations.at(1),
+            "grid-template-columns: 44px minmax(72px, 140px) minmax(124px, 1fr) minmax(64px, 160px)");
 }
 
 }  // namespace

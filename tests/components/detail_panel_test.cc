@@ -13,6 +13,7 @@
 #include "parser/parse_message.h"
 #include "ui/page_script.h"
 #include "ui/test_renderer.h"
+#include "ui/tooltip_when_cut.h"
 
 namespace tagwright::components::detail {
 namespace {
@@ -388,10 +389,12 @@ TEST(DetailPanel, MessagesWithThousandsOfFieldsPutOnlyTheRowsNearTheViewIntoTheP
   EXPECT_EQ(d.r.get("pre.raw-text").text_content(), format::raw_text(message));
 }
 
-// The field table is a grid for screen readers, like the timeline but not focusable; clipped
-// cells carry their whole text as a tooltip, the wrapping Value Description none, and invisible
-// format characters show as marks in the table while the raw text keeps the exact bytes.
-TEST(DetailPanel, TheFieldTableIsAGridWhoseClippedCellsCarryTooltips) {
+// The field table is a grid for screen readers, like the timeline but not focusable. The tag and
+// its name's badge stay on one line, marked for the page to give them a tooltip when their text is
+// cut; the Value and Value Description wrap instead. No cell carries a tooltip of its own: the
+// page sets one only on a cell it cuts. Invisible format characters show as marks in the table
+// while the raw text keeps the exact bytes.
+TEST(DetailPanel, TheFieldTableIsAGridWhoseValuesWrapAndWhoseOneLineCellsMayShowTooltips) {
   const FixMessage message = parser::parse_message("8=FIX.4.4|35=D|11=\u202Eexe.live\u202C|9999=|");
   Detail d(message);
   const TestNode& grid = d.r.get(".table-wrap");
@@ -411,15 +414,20 @@ TEST(DetailPanel, TheFieldTableIsAGridWhoseClippedCellsCarryTooltips) {
     for (const TestNode* cell : rows[i]->children()) EXPECT_EQ(cell->attr("role"), "gridcell");
   }
   const auto msg_type = rows[1]->children();
-  EXPECT_EQ(msg_type[0]->attr("title"), "35");
-  EXPECT_EQ(msg_type[1]->attr("title"), "MsgType");
-  EXPECT_EQ(msg_type[2]->attr("title"), "D");
-  EXPECT_EQ(msg_type[3]->attr("title"), std::nullopt) << "Value Description wraps";
+  const std::string when_cut(ui::TOOLTIP_WHEN_CUT_ATTRIBUTE);
+  EXPECT_EQ(msg_type[0]->attr(when_cut), "") << "the tag";
+  EXPECT_EQ(msg_type[1]->attr(when_cut), std::nullopt) << "the badge, not its cell";
+  EXPECT_EQ(d.r.get(".tbl-row .badge").attr(when_cut), "");
+  for (std::size_t column : {2u, 3u}) {
+    EXPECT_EQ(msg_type[column]->attr("class"), "cell-wrap") << "column " << column + 1;
+    EXPECT_EQ(msg_type[column]->attr(when_cut), std::nullopt) << "column " << column + 1;
+  }
+  for (const TestNode* cell : d.r.query_all(".tbl-row span")) {
+    EXPECT_EQ(cell->attr("title"), std::nullopt) << cell->text_content();
+  }
   const auto disguised = rows[2]->children();
-  EXPECT_EQ(disguised[2]->attr("title"), "U+202Eexe.liveU+202C");
   EXPECT_EQ(disguised[2]->text_content(), "U+202Eexe.liveU+202C");
   EXPECT_EQ(d.r.texts(".tbl-row .format-mark"), (std::vector<std::string>{"U+202E", "U+202C"}));
-  EXPECT_EQ(rows[3]->children()[2]->attr("title"), std::nullopt) << "an empty value";
 
   d.r.click(d.tab("Raw Text"));
   EXPECT_NE(d.r.get("pre.raw-text").text_content().find("\u202Eexe.live\u202C"), std::string::npos);

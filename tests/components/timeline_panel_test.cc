@@ -12,6 +12,7 @@
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
+#include "ui/tooltip_when_cut.h"
 
 namespace tagwright::components::timeline {
 namespace {
@@ -109,7 +110,7 @@ TEST(TimelinePanel, RowsShowEachMessageInOrderWithItsCells) {
     ASSERT_EQ(cells[3]->children().size(), 1u);
     EXPECT_EQ(cells[3]->children()[0]->text_content(), messages[i].label);
     EXPECT_EQ(cells[4]->text_content(), messages[i].client_order_id);
-    EXPECT_EQ(cells[5]->attr("class"), "cell-detail");
+    EXPECT_EQ(cells[5]->attr("class"), "cell-wrap cell-detail");
   }
   // A few rows spelled out in full, from the session's text.
   struct Expected {
@@ -453,27 +454,28 @@ TEST(TimelinePanel, TheGridNamesItsRowsCellsAndSelectionForScreenReaders) {
   check_rows({{"S1", "2", "false"}, {"S3", "3", "true"}, {"S4", "4", "false"}});
 }
 
-// Cells that the stylesheet clips carry their whole text as a tooltip; the Detail cell wraps and
-// needs none, and an empty cell has none. Invisible format characters show as marks, in the
-// cell and in its tooltip alike.
-TEST(TimelinePanel, ClippedCellsCarryTheirWholeTextAsATooltipWithFormatCharactersShown) {
-  Timeline t({parser::parse_message("8=FIX.4.4|35=D|49=ALGO_ENGINE|56=EXCH_GW_A|11=\u202Eexe.live\u202C|54=1|"
-                                    "38=100|55=MSFT|58=a very long free text|"),
-              parser::parse_message("8=FIX.4.4|35=0|")});
-  const auto full = t.rows()[0]->children();
-  EXPECT_EQ(full[0]->attr("title"), std::nullopt) << "no SendingTime, no time";
-  EXPECT_EQ(full[1]->attr("title"), "ALGO_ENGINE");
-  EXPECT_EQ(full[2]->attr("title"), "EXCH_GW_A");
-  EXPECT_EQ(full[3]->attr("title"), "NewOrderSingle");
-  EXPECT_EQ(full[4]->attr("title"), "U+202Eexe.liveU+202C");
-  EXPECT_EQ(full[4]->text_content(), "U+202Eexe.liveU+202C");
+// The time, the CompIDs and the message's badge stay on one line, marked for the page to give them
+// a tooltip when their text is cut; the Client order ID and the Detail wrap instead. No cell
+// carries a tooltip of its own: the page sets one only on a cell it cuts. Invisible format
+// characters show as marks.
+TEST(TimelinePanel, ClientOrderIdsWrapAndOneLineCellsAreMarkedForATooltipWhenCut) {
+  Timeline t({parser::parse_message("8=FIX.4.4|35=D|49=ALGO_ENGINE|56=EXCH_GW_A|52=20240101-12:00:00|"
+                                    "11=\u202Eexe.live\u202C|54=1|38=100|55=MSFT|58=a very long free text|")});
+  const std::string when_cut(ui::TOOLTIP_WHEN_CUT_ATTRIBUTE);
+  const auto cells = t.rows()[0]->children();
+  ASSERT_EQ(cells.size(), 6u);
+  for (std::size_t column : {0u, 1u, 2u}) EXPECT_EQ(cells[column]->attr(when_cut), "") << "column " << column + 1;
+  EXPECT_EQ(cells[3]->attr(when_cut), std::nullopt) << "the badge, not its cell";
+  EXPECT_EQ(t.r.get(".tbl-row .badge").attr(when_cut), "");
+  EXPECT_EQ(cells[4]->attr("class"), "cell-wrap");
+  EXPECT_EQ(cells[5]->attr("class"), "cell-wrap cell-detail");
+  for (std::size_t column : {4u, 5u}) EXPECT_EQ(cells[column]->attr(when_cut), std::nullopt) << "column " << column + 1;
+  for (const TestNode* cell : t.r.query_all(".tbl-row span")) {
+    EXPECT_EQ(cell->attr("title"), std::nullopt) << cell->text_content();
+  }
+  EXPECT_EQ(cells[4]->text_content(), "U+202Eexe.liveU+202C");
   EXPECT_EQ(t.r.texts(".tbl-row .format-mark"), (std::vector<std::string>{"U+202E", "U+202C"}));
-  EXPECT_EQ(full[5]->attr("title"), std::nullopt);
-  EXPECT_EQ(full[5]->text_content(), "BUY  100  MSFT  a very long free text");
-
-  const auto bare = t.rows()[1]->children();
-  EXPECT_EQ(bare[1]->attr("title"), std::nullopt);
-  EXPECT_EQ(bare[4]->attr("title"), std::nullopt);
+  EXPECT_EQ(cells[5]->text_content(), "BUY  100  MSFT  a very long free text");
 }
 
 }  // namespace

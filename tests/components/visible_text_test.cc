@@ -46,9 +46,6 @@ TEST(VisibleText, CutsATextIntoPlainRunsAndMarks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(visible_runs(c.text), c.runs);
-    std::string joined;
-    for (const TextRun& run : c.runs) joined += run.text;
-    EXPECT_EQ(visible_text(c.text), joined);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "parser/parse_message.h"
 #include "parser/parse_messages.h"
 #include "awkward_texts.h"
+#include "engine_log.h"
 #include "real_window.h"
 #include "ui/page_script.h"
 #include "ui/ui.h"
@@ -406,6 +407,15 @@ json box_of(WindowDriver& window, const std::string& selector) {
                          ui::js_template_literal(selector) + ").getBoundingClientRect())");
 }
 
+// The tooltip of the first element matching `selector` once the pointer rests on it, or null.
+json title_on_hover(RealWindow& window, const std::string& selector) {
+  const json box = box_of(window, selector);
+  window.move_to((box[0].get<double>() + box[2].get<double>()) / 2, (box[1].get<double>() + box[3].get<double>()) / 2);
+  pump_for(200ms);
+  return window.evaluate("(e => e.hasAttribute('title') ? e.title : null)(document.querySelector(" +
+                         ui::js_template_literal(selector) + "))");
+}
+
 // True when a vertical line of the picture, halfway across the gap after the cell, holds one colour
 // over the row's whole height: no text of the cell runs into its neighbour.
 ::testing::AssertionResult gap_is_clear(WindowDriver& window, const Picture& picture, double scale,
@@ -423,8 +433,9 @@ json box_of(WindowDriver& window, const std::string& selector) {
   return ::testing::AssertionSuccess();
 }
 
-// Long CompIDs and a long ClOrdID stay inside their columns, cut short, with the whole text as
-// the cell's tooltip; a long word in the timeline's Detail wraps inside its column.
+// Long CompIDs stay inside their columns, cut short, with the whole text as the cell's tooltip
+// when hovered; a long ClOrdID value and a long word in the timeline's Detail wrap inside their
+// columns.
 TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
   const std::string client_order_id = "CLORD-2024-0001-ALGO-ENGINE-SLICE-000042-XYZ";
   const std::string word = "averyveryveryverylongunbrokenwordthatcannotfitintothedetailcolumn";
@@ -443,14 +454,19 @@ TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
   const std::string target = timeline_row(1) + " span:nth-child(3)";
   const std::string value = std::string(DETAIL_ROWS) + ":nth-child(7) span:nth-child(3)";
   ASSERT_EQ(window.text(value), client_order_id);
-  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(sender) + ").title"), "ALGO_ENGINE");
-  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(target) + ").title"), "EXCH_GW_A");
-  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(value) + ").title"), client_order_id);
-  const std::string detail = timeline_row(1) + " .cell-detail";
-  EXPECT_EQ(window.evaluate("(e => e.scrollWidth <= e.clientWidth && e.clientHeight > 20)(document.querySelector(" +
-                            ui::js_template_literal(detail) + "))"),
-            true)
-      << "the long word wraps inside the Detail column";
+  EXPECT_EQ(title_on_hover(window, sender), "ALGO_ENGINE");
+  EXPECT_EQ(title_on_hover(window, target), "EXCH_GW_A");
+  EXPECT_EQ(title_on_hover(window, value), nullptr);
+  for (const std::string& wrapped : {timeline_row(1) + " .cell-detail", value}) {
+    EXPECT_EQ(window.evaluate("(e => e.scrollWidth <= e.clientWidth && e.clientHeight > 20)(document.querySelector(" +
+                              ui::js_template_literal(wrapped) + "))"),
+              true)
+        << wrapped << " wraps inside its column";
+  }
+  // Out of the way of every hover colour, for the picture.
+  window.move_to(6, 6);
+  pump_for(400ms);
+  window.settle();
 
   ASSERT_TRUE(window.snapshot("app_window_long_texts.png"));
   const Picture picture("app_window_long_texts.png");
@@ -466,6 +482,91 @@ TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
   EXPECT_TRUE(gap_is_clear(window, picture, scale, badge_cell));
 }
 
+// The cells of a column whose text is cut: wider or taller inside than their box, or ending in an
+// ellipsis on one line. Each as its text.
+std::vector<std::string> cut_cells(WindowDriver& window, const std::string& selector) {
+  const json cut = window.evaluate(
+      "[...document.querySelectorAll(" + ui::js_template_literal(selector) + ")].filter(c => {"
+      " const s = getComputedStyle(c);"
+      " return c.scrollWidth > c.clientWidth || c.scrollHeight > c.clientHeight ||"
+      " (s.textOverflow === 'ellipsis' && s.whiteSpace === 'nowrap' && c.textContent !== ''); })"
+      ".map(c => c.textContent)");
+  return cut.is_array() ? cut.get<std::vector<std::string>>() : std::vector<std::string>{"(no answer)"};
+}
+
+struct FitCase {
+  const char* name;
+  ui::LogicalSize size;
+  // The sample, or a pasted engine log with 40-character ClOrdIDs and long Text values.
+  bool engine_log;
+  // The timeline row selected: an order with its ClOrdID, SendingTime and (engine log) Text.
+  int order_row;
+};
+
+// At the usual and at a small window size, with short and with 40-character ClOrdIDs: no value
+// in the detail table and no Client order ID in the timeline is cut; they wrap. A cell that still
+// clips shows a tooltip only while its text is cut: a Sender too long has one, a badge that fits
+// none. No horizontal scroll bar covers the timeline's last row.
+TEST(AppWindow, ValuesAndClientOrderIdsWrapWhileOnlyCutCellsHaveTooltips) {
+  const FitCase cases[] = {{"sample_1280x900", {1280.0, 900.0}, false, 5},
+                           {"sample_1024x680", {1024.0, 680.0}, false, 5},
+                           {"long_ids_1280x900", {1280.0, 900.0}, true, 3},
+                           {"long_ids_1024x680", {1024.0, 680.0}, true, 3}};
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealWindow window(app::App, {"Tagwright", c.size});
+    int rows = 15;
+    if (c.engine_log) {
+      const std::string log = test_support::engine_log({.bytes = 12'000, .long_client_order_ids = true});
+      rows = static_cast<int>(parser::parse_messages(log).size());
+      paste_and_process(window, log, rows);
+    } else {
+      window.click("button.btn-sample");
+      ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, rows));
+    }
+    window.click(timeline_row(c.order_row));
+    ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-body .tbl-row') !== null"));
+    window.settle();
+
+    // Every value is there whole: the selected order's ClOrdID in both tables, and no cell cut.
+    const std::string client_order_id = window.text(timeline_row(c.order_row) + " > span:nth-child(5)");
+    ASSERT_EQ(client_order_id.size(), c.engine_log ? 40u : 13u);
+    const std::vector<std::string> values = texts(window, std::string(DETAIL_ROWS) + " > span:nth-child(3)");
+    EXPECT_NE(std::find(values.begin(), values.end(), client_order_id), values.end());
+    EXPECT_EQ(cut_cells(window, std::string(TIMELINE_ROWS) + " > span:nth-child(5)"), std::vector<std::string>{});
+    EXPECT_EQ(cut_cells(window, std::string(DETAIL_ROWS) + " > span:nth-child(3)"), std::vector<std::string>{});
+    ASSERT_TRUE(window.snapshot(std::string("cells_fit_") + c.name + ".png"));
+
+    // A badge that fits has no tooltip; a Sender is cut only in the engine log ("ALGO_ENGINE"),
+    // and only then shows its text as a tooltip.
+    const std::string badge = timeline_row(1) + " .badge";
+    ASSERT_EQ(window.evaluate("(e => e.scrollWidth <= e.clientWidth)(document.querySelector(" +
+                              ui::js_template_literal(badge) + "))"),
+              true);
+    EXPECT_EQ(title_on_hover(window, badge), nullptr);
+    EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(timeline_row(1) + " > span:nth-child(4)") +
+                              ").hasAttribute('title')"),
+              false);
+    const std::string sender = timeline_row(c.order_row) + " > span:nth-child(2)";
+    const bool sender_cut = window.evaluate("(e => e.scrollWidth > e.clientWidth)(document.querySelector(" +
+                                            ui::js_template_literal(sender) + "))") == true;
+    EXPECT_EQ(sender_cut, c.engine_log);
+    EXPECT_EQ(title_on_hover(window, sender), sender_cut ? json(window.text(sender)) : json(nullptr));
+
+    // The timeline scrolled to its end: its last row lies whole inside the list's viewport, with no
+    // horizontal scroll bar under it, and is what the pointer finds at the row's bottom edge.
+    window.evaluate("(b => { b.scrollTop = b.scrollHeight; })(document.querySelector('.panel-timeline .tbl-body'))");
+    window.settle();
+    const json last = window.evaluate(
+        "(b => { const r = b.querySelector('[aria-rowindex=\"" + std::to_string(rows + 1) + "\"]');"
+        " if (r === null) return null; const v = b.getBoundingClientRect(), x = r.getBoundingClientRect();"
+        " return [x.bottom <= v.top + b.clientTop + b.clientHeight + 0.5, b.scrollWidth <= b.clientWidth,"
+        " document.elementFromPoint((x.left + x.right) / 2, x.bottom - 2).closest('.tbl-row') === r]; })"
+        "(document.querySelector('.panel-timeline .tbl-body'))");
+    EXPECT_EQ(last, json({true, true, true})) << "inside the viewport, no horizontal scroll, not covered";
+  }
+}
+
 // Bidirectional controls and zero-width characters show as marks in both tables, so that a value
 // cannot pass for another; Raw Text and Copy keep the exact bytes.
 TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBytes) {
@@ -474,8 +575,6 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
   paste_and_process(window, chunk, 1);
   const std::string client_order_id = timeline_row(1) + " span:nth-child(5)";
   EXPECT_EQ(window.text(client_order_id), "U+202Eexe.liveU+202C");
-  EXPECT_EQ(window.evaluate("document.querySelector(" + ui::js_template_literal(client_order_id) + ").title"),
-            "U+202Eexe.liveU+202C");
   EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(2)"), "AU+200BB");
   EXPECT_EQ(texts(window, ".panel-timeline .format-mark"), (std::vector<std::string>{"U+200B", "U+202E", "U+202C"}));
   // A mark takes room on the screen.

@@ -169,7 +169,7 @@ ui::Node render_ten_million(const ui::NoProps&) {
                 std::string detail = i % 5 == 0 ? "a detail long enough to wrap onto a second line in its cell" : "";
                 return ui::Node(ui::el("div").cls("tbl-row tbl-timeline-row").children(
                     ui::el("span").cls("cell-time").text("row " + std::to_string(i)), ui::el("span"), ui::el("span"),
-                    ui::el("span"), ui::el("span"), ui::el("span").cls("cell-detail").text(std::move(detail))));
+                    ui::el("span"), ui::el("span"), ui::el("span").cls("cell-wrap cell-detail").text(std::move(detail))));
               }))))));
 }
 

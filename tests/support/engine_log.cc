@@ -84,8 +84,12 @@ std::string engine_log(const EngineLogOptions& options) {
   w.message("A", false, {"98=0", "108=30"});
   w.message("A", true, {"98=0", "108=30"});
   for (unsigned order = 1; !w.full(); ++order) {
-    char id[40];
-    std::snprintf(id, sizeof id, "ALGO-20261215-%06u-VWAP-SLICE", order);
+    char id[48];
+    if (options.long_client_order_ids) {
+      std::snprintf(id, sizeof id, "ALGO%06uVWAPSLICE%021llu", order, order * 1'234'567'890ULL);
+    } else {
+      std::snprintf(id, sizeof id, "ALGO-20261215-%06u-VWAP-SLICE", order);
+    }
     const std::string clordid = std::string("11=") + id;
     const std::string side = w.next(2) == 0 ? "54=1" : "54=2";
     const std::string symbol = "55=" + w.symbol();

@@ -20,6 +20,9 @@ struct EngineLogOptions {
   // Written before every message, as engines do: "2026-12-15 09:30:00.123 INFO  [FIX.IN] ".
   bool line_prefix = false;
   std::uint32_t seed = 1;
+  // ClOrdIDs of 40 characters with no hyphen or blank to break a line at, as some engines write
+  // them ("ALGO000001VWAPSLICE000000000001234567890"), instead of "ALGO-20261215-000001-VWAP-SLICE".
+  bool long_client_order_ids = false;
 };
 
 std::string engine_log(const EngineLogOptions& options = {});

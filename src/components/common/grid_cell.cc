@@ -3,6 +3,7 @@
 #include <string>
 
 #include "components/common/visible_text.h"
+#include "ui/tooltip_when_cut.h"
 
 namespace tagwright::components::common {
 
@@ -10,29 +11,23 @@ namespace {
 
 ui::Element cell() { return ui::el("span").attr("role", "gridcell"); }
 
-void add_tooltip(ui::Element& element, std::string_view text) {
-  if (!text.empty()) element.attr("title", visible_text(text));
-}
-
 }  // namespace
 
 ui::Element clipped_cell(std::string_view text) {
-  ui::Element element = cell();
-  add_tooltip(element, text);
-  element.child(visible_text_node(text));
-  return element;
+  return ui::tooltip_when_cut(cell()).child(visible_text_node(text));
 }
 
-ui::Element wrapping_cell(std::string_view text) {
+ui::Element wrapping_cell(std::string_view text, std::string_view more_classes) {
   ui::Element element = cell();
+  element.cls(more_classes.empty() ? "cell-wrap" : "cell-wrap " + std::string(more_classes));
   element.child(visible_text_node(text));
   return element;
 }
 
 ui::Element badge_cell(std::string_view colour_class, std::string_view label) {
   ui::Element element = cell();
-  add_tooltip(element, label);
-  element.child(ui::el("span").cls("badge " + std::string(colour_class)).child(visible_text_node(label)));
+  element.child(ui::tooltip_when_cut(ui::el("span").cls("badge " + std::string(colour_class)))
+                    .child(visible_text_node(label)));
   return element;
 }
 

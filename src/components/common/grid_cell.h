@@ -1,9 +1,9 @@
 #pragma once
 
 // The cells of the two tables, as a screen reader and the stylesheet see them: each is a
-// gridcell; a cell whose text the stylesheet clips at its column carries the whole text as its
-// tooltip. Message text is shown with its invisible format characters as marks (visible_text.h),
-// the tooltip included, and only ever as text nodes.
+// gridcell; a cell the stylesheet cuts at its column's edge shows its whole text as a tooltip,
+// only while the text is actually cut (ui/tooltip_when_cut.h). Message text is shown with
+// its invisible format characters as marks (visible_text.h), and only ever as text nodes.
 
 #include <string_view>
 
@@ -11,15 +11,16 @@
 
 namespace tagwright::components::common {
 
-// A span cell holding `text`, clipped at its column; the tooltip (title) is the text in its
-// visible form, left out when the text is empty.
+// A span cell holding `text` on one line, cut at its column with "…"; hovered while cut, its
+// tooltip (title) is the text as the cell shows it, format characters as marks.
 ui::Element clipped_cell(std::string_view text);
 
-// A span cell holding `text`, which wraps within its column and needs no tooltip.
-ui::Element wrapping_cell(std::string_view text);
+// A span cell of class "cell-wrap" (then `more_classes`) holding `text`, which wraps within its
+// column, a word too long for it broken anywhere, and so needs no tooltip.
+ui::Element wrapping_cell(std::string_view text, std::string_view more_classes = {});
 
-// A span cell holding a badge of class "badge " + colour_class with `label`; the cell clips the
-// badge, and the label in its visible form is the tooltip.
+// A span cell holding a badge of class "badge " + colour_class with `label`; the badge is cut
+// at the cell's edge with "…" and, hovered while cut, has the label as it shows it as its tooltip.
 ui::Element badge_cell(std::string_view colour_class, std::string_view label);
 
 // A heading cell of a table's header row.

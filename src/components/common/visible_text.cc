@@ -61,13 +61,6 @@ std::vector<TextRun> visible_runs(std::string_view text) {
   return runs;
 }
 
-std::string visible_text(std::string_view text) {
-  if (!holds_format_character(text)) return std::string(text);
-  std::string joined;
-  for (const TextRun& run : visible_runs(text)) joined += run.text;
-  return joined;
-}
-
 ui::Node visible_text_node(std::string_view text) {
   if (!holds_format_character(text)) return ui::text(std::string(text));
   std::vector<TextRun> runs = visible_runs(text);

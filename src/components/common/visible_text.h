@@ -28,9 +28,6 @@ bool is_invisible_format_character(char32_t code_point);
 // are, inside plain runs: only well-formed format characters become marks.
 std::vector<TextRun> visible_runs(std::string_view text);
 
-// The runs joined: every format character replaced by its mark's text. For tooltips.
-std::string visible_text(std::string_view text);
-
 // The runs as page nodes: one text node when there is no mark (the text as it is), else text
 // nodes and a span of class "format-mark" per mark.
 ui::Node visible_text_node(std::string_view text);

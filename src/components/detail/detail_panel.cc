@@ -64,7 +64,7 @@ Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show
   }
   return table_row(row, more_classes)
       .children(clipped_cell(field.tag).cls("tag-num"), badge_cell(tag_badge_class(field.tag), field.tag_name),
-                clipped_cell(field.value), std::move(description));
+                wrapping_cell(field.value), std::move(description));
 }
 
 // The message and the positions of the fields the table shows, shared by the rows, which are
@@ -126,7 +126,7 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
       return table_row(row, "missing-required check-failed")
           .children(clipped_cell(tag).cls("tag-num"),
                     badge_cell(tag_badge_class(tag), checks::find_field_name(table.dictionaries, shown.tag)),
-                    clipped_cell(""), wrapping_cell(MISSING_REQUIRED_TEXT));
+                    wrapping_cell(""), wrapping_cell(MISSING_REQUIRED_TEXT));
     }
     case CheckedRow::Kind::field: break;
   }
