@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/find.h"
+#include "app/notices.h"
 #include "app/release_memory.h"
 #include "app/sample_messages.h"
 #include "parser/parse_messages.h"
@@ -38,11 +39,6 @@ void process(const AppState& state) {
     return;
   }
   show_messages(state, parser::parse_messages(state.input_text.peek(), *state.vocabulary.peek()));
-}
-
-std::string kept_log_notice(std::string_view open_file) {
-  const std::string shown = open_file.empty() ? "the pasted log" : std::string(open_file);
-  return "Nothing to process: the text box is empty; " + shown + " stays shown.";
 }
 
 void clear(const AppState& state) {

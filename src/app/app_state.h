@@ -78,11 +78,8 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::bu
 
 // "Process": parses the text input's content as it stands and shows the result, nothing selected.
 // With the text input empty while the panels show a large paste or opened files, it keeps them
-// and says so on the notice line (kept_log_notice).
+// and says so on the notice line.
 void process(const AppState& state);
-// The notice of a Process that kept what the panels show: "Nothing to process: the text box is
-// empty; engine.log stays shown." (`open_file` empty: "the pasted log").
-std::string kept_log_notice(std::string_view open_file);
 // "Clear": empties the text input and both panels; the checkboxes keep their state.
 void clear(const AppState& state);
 // "Sample data": puts the sample session into the text input and shows it parsed, nothing selected.

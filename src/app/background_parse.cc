@@ -18,32 +18,6 @@ constexpr auto QUIET_PARSE = std::chrono::milliseconds(200);
 
 }  // namespace
 
-std::string data_size(std::size_t bytes) {
-  // Under a tenth of a megabyte "0.0 MB" would say nothing: kilobytes (or bytes) instead.
-  if (bytes < 1'000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-  char text[32];
-  if (bytes < 100'000) {
-    std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1e3);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-  }
-  return text;
-}
-
-std::string with_thousands(std::size_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
-    grouped.push_back(digits[i]);
-  }
-  return grouped;
-}
-
-std::string message_count(std::size_t messages) {
-  return with_thousands(messages) + (messages == 1 ? " message" : " messages");
-}
-
 std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, const AppState& state,
                                                     std::uint64_t generation, std::string_view log,
                                                     const dictionary::Vocabulary& vocabulary,

@@ -16,13 +16,6 @@
 
 namespace tagwright::app {
 
-// A size on the notice line: "10.2 MB" from a tenth of a megabyte up, "12 KB" and "512 bytes"
-// below.
-std::string data_size(std::size_t bytes);
-// "36,231": also the find bar's counts.
-std::string with_thousands(std::size_t number);
-// "36,231 messages", "1 message".
-std::string message_count(std::size_t messages);
 
 // Parses `log` on the job's thread with `vocabulary` (read from the state on the UI thread). While that takes longer than a moment, the notice line of load
 // `generation` shows `progress(fraction done)`. Empty when the job was cancelled.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/background_parse.h"
+#include "app/notices.h"
 #include "query/search.h"
 #include "ui/background.h"
 
@@ -183,7 +184,7 @@ void search_new_list(const AppState& state) {
 
 std::string find_status(const FindState& find, std::optional<std::size_t> selected) {
   if (find.progress) {
-    return "Searching \u2026 " + std::to_string(static_cast<int>(std::floor(*find.progress * 100.0))) + " %";
+    return "Searching \u2026 " + percent(*find.progress);
   }
   if (!find.matches) return {};
   const std::vector<std::size_t>& all = *find.matches;

@@ -5,18 +5,10 @@
 #include <utility>
 
 #include "app/background_parse.h"
+#include "app/notices.h"
 #include "ui/background.h"
 
 namespace tagwright::app {
-
-std::string pasted_notice(std::size_t bytes, std::size_t messages) {
-  return "Pasted " + data_size(bytes) + ", " + message_count(messages) + ": too large to edit, loaded directly.";
-}
-
-std::string loading_notice(std::size_t bytes, double fraction) {
-  const int percent = static_cast<int>(std::floor(fraction * 100.0));
-  return "Loading " + data_size(bytes) + " \u2026 " + std::to_string(percent) + " %";
-}
 
 void load_pasted_log(const AppState& state, std::string text) {
   const std::uint64_t generation = begin_load(state);

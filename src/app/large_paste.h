@@ -18,9 +18,4 @@ inline constexpr std::size_t LARGE_PASTE_LENGTH = 1'000'000;
 // Sample data, another paste) comes first. The text input is left as it is.
 void load_pasted_log(const AppState& state, std::string text);
 
-// The notice texts: "Pasted 10.2 MB, 36,231 messages: too large to edit, loaded directly." and
-// "Loading 50.0 MB … 40 %".
-std::string pasted_notice(std::size_t bytes, std::size_t messages);
-std::string loading_notice(std::size_t bytes, double fraction);
-
 }  // namespace tagwright::app

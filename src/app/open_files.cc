@@ -11,6 +11,7 @@
 
 #include "app/background_parse.h"
 #include "app/find.h"
+#include "app/notices.h"
 #include "logstore/log_files.h"
 #include "logstore/log_index.h"
 #include "ui/background.h"
@@ -27,10 +28,6 @@ constexpr auto LOOK_EVERY = std::chrono::milliseconds(30);
 constexpr auto TELL_EVERY = std::chrono::milliseconds(500);
 // Read in pieces of this size when looking for the start of a message.
 constexpr std::size_t SCAN_PIECE = 8 << 20;
-
-std::string percent(double fraction) {
-  return std::to_string(static_cast<int>(std::floor(fraction * 100.0))) + " %";
-}
 
 // Whether a message begins anywhere in the files: the parser makes a message of any text, so a
 // log of one row may hold none.
@@ -167,38 +164,12 @@ std::string shown_file_name(const std::vector<std::string>& paths) {
   return name;
 }
 
-std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
-  return "Opened " + std::string(name) + ": " + data_size(bytes) + ", " + message_count(messages) + ".";
-}
-
-std::string reading_notice(std::string_view name, std::size_t bytes, double fraction) {
-  return "Reading " + std::string(name) + ", " + data_size(bytes) + " \u2026 " + percent(fraction);
-}
-
-std::string unreadable_notice(std::string_view path, std::string_view reason) {
-  return "Cannot open " + std::string(path) + ": " + std::string(reason) + ".";
-}
-
-std::string no_message_notice(std::string_view name, std::size_t bytes) {
-  return "No FIX message in " + std::string(name) + " (" + data_size(bytes) + ").";
-}
-
 std::string window_title(std::string_view open_file) {
   return open_file.empty() ? "Tagwright" : std::string(open_file) + " \u2014 Tagwright";
 }
 
-std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages) {
-  return "Stopped reading " + std::string(name) + " at " + percent(fraction) + " of " + data_size(bytes) + ": " +
-         message_count(messages) + ".";
-}
-
 void stop_reading_files(const AppState& state) {
   if (const auto& stop = state.stop_reading.peek()) *stop = true;
-}
-
-std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
-  return std::string(name) + " was truncated or replaced: read again from the start, " + data_size(bytes) + ", " +
-         message_count(messages) + ".";
 }
 
 void follow_open_file(const AppState& state) {

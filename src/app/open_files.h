@@ -40,18 +40,6 @@ void stop_reading_files(const AppState& state);
 // folder, and "+ N more" for the others.
 std::string shown_file_name(const std::vector<std::string>& paths);
 
-// The notice texts: "Opened engine.log: 10.2 MB, 36,231 messages.", "Reading engine.log,
-// 50.0 MB … 40 %", "Cannot open /x/engine.log: No such file or directory." and "No FIX message in
-// engine.log (1.2 MB)."
-std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages);
-std::string reading_notice(std::string_view name, std::size_t bytes, double fraction);
-std::string unreadable_notice(std::string_view path, std::string_view reason);
-std::string no_message_notice(std::string_view name, std::size_t bytes);
-// "Stopped reading engine.log at 40 % of 50.0 MB: 12,345 messages."
-std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages);
-// "engine.log was truncated or replaced: read again from the start, 1.2 MB, 4,000 messages."
-std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages);
-
 // The window's title for what the panels show: "NAME — Tagwright" while a file is open,
 // "Tagwright" otherwise.
 std::string window_title(std::string_view open_file);

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "app/notices.h"
 #include "engine_log.h"
 #include "rows_check.h"
 #include "parser/parse_messages.h"

@@ -2,6 +2,7 @@
 // with the notice line and the title naming them, and every failure told without changing
 // anything else.
 
+#include "app/notices.h"
 #include "app/open_files.h"
 
 #include <sys/stat.h>

@@ -16,6 +16,7 @@
 
 #include "app/desktop.h"
 #include "app/background_parse.h"
+#include "app/notices.h"
 #include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/sample_messages.h"
@@ -373,8 +374,10 @@ TEST(FilesWindow, CopyAsFixFromTheMenuCopiesTheRowRightClicked) {
     app.window.set_clipboard("nothing copied yet");
     app.window.click(row(c.right_clicked), 3);
     ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX") != nullptr; })) << "no Copy as FIX";
-    EXPECT_EQ(app.window.evaluate("document.querySelector('" + row(c.right_clicked) + "').getAttribute('aria-selected')"),
-              "true");
+    // The selection is rendered by the page's next frame, which a loaded machine may draw after
+    // the menu is up.
+    EXPECT_TRUE(app.window.wait_for("document.querySelector('" + row(c.right_clicked) +
+                                    "').getAttribute('aria-selected') === 'true'"));
     click_widget(find_menu_item("Copy as FIX"));
     // The item acts as the menu closes.
     ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX") == nullptr; }));

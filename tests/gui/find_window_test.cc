@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/background_parse.h"
+#include "app/notices.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
 #include "real_window.h"

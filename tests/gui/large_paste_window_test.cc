@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "app/large_paste.h"
+#include "app/notices.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
 #include "real_window.h"

@@ -1,0 +1,77 @@
+#include "app/notices.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tagwright::app {
+
+std::string data_size(std::size_t bytes) {
+  // Under a tenth of a megabyte "0.0 MB" would say nothing: kilobytes (or bytes) instead.
+  if (bytes < 1'000) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  char text[32];
+  if (bytes < 100'000) {
+    std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1e3);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  }
+  return text;
+}
+
+std::string with_thousands(std::size_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(digits[i]);
+  }
+  return grouped;
+}
+
+std::string message_count(std::size_t messages) {
+  return with_thousands(messages) + (messages == 1 ? " message" : " messages");
+}
+
+std::string percent(double fraction) {
+  return std::to_string(static_cast<int>(std::floor(fraction * 100.0))) + " %";
+}
+
+std::string pasted_notice(std::size_t bytes, std::size_t messages) {
+  return "Pasted " + data_size(bytes) + ", " + message_count(messages) + ": too large to edit, loaded directly.";
+}
+
+std::string loading_notice(std::size_t bytes, double fraction) {
+  return "Loading " + data_size(bytes) + " \u2026 " + percent(fraction);
+}
+
+std::string opened_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
+  return "Opened " + std::string(name) + ": " + data_size(bytes) + ", " + message_count(messages) + ".";
+}
+
+std::string reading_notice(std::string_view name, std::size_t bytes, double fraction) {
+  return "Reading " + std::string(name) + ", " + data_size(bytes) + " \u2026 " + percent(fraction);
+}
+
+std::string unreadable_notice(std::string_view path, std::string_view reason) {
+  return "Cannot open " + std::string(path) + ": " + std::string(reason) + ".";
+}
+
+std::string no_message_notice(std::string_view name, std::size_t bytes) {
+  return "No FIX message in " + std::string(name) + " (" + data_size(bytes) + ").";
+}
+
+std::string stopped_notice(std::string_view name, std::size_t bytes, double fraction, std::size_t messages) {
+  return "Stopped reading " + std::string(name) + " at " + percent(fraction) + " of " + data_size(bytes) + ": " +
+         message_count(messages) + ".";
+}
+
+std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages) {
+  return std::string(name) + " was truncated or replaced: read again from the start, " + data_size(bytes) + ", " +
+         message_count(messages) + ".";
+}
+
+std::string kept_log_notice(std::string_view open_file) {
+  const std::string shown = open_file.empty() ? "the pasted log" : std::string(open_file);
+  return "Nothing to process: the text box is empty; " + shown + " stays shown.";
+}
+
+}  // namespace tagwright::app
