@@ -1,11 +1,18 @@
-# Writes a C++ source defining `std::string_view NAMESPACE::FUNCTION()` that returns the bytes of
-# INPUT. Run as: cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DFUNCTION=... -DHEADER=... -P embed_text.cmake
+# Writes a C++ source that holds the bytes of INPUT: with -DFUNCTION=NAME it defines
+# `std::string_view NAMESPACE::NAME()` returning them, with -DCONSTANT=NAME the constant
+# `const std::string_view NAMESPACE::NAME` (declared extern in HEADER). Run as:
+#   cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DFUNCTION=...|-DCONSTANT=... -DHEADER=... -P embed_text.cmake
 # The bytes are written as a character array, so no text in the file can end a string literal.
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR byte_count "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
 string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){16})" "\\1\n" bytes "${bytes}")
+if(CONSTANT)
+  set(definition "const std::string_view ${CONSTANT}{BYTES, ${byte_count}};")
+else()
+  set(definition "std::string_view ${FUNCTION}() { return {BYTES, ${byte_count}}; }")
+endif()
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${INPUT} when the project is built. Do not edit.
 #include \"${HEADER}\"
@@ -16,7 +23,7 @@ constexpr char BYTES[${byte_count} + 1] = {
 ${bytes}'\\0'};
 }  // namespace
 
-std::string_view ${FUNCTION}() { return {BYTES, ${byte_count}}; }
+${definition}
 
 }  // namespace ${NAMESPACE}
 ")
