@@ -98,6 +98,13 @@ class TestRenderer final : public Surface {
   // The text content of every match, in document order.
   std::vector<std::string> texts(std::string_view selector) const;
 
+  // How often a component rendered. Name it by the component itself, so that a test's count cannot
+  // drift from the component's name: render_count(timeline_panel).
+  template <typename Props>
+  std::size_t render_count(const Component<Props>& component) const {
+    return runtime_.render_count(component.name);
+  }
+  // The same by name, for components a test defines inline under a name of its own.
   std::size_t render_count(std::string_view component_name) const {
     return runtime_.render_count(component_name);
   }

@@ -7,7 +7,10 @@
 
 #include "app/app_state.h"
 #include "app/sample_messages.h"
+#include "app/log_input.h"
 #include "app/stylesheet.h"
+#include "components/detail/detail_panel.h"
+#include "components/timeline/timeline_panel.h"
 #include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
 
@@ -16,10 +19,11 @@ namespace {
 
 using ui::TestNode;
 
-constexpr std::string_view APP = "Tagwright::app::App";
-constexpr std::string_view TIMELINE = "Tagwright::components::timeline::timeline_panel";
-constexpr std::string_view DETAIL = "Tagwright::components::detail::detail_panel";
-constexpr std::string_view LOG_INPUT = "Tagwright::app::log_input";
+// Components are counted by their own names, so that a count cannot drift from the component.
+constexpr std::string_view APP = App.name;
+constexpr std::string_view TIMELINE = components::timeline::timeline_panel.name;
+constexpr std::string_view DETAIL = components::detail::detail_panel.name;
+constexpr std::string_view LOG_INPUT = log_input.name;
 
 const std::string LOG =
     "8=FIX.4.2|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"

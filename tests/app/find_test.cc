@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "app/sample_messages.h"
+#include "components/find_bar/find_bar.h"
 #include "engine_log.h"
 #include "logstore/message_rows.h"
 #include "parser/parse_messages.h"
@@ -27,7 +28,6 @@ namespace {
 
 using ui::TestNode;
 
-constexpr std::string_view FIND_BAR = "Tagwright::components::find_bar::find_bar";
 
 struct Application {
   ui::TestRenderer r{App};
@@ -69,7 +69,7 @@ TEST(Find, WithoutCtrlFThereIsNoBarAndOnlyCtrlFIsTaken) {
   Application a;
   a.sample();
   EXPECT_EQ(a.r.query(".find-bar"), nullptr);
-  EXPECT_EQ(a.r.render_count(FIND_BAR), 0u);
+  EXPECT_EQ(a.r.render_count(components::find_bar::find_bar), 0u);
   // Keys the window took before reach nothing new: Escape and Enter with no bar do nothing.
   EXPECT_FALSE(a.r.key(a.r.body(), "Escape"));
   EXPECT_FALSE(a.r.key(a.r.get("textarea.fix-input"), "Enter"));

@@ -22,7 +22,6 @@ using parser::FixMessage;
 using ui::TestNode;
 using ui::texts;
 
-constexpr std::string_view NAME = "Tagwright::components::detail::detail_panel";
 
 // The string a JavaScript engine makes of a template literal that holds no substitution: escapes
 // cooked, and a raw CR or CRLF in the source turned into LF, as the language requires. Throws on
@@ -334,16 +333,16 @@ TEST(DetailPanel, MessageTextsReachThePageAsText) {
 
 TEST(DetailPanel, AnEqualMessageDoesNotRenderThePanelAgain) {
   Detail d(new_order());
-  ASSERT_EQ(d.r.render_count(NAME), 1u);
+  ASSERT_EQ(d.r.render_count(detail_panel), 1u);
   d.select(new_order());  // a different copy, equal member by member
   EXPECT_EQ(d.r.render_count("test::root"), 2u);
-  EXPECT_EQ(d.r.render_count(NAME), 1u);
+  EXPECT_EQ(d.r.render_count(detail_panel), 1u);
   d.select(parser::parse_message(app::SAMPLE_MESSAGES[7]));
-  EXPECT_EQ(d.r.render_count(NAME), 2u);
+  EXPECT_EQ(d.r.render_count(detail_panel), 2u);
   d.select(std::nullopt);
-  EXPECT_EQ(d.r.render_count(NAME), 3u);
+  EXPECT_EQ(d.r.render_count(detail_panel), 3u);
   d.select(std::nullopt);
-  EXPECT_EQ(d.r.render_count(NAME), 3u);
+  EXPECT_EQ(d.r.render_count(detail_panel), 3u);
 }
 
 // A market data snapshot can hold thousands of fields: only the rows in and near view are in the

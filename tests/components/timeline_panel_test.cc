@@ -20,7 +20,6 @@ namespace {
 using parser::FixMessage;
 using ui::TestNode;
 
-constexpr std::string_view NAME = "Tagwright::components::timeline::timeline_panel";
 
 // A message of the given type whose sender names its position, so rows can be told apart.
 FixMessage message_of_type(const std::string& msg_type, std::size_t position) {
@@ -301,16 +300,16 @@ TEST(TimelinePanel, MessageTextsReachThePageAsText) {
 
 TEST(TimelinePanel, RendersAgainOnlyWhenAValueItReadChanges) {
   Timeline t(messages_of_types({"D", "8"}));
-  EXPECT_EQ(t.r.render_count(NAME), 1u);
+  EXPECT_EQ(t.r.render_count(timeline_panel), 1u);
   t.selected.set(1);
   t.r.step();
-  EXPECT_EQ(t.r.render_count(NAME), 2u);
+  EXPECT_EQ(t.r.render_count(timeline_panel), 2u);
   t.skip.set(true);
   t.r.step();
-  EXPECT_EQ(t.r.render_count(NAME), 3u);
+  EXPECT_EQ(t.r.render_count(timeline_panel), 3u);
   t.messages.set(messages_of_types({"D"}));
   t.r.step();
-  EXPECT_EQ(t.r.render_count(NAME), 4u);
+  EXPECT_EQ(t.r.render_count(timeline_panel), 4u);
   EXPECT_EQ(t.rows().size(), 1u);
 }
 
