@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -15,14 +14,17 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "cli/check_report.h"
+#include "cli/options.h"
 #include "format/json_line.h"
 #include "format/raw_text.h"
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
 #include "logstore/log_files.h"
+#include "logstore/log_index.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
 #include "dictionary/choose_vocabulary.h"
@@ -36,46 +38,6 @@ namespace tagwright::cli {
 namespace {
 
 constexpr std::string_view PROGRAM = "tagwright-decode";
-
-constexpr std::string_view HELP =
-    "Usage: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... [FILE...]\n"
-    "   or: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... --follow FILE...\n"
-    "   or: tagwright-decode --about-dictionaries\n"
-    "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
-    "for \"-\") as one log, and print every message with its tags named and its coded\n"
-    "values explained, messages separated by an empty line. Messages are printed as\n"
-    "they are read.\n"
-    "\n"
-    "Fields may be separated by SOH, \"|\", \"\\x01\" or \"^A\".\n"
-    "\n"
-    "  --json     print one JSON object per message (JSON Lines) instead\n"
-    "  --filter QUERY\n"
-    "             print only the messages QUERY finds: terms separated by blanks, all\n"
-    "             must hold (quotes keep a blank inside a term): TAG=VALUE (35=D),\n"
-    "             a word found anywhere in the message (any case), order:ID (every\n"
-    "             message of that order's life, through its cancels and replaces;\n"
-    "             the whole log is read before the first of them is printed)\n"
-    "  --check    print only the messages that fail a check: a BodyLength (9) or\n"
-    "             CheckSum (10) that is missing or does not match the message's bytes\n"
-    "             (counted with SOH between fields), or, with --dictionary, a required\n"
-    "             field the message lacks; as raw text each is followed by\n"
-    "             lines starting \"  ! \" that say what is wrong. Exit status 1 when\n"
-    "             any message failed\n"
-    "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"
-    "             does; a truncated or replaced file is read again from its start\n"
-    "  --dictionary standard|DICT\n"
-    "             name tags and values by the standard dictionary of each message's FIX\n"
-    "             version (4.0 to 5.0 SP2, FIXT.1.1), falling back to the built-in names;\n"
-    "             a DICT (a QuickFIX XML file) is asked before the standard ones; repeat\n"
-    "             the option for several DICTs, the first given asked first\n"
-    "  --about-dictionaries\n"
-    "             print where the standard dictionaries come from and exit\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
-    "\n"
-    "Exit status: 0 on success, 2 when an option is unknown, a query malformed, a file\n"
-    "cannot be read or a DICT cannot be loaded (nothing is printed then), 1 when the output\n"
-    "cannot be written or memory runs out, or with --check when a message failed a check.\n";
 
 // Output goes out once it is this large, and after every block read.
 constexpr std::size_t FLUSH_SIZE = 1 << 20;
@@ -289,34 +251,44 @@ struct Input {
   int fd = -1;
 };
 
-// Opens every input before anything is printed. On failure reports each file that cannot be
-// read, with the reason, and returns false.
-bool open_inputs(const std::vector<std::string_view>& names, std::vector<Input>& inputs) {
-  bool all = true;
-  for (std::string_view name : names) {
-    Input input{std::string(name), STDIN_FILENO};
+// An input that cannot be read, named as the user knows it.
+logstore::OpenError input_error(std::string_view name, int error) {
+  return {name == "-" ? std::string("standard input") : std::string(name), std::strerror(error)};
+}
+
+void report(const logstore::OpenError& error) { report(error.file + ": " + error.reason); }
+
+void close_inputs(const std::vector<Input>& inputs) {
+  for (const Input& input : inputs) {
+    if (input.fd > STDIN_FILENO) ::close(input.fd);
+  }
+}
+
+// Opens every input before anything is printed: all of them, or (none left open) each file that
+// cannot be read, with the reason.
+std::variant<std::vector<Input>, std::vector<logstore::OpenError>> open_inputs(const std::vector<std::string>& names) {
+  std::vector<Input> inputs;
+  std::vector<logstore::OpenError> errors;
+  for (const std::string& name : names) {
+    Input input{name, STDIN_FILENO};
     if (name != "-") input.fd = ::open(input.name.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     int error = errno;
     if (input.fd >= 0 && ::fstat(input.fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
     if (input.fd < 0 || error == EISDIR) {
       if (input.fd > STDIN_FILENO) ::close(input.fd);
-      report((name == "-" ? std::string("standard input") : input.name) + ": " + std::strerror(error));
-      all = false;
+      errors.push_back(input_error(name, error));
       continue;
     }
     inputs.push_back(input);
   }
-  if (!all) {
-    for (const Input& input : inputs) {
-      if (input.fd > STDIN_FILENO) ::close(input.fd);
-    }
-  }
-  return all;
+  if (errors.empty()) return inputs;
+  close_inputs(inputs);
+  return errors;
 }
 
-// Reads the inputs to their ends through the decoder; false (reported) when reading fails.
-bool read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer) {
+// Reads the inputs to their ends through the decoder; the input that could not be read, if any.
+std::optional<logstore::OpenError> read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer) {
   std::string block(READ_BLOCK, '\0');
   for (const Input& input : inputs) {
     while (true) {
@@ -324,23 +296,20 @@ bool read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& pr
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
-        report((input.name == "-" ? std::string("standard input") : input.name) + ": " + std::strerror(errno));
-        return false;
+        return input_error(input.name, errno);
       }
       decoder.add(std::string_view(block).substr(0, static_cast<std::size_t>(n)));
       printer.flush();
     }
   }
-  return true;
+  return std::nullopt;
 }
 
-// --follow: reads the files as one log, then what is appended to the last one, forever.
-[[noreturn]] void follow(const std::vector<std::string>& names, Decoder& decoder, Printer& printer) {
+// --follow: reads the files as one log, then what is appended to the last one, forever. Returns
+// only when the files cannot be opened, with why.
+logstore::OpenError follow(const std::vector<std::string>& names, Decoder& decoder, Printer& printer) {
   logstore::LogFiles files;
-  if (auto error = logstore::LogFiles::open(names, files)) {
-    report(error->file + ": " + error->reason);
-    std::exit(2);
-  }
+  if (auto error = logstore::LogFiles::open(names, files)) return {error->file, error->reason};
   using Clock = std::chrono::steady_clock;
   std::uint64_t read_to = 0;
   auto last_change = Clock::now() - STILL_TIME;  // a file at rest shows its last message at once
@@ -368,76 +337,9 @@ bool read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& pr
   }
 }
 
-int decode(std::span<const std::string_view> arguments) {
-  bool json = false;
-  CheckOptions check;
-  bool follow_files = false;
-  bool options_done = false;
-  std::optional<query::Query> filter;
-  std::vector<std::string_view> files;
-  std::vector<std::string> dictionaries;
-  for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const std::string_view arg = arguments[at];
-    if (options_done || arg == "-" || !arg.starts_with("-")) {
-      files.push_back(arg);
-    } else if (arg == "--") {
-      options_done = true;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--check") {
-      check.failed_only = true;
-    } else if (arg == "--follow") {
-      follow_files = true;
-    } else if (arg == "--filter" || arg.starts_with("--filter=")) {
-      if (arg == "--filter" && at + 1 == arguments.size()) {
-        report("option '--filter' needs a query\nTry 'tagwright-decode --help'.");
-        return 2;
-      }
-      const std::string_view text = arg == "--filter" ? arguments[++at] : arg.substr(std::string_view("--filter=").size());
-      query::ParsedQuery parsed = query::parse_query(text);
-      if (!parsed.ok()) {
-        report("--filter: " + parsed.error);
-        return 2;
-      }
-      filter = std::move(parsed.query);
-    } else if (arg == "--dictionary" || arg.starts_with("--dictionary=")) {
-      if (arg == "--dictionary" && at + 1 == arguments.size()) {
-        report("option '--dictionary' needs 'standard' or a dictionary file\nTry 'tagwright-decode --help'.");
-        return 2;
-      }
-      dictionaries.emplace_back(arg == "--dictionary" ? arguments[++at]
-                                                      : arg.substr(std::string_view("--dictionary=").size()));
-    } else if (arg == "--about-dictionaries") {
-      return write_all(STDOUT_FILENO, std::string(dictionary::STANDARD_DATA_ABOUT) + "\n") ? 0 : 1;
-    } else if (arg == "--help") {
-      return write_all(STDOUT_FILENO, HELP) ? 0 : 1;
-    } else if (arg == "--version") {
-      std::string line = std::string(PROGRAM) + " " + std::string(version()) + "\n";
-      return write_all(STDOUT_FILENO, line) ? 0 : 1;
-    } else {
-      report("unknown option '" + std::string(arg) + "'\nTry 'tagwright-decode --help'.");
-      return 2;
-    }
-  }
-  if (follow_files) {
-    for (std::string_view file : files) {
-      if (file == "-") {
-        report("--follow reads files, not standard input");
-        return 2;
-      }
-    }
-    if (files.empty()) {
-      report("--follow needs a FILE\nTry 'tagwright-decode --help'.");
-      return 2;
-    }
-    if (filter && filter->has_order_terms()) {
-      report("--follow cannot find an order's life: it is known only once the log ends");
-      return 2;
-    }
-  }
-  if (files.empty()) files.push_back("-");
-
-  auto chosen = dictionary::choose_vocabulary(dictionaries);
+// Decodes the files as the options say; returns the exit status.
+int run(const DecodeOptions& options) {
+  auto chosen = dictionary::choose_vocabulary(options.dictionaries);
   if (auto* error = std::get_if<dictionary::LoadError>(&chosen)) {
     report(dictionary::to_string(*error));
     return 2;
@@ -446,24 +348,47 @@ int decode(std::span<const std::string_view> arguments) {
 
   // The files form one log, so a message may run across two of them: open them all before
   // printing anything, and print nothing unless every one can be read.
-  std::vector<Input> inputs;
-  if (!open_inputs(files, inputs)) return 2;
+  auto opened = open_inputs(options.files);
+  if (auto* errors = std::get_if<std::vector<logstore::OpenError>>(&opened)) {
+    for (const logstore::OpenError& error : *errors) report(error);
+    return 2;
+  }
+  const std::vector<Input>& inputs = std::get<std::vector<Input>>(opened);
 
-  check.vocabulary = &vocabulary;
-  Printer printer(json, filter ? &*filter : nullptr, check);
+  Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary});
   Decoder decoder(printer, vocabulary);
-  if (follow_files) {
-    for (const Input& input : inputs) ::close(input.fd);
-    follow(std::vector<std::string>(files.begin(), files.end()), decoder, printer);
+  if (options.follow) {
+    close_inputs(inputs);
+    report(follow(options.files, decoder, printer));
+    return 2;
   }
-  const bool read = read_inputs(inputs, decoder, printer);
-  for (const Input& input : inputs) {
-    if (input.fd > STDIN_FILENO) ::close(input.fd);
+  const std::optional<logstore::OpenError> unread = read_inputs(inputs, decoder, printer);
+  close_inputs(inputs);
+  if (unread) {
+    report(*unread);
+    return 2;
   }
-  if (!read) return 2;
   decoder.finish();
   printer.finish();
   return printer.any_failed() ? 1 : 0;
+}
+
+int decode(std::span<const std::string_view> arguments) {
+  auto parsed = parse_options(arguments);
+  if (auto* error = std::get_if<OptionsError>(&parsed)) {
+    report(error->message);
+    return 2;
+  }
+  const DecodeOptions& options = std::get<DecodeOptions>(parsed);
+  switch (options.action) {
+    case DecodeOptions::Action::decode: return run(options);
+    case DecodeOptions::Action::print_help: return write_all(STDOUT_FILENO, help_text()) ? 0 : 1;
+    case DecodeOptions::Action::print_version:
+      return write_all(STDOUT_FILENO, std::string(PROGRAM) + " " + std::string(version()) + "\n") ? 0 : 1;
+    case DecodeOptions::Action::print_about_dictionaries:
+      return write_all(STDOUT_FILENO, std::string(dictionary::STANDARD_DATA_ABOUT) + "\n") ? 0 : 1;
+  }
+  return 2;
 }
 
 }  // namespace
