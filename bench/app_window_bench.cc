@@ -368,7 +368,7 @@ void bench_paste(std::size_t megabytes, double goal_ms) {
     keyboard.press_paste();
     // Done when the notice says the log was loaded and the page painted it.
     pump_until([&] {
-      const auto notice = driver.evaluate("document.querySelector('.paste-notice')?.textContent ?? ''");
+      const auto notice = driver.evaluate("document.querySelector('.notice-line')?.textContent ?? ''");
       const std::string text = notice.is_string() ? notice.get<std::string>() : "";
       if (text.starts_with("Loading")) progress = text;
       return app.host().last_sent_seq() > before && app.host().settled() && text.find("loaded directly") != std::string::npos;
@@ -389,7 +389,7 @@ void bench_paste(std::size_t megabytes, double goal_ms) {
   report("  longest main-loop block, first piece in C++ on", blocked_ours, 100);
   std::printf("  (ctrl+v -> first piece of the text in C++: %.0f ms, WebKit reading the clipboard)\n", to_first_piece);
   std::printf("  (notice: %s; the last progress shown: %s)\n",
-              driver.evaluate("document.querySelector('.paste-notice')?.textContent").dump().c_str(), progress.c_str());
+              driver.evaluate("document.querySelector('.notice-line')?.textContent").dump().c_str(), progress.c_str());
   const long loaded_kb = resident_kb(static_cast<int>(getpid()));
 
   app.act(click_script("button.btn-clear"));

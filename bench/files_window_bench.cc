@@ -90,9 +90,9 @@ void bench_file(std::size_t megabytes) {
     const auto painted = window.answered(0, start);
     first_rows.add(ms(Clock::now() - start));
     (void)painted;
-    pump_until([&] { return driver.text(".paste-notice").rfind("Opened ", 0) == 0; }, 600s);
+    pump_until([&] { return driver.text(".notice-line").rfind("Opened ", 0) == 0; }, 600s);
     blocked.add(meter.longest_since(start));
-    std::printf("  %s\n", driver.text(".paste-notice").c_str());
+    std::printf("  %s\n", driver.text(".notice-line").c_str());
   }
   report("open -> first rows painted", first_rows, 300);
   report("longest main-loop block while indexing", blocked, 50);
@@ -151,12 +151,12 @@ void bench_file(std::size_t megabytes) {
     // The logger renames in a process of its own: a rename over a file written just before may
     // wait for the file system to write the new one out, which is not the window's time.
     std::thread rotate([&] { std::filesystem::rename(copy, path); });
-    if (pump_until([&] { return driver.text(".paste-notice").find(" was truncated or replaced") != std::string::npos; },
+    if (pump_until([&] { return driver.text(".notice-line").find(" was truncated or replaced") != std::string::npos; },
                    600s)) {
       noticed.add(ms(Clock::now() - start));
       gui_test::pump_for(100ms);
       rotation_blocked.add(meter.longest_since(start));
-      std::printf("  %s\n", driver.text(".paste-notice").c_str());
+      std::printf("  %s\n", driver.text(".notice-line").c_str());
     } else {
       std::printf("  the rotation was never told\n");
     }

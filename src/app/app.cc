@@ -3,13 +3,13 @@
 #include "app/app_state.h"
 #include "app/desktop.h"
 #include "app/find.h"
-#include "app/open_files.h"
 #include "app/log_input.h"
-#include "app/paste_notice.h"
+#include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
 #include "components/find_bar/find_bar.h"
+#include "components/notice_line/notice_line.h"
 #include "components/preferences/preferences_view.h"
 #include "components/timeline/timeline_panel.h"
 
@@ -68,7 +68,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
               el("button").cls("btn btn-clear").on_click([state] { clear(state); }).text("Clear"),
               el("button").cls("btn btn-sample").on_click([state] { load_sample_data(state); }).text("Sample data")),
           log_input({.state = state}),
-          paste_notice({.notice = state.notice}),
+          components::notice_line::notice_line({.notice = state.notice}),
           ui::when(find.open, components::find_bar::find_bar({
                                   .query = find.query,
                                   .status = find_status(find, selected),

@@ -12,15 +12,18 @@
 #include "app/find_state.h"
 #include "app/follow_refresh.h"
 #include "app/list_guard.h"
-#include "app/paste_notice.h"
 #include "app/preferences.h"
-#include "logstore/log_rows.h"
+#include "components/notice_line/notice_line.h"
 #include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
+#include "logstore/log_rows.h"
 #include "parser/fix_message.h"
 #include "ui/signal.h"
 
 namespace tagwright::app {
+
+// What the notice line says.
+using Notice = components::notice_line::Notice;
 
 // All of the application's state: the values the main view owns for the life of the window.
 struct AppState {

@@ -25,7 +25,7 @@ std::string large_log() { return test_support::engine_log({.bytes = LARGE_PASTE_
 struct Application {
   ui::TestRenderer r{App};
   const ui::TestNode& input() const { return r.get("textarea.fix-input"); }
-  const ui::TestNode* notice() const { return r.query(".paste-notice"); }
+  const ui::TestNode* notice() const { return r.query(".notice-line"); }
 };
 
 TEST(LargePaste, IsLoadedDirectlyAndLeavesTheInputAsItWas) {

@@ -56,7 +56,7 @@ struct Window {
     EXPECT_TRUE(r.settle());
   }
   std::string notice() const {
-    const ui::TestNode* line = r.query(".paste-notice");
+    const ui::TestNode* line = r.query(".notice-line");
     return line == nullptr ? "" : line->text_content();
   }
   std::string title() const { return titles.empty() ? "" : titles.back(); }
@@ -208,11 +208,11 @@ TEST(LogFiles, AFileThatCannotBeShownIsNamedWithTheReasonAndNothingElseChanges) 
     const std::string title = window.title();
     ASSERT_EQ(title, shown_file_name({good}) + " \u2014 Tagwright");
 
-    EXPECT_FALSE(window.r.get(".paste-notice").has_class("notice-error")) << "news in the error style";
+    EXPECT_FALSE(window.r.get(".notice-line").has_class("notice-error")) << "news in the error style";
     window.open(each.paths);
     EXPECT_EQ(window.notice(), each.notice);
-    EXPECT_TRUE(window.r.get(".paste-notice").has_class("notice-error"));
-    EXPECT_EQ(window.r.get(".paste-notice").attr("role"), "alert");
+    EXPECT_TRUE(window.r.get(".notice-line").has_class("notice-error"));
+    EXPECT_EQ(window.r.get(".notice-line").attr("role"), "alert");
     EXPECT_EQ(window.r.get(".panels").text_content(), panels) << "the panels changed";
     EXPECT_EQ(window.title(), title);
   }
@@ -283,7 +283,7 @@ TEST(LogFiles, ProcessWithTheTextBoxEmptyKeepsALogThatDidNotComeFromIt) {
       continue;
     }
     EXPECT_EQ(window.notice(), each.kept_notice);
-    EXPECT_FALSE(window.r.get(".paste-notice").has_class("notice-error"));
+    EXPECT_FALSE(window.r.get(".notice-line").has_class("notice-error"));
     EXPECT_EQ(window.r.get(".panels").text_content(), panels) << "the panels changed";
     EXPECT_EQ(window.title(), title);
     // Text in the box: Process shows it, as always.

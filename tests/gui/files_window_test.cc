@@ -66,9 +66,9 @@ struct AppWindow {
   bool wait_opened(const std::string& path, const std::string& log) {
     const std::string notice =
         app::opened_notice(app::shown_file_name({path}), log.size(), parser::parse_messages(log).size());
-    return window.wait_for_text(".paste-notice", notice, 30s);
+    return window.wait_for_text(".notice-line", notice, 30s);
   }
-  std::string notice() { return window.evaluate("document.querySelector('.paste-notice')?.textContent ?? ''"); }
+  std::string notice() { return window.evaluate("document.querySelector('.notice-line')?.textContent ?? ''"); }
   // The first row's cells as the page shows them.
   json first_row() {
     return window.evaluate(
@@ -216,13 +216,13 @@ TEST(FilesWindow, AMissingFileIsNamedOnTheNoticeLineAndTheWindowStaysAsItWas) {
   ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
   const json rows = app.window.evaluate("document.querySelector('.panel-timeline').textContent");
   desktop::open_files(*app.desktop, {missing});
-  ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::unreadable_notice(missing, "No such file or directory")));
+  ASSERT_TRUE(app.window.wait_for_text(".notice-line", app::unreadable_notice(missing, "No such file or directory")));
   EXPECT_EQ(app.window.evaluate("document.querySelector('.panel-timeline').textContent"), rows);
   EXPECT_EQ(app.title(), "Tagwright");
   // It reads as an error: red, as the find bar's errors, not as news.
   app.window.settle();
-  EXPECT_EQ(app.window.property(".paste-notice", "className"), "paste-notice notice-error");
-  EXPECT_EQ(app.window.evaluate("getComputedStyle(document.querySelector('.paste-notice')).color"), "rgb(255, 85, 85)");
+  EXPECT_EQ(app.window.property(".notice-line", "className"), "notice-line notice-error");
+  EXPECT_EQ(app.window.evaluate("getComputedStyle(document.querySelector('.notice-line')).color"), "rgb(255, 85, 85)");
   EXPECT_TRUE(app.window.snapshot(testing::TempDir() + "tagwright_error_notice.png"));
 }
 
@@ -288,7 +288,7 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
         << app.window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].at(-1)?.textContent");
   }
   const std::size_t count = parser::parse_messages(log).size() + 3;
-  EXPECT_TRUE(app.window.wait_for_text(".paste-notice", app::opened_notice(name, bytes, count))) << app.notice();
+  EXPECT_TRUE(app.window.wait_for_text(".notice-line", app::opened_notice(name, bytes, count))) << app.notice();
 
   // Scrolled up, what the user looks at stays where it is.
   app.window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = 0; } null");
@@ -298,7 +298,7 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
   const json first = app.first_row();
   append_to(path, numbered_message(4));
   ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
-  ASSERT_TRUE(app.window.wait_for("document.querySelector('.paste-notice').textContent.includes(" +
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.notice-line').textContent.includes(" +
                                   ui::js_template_literal(app::message_count(count + 1)) + ")", 5s))
       << app.notice();
   app.window.settle();
@@ -309,14 +309,14 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
   const std::string shorter = test_support::engine_log({.bytes = 5'000, .delimiter = '\x01', .seed = 3});
   std::ofstream(path, std::ios::binary | std::ios::trunc) << shorter;
   ASSERT_TRUE(app.window.wait_for_text(
-      ".paste-notice", app::restarted_notice(name, shorter.size(), parser::parse_messages(shorter).size())))
+      ".notice-line", app::restarted_notice(name, shorter.size(), parser::parse_messages(shorter).size())))
       << app.notice();
   EXPECT_EQ(app.first_row()[1], first_message(shorter).second);
 
   const std::string rotated = numbered_message(10) + numbered_message(11);
   ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
   std::ofstream(path, std::ios::binary) << rotated;
-  ASSERT_TRUE(app.window.wait_for_text(".paste-notice", app::restarted_notice(name, rotated.size(), 2)))
+  ASSERT_TRUE(app.window.wait_for_text(".notice-line", app::restarted_notice(name, rotated.size(), 2)))
       << app.notice();
   EXPECT_EQ(app.window.count(".panel-timeline .tbl-row"), 2);
   EXPECT_EQ(app.first_row()[1], "FOLLOWED10");

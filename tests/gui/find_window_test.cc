@@ -173,7 +173,7 @@ TEST(FindWindow, EnterRightAfterTypingGoesToTheFirstMatchOfTheQueryAsTyped) {
   window.set_clipboard(log);
   window.click("textarea.fix-input");
   window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for("document.querySelector('.paste-notice')?.textContent.startsWith('Pasted') === true", 120s));
+  ASSERT_TRUE(window.wait_for("document.querySelector('.notice-line')?.textContent.startsWith('Pasted') === true", 120s));
   window.settle();
 
   window.key("ctrl+f");

@@ -37,12 +37,12 @@ TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoti
   ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value === 'typed'"));
   window.set_clipboard(log);
   window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for_text(".paste-notice", app::pasted_notice(log.size(), expected.size()), 60s))
-      << "notice: " << window.evaluate("document.querySelector('.paste-notice')?.textContent ?? null").dump();
+  ASSERT_TRUE(window.wait_for_text(".notice-line", app::pasted_notice(log.size(), expected.size()), 60s))
+      << "notice: " << window.evaluate("document.querySelector('.notice-line')?.textContent ?? null").dump();
   EXPECT_EQ(window.property("textarea.fix-input", "value"), "typed") << "the text input keeps its text";
   EXPECT_EQ(window.evaluate("(() => { const r = document.querySelector('.root').children;"
                             " return [r[1].tagName, r[2].className, r[3].className]; })()"),
-            json({"TEXTAREA", "paste-notice", "panels"}));
+            json({"TEXTAREA", "notice-line", "panels"}));
 
   // The timeline holds the whole log: its last row, once scrolled to the end, is the last message.
   window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");
@@ -52,7 +52,7 @@ TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoti
   EXPECT_LT(window.count(".panel-timeline .tbl-row"), 300);
 
   window.click("button.btn-clear");
-  ASSERT_TRUE(window.wait_for("document.querySelector('.paste-notice') === null"));
+  ASSERT_TRUE(window.wait_for("document.querySelector('.notice-line') === null"));
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') === null"));
 
   // A short paste goes into the text input as it always did, and loads nothing.
@@ -63,7 +63,7 @@ TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoti
   ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
                               std::to_string(short_log.size())));
   window.settle();
-  EXPECT_EQ(window.count(".paste-notice"), 0);
+  EXPECT_EQ(window.count(".notice-line"), 0);
   EXPECT_EQ(window.count(".panel-timeline .tbl-row"), 0);
 }
 
@@ -77,18 +77,18 @@ TEST(LargePasteWindow, ProcessAfterALargePasteKeepsThePastedLog) {
   window.set_clipboard(log);
   window.click("textarea.fix-input");
   window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for_text(".paste-notice", app::pasted_notice(log.size(), count), 60s));
+  ASSERT_TRUE(window.wait_for_text(".notice-line", app::pasted_notice(log.size(), count), 60s));
   window.click(".panel-timeline .tbl-row + .tbl-row");
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
   window.settle();
   const json shown = window.evaluate("document.querySelector('.panels').textContent");
 
   window.click("button.btn-process");
-  ASSERT_TRUE(window.wait_for_text(".paste-notice", app::kept_log_notice("")))
-      << window.evaluate("document.querySelector('.paste-notice')?.textContent ?? null").dump();
+  ASSERT_TRUE(window.wait_for_text(".notice-line", app::kept_log_notice("")))
+      << window.evaluate("document.querySelector('.notice-line')?.textContent ?? null").dump();
   window.settle();
   EXPECT_EQ(window.evaluate("document.querySelector('.panels').textContent"), shown) << "the panels changed";
-  EXPECT_EQ(window.property(".paste-notice", "className"), "paste-notice");
+  EXPECT_EQ(window.property(".notice-line", "className"), "notice-line");
   EXPECT_TRUE(window.snapshot(testing::TempDir() + "tagwright_process_kept_paste.png"));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "components/common/grid_cell.h"
-#include "components/timeline/detail_summary.h"
+#include "components/timeline/row_summary.h"
 #include "components/timeline/growing_visible_rows.h"
 #include "components/timeline/msg_type_badge_class.h"
 #include "components/timeline/row_navigation.h"
@@ -46,7 +46,7 @@ Node message_row(const FixMessage& message, std::size_t row, std::size_t index, 
       .on_context_menu(select)
       .children(clipped_cell(message.time).cls("cell-time"), clipped_cell(message.sender),
                 clipped_cell(message.target), badge_cell(msg_type_badge_class(message.msg_type), message.label),
-                wrapping_cell(message.client_order_id), wrapping_cell(detail_summary(message), "cell-detail"));
+                wrapping_cell(message.client_order_id), wrapping_cell(row_summary(message), "cell-detail"));
 }
 
 // The messages the rows show, in order: all of them (no list of positions is built for a log of

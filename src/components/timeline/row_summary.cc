@@ -1,10 +1,10 @@
-#include "components/timeline/detail_summary.h"
+#include "components/timeline/row_summary.h"
 
 #include <string_view>
 
 namespace tagwright::components::timeline {
 
-std::string detail_summary(const parser::FixMessage& message) {
+std::string row_summary(const parser::FixMessage& message) {
   std::string summary;
   for (std::string_view part : {message.side, message.order_qty, message.symbol, message.text}) {
     if (part.empty()) continue;

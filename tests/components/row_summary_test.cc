@@ -1,11 +1,11 @@
-#include "components/timeline/detail_summary.h"
+#include "components/timeline/row_summary.h"
 
 #include <gtest/gtest.h>
 
 namespace tagwright::components::timeline {
 namespace {
 
-TEST(DetailSummary, JoinsTheNonEmptyPartsWithTwoSpaces) {
+TEST(RowSummary, JoinsTheNonEmptyPartsWithTwoSpaces) {
   struct Case {
     const char* side;
     const char* order_qty;
@@ -32,11 +32,11 @@ TEST(DetailSummary, JoinsTheNonEmptyPartsWithTwoSpaces) {
     message.symbol = c.symbol;
     message.text = c.text;
     SCOPED_TRACE(std::string("expected \"") + c.summary + "\"");
-    EXPECT_EQ(detail_summary(message), c.summary);
+    EXPECT_EQ(row_summary(message), c.summary);
   }
 }
 
-TEST(DetailSummary, LeavesOutEverythingElseOfTheMessage) {
+TEST(RowSummary, LeavesOutEverythingElseOfTheMessage) {
   parser::FixMessage message;
   message.time = "23:24:42";
   message.sender = "BANZAI";
@@ -44,7 +44,7 @@ TEST(DetailSummary, LeavesOutEverythingElseOfTheMessage) {
   message.msg_type = "D";
   message.label = "NewOrderSingle";
   message.client_order_id = "1352157882577";
-  EXPECT_EQ(detail_summary(message), "");
+  EXPECT_EQ(row_summary(message), "");
 }
 
 }  // namespace
