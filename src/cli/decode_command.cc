@@ -26,6 +26,7 @@
 #include "logstore/log_files.h"
 #include "logstore/log_index.h"
 #include "logstore/message_entry.h"
+#include "logstore/open_end.h"
 #include "logstore/piece_scanner.h"
 #include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
@@ -205,17 +206,16 @@ class Decoder {
   void print_tail(bool still) {
     struct Last {
       std::uint64_t start;
-      bool complete;
+      logstore::Entry entry;
       std::string chunk;
     };
     std::vector<Last> last;
     scanner_->finish_copy([&](const logstore::Piece& piece) {
       if (std::optional<logstore::Entry> entry = logstore::describe_piece(piece)) {
-        last.push_back({piece.start, (entry->flags & logstore::Entry::CHECKSUM_ENDED) != 0,
-                        *logstore::piece_chunk(piece)});
+        last.push_back({piece.start, *entry, *logstore::piece_chunk(piece)});
       }
     });
-    if (!last.empty() && !still && !last.back().complete) last.pop_back();
+    if (!last.empty() && !logstore::last_message_complete(last.back().entry, still)) last.pop_back();
     for (const Last& message : last) {
       if (tail_printed_.insert(message.start).second) print(parser_.parse(message.chunk));
     }
@@ -324,7 +324,7 @@ logstore::OpenError follow(const std::vector<std::string>& names, Decoder& decod
     decoder.print_tail(Clock::now() - last_change >= STILL_TIME);
     printer.pause();
     std::this_thread::sleep_for(FOLLOW_POLL);
-    switch (files.look_again()) {
+    switch (files.detect_change()) {
       case logstore::LogFiles::Change::none: break;
       case logstore::LogFiles::Change::grown: last_change = Clock::now(); break;
       case logstore::LogFiles::Change::restarted:

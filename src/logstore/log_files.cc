@@ -109,7 +109,7 @@ std::size_t LogFiles::read_into(std::uint64_t from, std::size_t size, char* out)
   return done;
 }
 
-LogFiles::Change LogFiles::look_again() {
+LogFiles::Change LogFiles::detect_change() {
   bool restart = false;
   bool grown = false;
   for (std::size_t i = 0; i < files_.size(); ++i) {

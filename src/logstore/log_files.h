@@ -40,8 +40,8 @@ class LogFiles {
   // shrank or whose name now leads to another file (rotation) makes the log start again: then
   // the files are opened anew and `restarted` returned. Files that cannot be opened anew are
   // read as empty.
-  Change look_again();
-  // Closes the files that look_again() opened anew in their place. Closing the last link to a large
+  Change detect_change();
+  // Closes the files that detect_change() opened anew in their place. Closing the last link to a large
   // file (one rotated away and deleted) frees its blocks, which takes a while: call it where no
   // reader waits for it.
   void close_replaced();
@@ -58,7 +58,7 @@ class LogFiles {
   static bool open_one(File& file, std::string& reason);
 
   std::vector<File> files_;
-  std::vector<int> replaced_;  // descriptors look_again() let go of, not closed yet
+  std::vector<int> replaced_;  // descriptors detect_change() let go of, not closed yet
 };
 
 }  // namespace tagwright::logstore
