@@ -700,4 +700,6 @@ body {
 }
 )css";
 
+ui::Node render_stylesheet_element(const ui::NoProps&) { return ui::el("style").text(std::string(STYLESHEET)); }
+
 }  // namespace tagwright::app
