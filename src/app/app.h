@@ -7,7 +7,7 @@ namespace tagwright::app {
 // The root view and owner of all state (AppState): the stylesheet, the toolbar ("Process",
 // "Clear", "Sample data"), the text input for pasted FIX text, and the timeline and detail
 // panels side by side. The timeline gets handles to the messages, the selection and its flag; the
-// detail panel a copy of the selected message and the handle of its flag.
+// detail panel the selected message (shared, not copied) and the handle of its flag.
 ui::Node render_app(const ui::NoProps& props);
 
 class Desktop;

@@ -24,11 +24,13 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.follow_refresh = ui::use_signal(std::make_shared<FollowRefresh>());
   state.stop_reading = ui::use_signal(std::shared_ptr<std::atomic<bool>>());
   state.load_generation = ui::use_signal(std::uint64_t{0});
+  state.find_open = ui::use_signal(false);
   state.find = ui::use_signal(FindState{});
   state.only_rows = ui::use_signal(Positions());
   state.reveal_selection = ui::use_signal(std::uint64_t{0});
   state.list_guard = ui::use_signal(std::make_shared<ListGuard>());
   state.vocabulary = ui::use_signal(&vocabulary);
+  state.preferences_open = ui::use_signal(false);
   state.preferences = ui::use_signal(preferences);
   return state;
 }
@@ -61,6 +63,10 @@ void set_input_text(const AppState& state, const std::string& text) {
 
 void show_messages(const AppState& state, logstore::LogRows messages) {
   begin_load(state);
+  show_loaded_messages(state, std::move(messages));
+}
+
+void show_loaded_messages(const AppState& state, logstore::LogRows messages) {
   if (!state.notice.peek().empty()) state.notice.set({});
   if (!state.open_file.peek().empty()) state.open_file.set(std::string());
   if (state.shows_loaded_log.peek()) state.shows_loaded_log.set(false);
@@ -87,10 +93,10 @@ bool is_current_load(const AppState& state, std::uint64_t generation) {
   return state.load_generation.peek() == generation;
 }
 
-std::optional<parser::FixMessage> selected_message(const logstore::LogRows& messages,
-                                                   std::optional<std::size_t> selected_index) {
-  if (!selected_index || *selected_index >= messages.size()) return std::nullopt;
-  return *messages.message(*selected_index);
+std::shared_ptr<const parser::FixMessage> selected_message(const logstore::LogRows& messages,
+                                                          std::optional<std::size_t> selected_index) {
+  if (!selected_index || *selected_index >= messages.size()) return nullptr;
+  return messages.message(*selected_index);
 }
 
 }  // namespace tagwright::app

@@ -56,7 +56,8 @@ struct AppState {
   // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
   // result only while no later load replaced it. Read with peek(): nothing renders from it.
   ui::Signal<std::uint64_t> load_generation;
-  // The find bar; closed until Ctrl+F.
+  // The find bar: whether it is open (closed until Ctrl+F), and what it shows.
+  ui::Signal<bool> find_open;
   ui::Signal<FindState> find;
   // The only messages the timeline shows ("Only matches"); null: every message.
   ui::Signal<Positions> only_rows;
@@ -68,7 +69,9 @@ struct AppState {
   // and their rows); the built-in vocabulary unless the command line chose another. Changed with
   // set_vocabulary (vocabulary_switch.h), never null.
   ui::Signal<const dictionary::Vocabulary*> vocabulary;
-  // The preferences: closed until Ctrl+, and the choice of dictionaries behind `vocabulary`.
+  // The preferences: whether they are open (closed until Ctrl+,), and the choice of dictionaries
+  // behind `vocabulary`.
+  ui::Signal<bool> preferences_open;
   ui::Signal<PreferencesState> preferences;
 
   friend bool operator==(const AppState&, const AppState&) = default;
@@ -90,19 +93,22 @@ void load_sample_data(const AppState& state);
 // Typing: the text input's whole new content. Nothing is parsed while typing.
 void set_input_text(const AppState& state, const std::string& text);
 
-// Shows `messages` in the timeline with nothing selected, as the last load; a load still parsing
-// in the background will not replace them. The list they replace is freed, and the file they came
-// from is closed. They count as the text input's (shows_loaded_log false) until the caller says
-// otherwise.
+// Shows `messages` in the timeline with nothing selected, as a new load (begin_load); a load still
+// parsing in the background will not replace them. The list they replace is freed, and the file
+// they came from is closed. They count as the text input's (shows_loaded_log false) until the
+// caller says otherwise.
 void show_messages(const AppState& state, logstore::LogRows messages);
+// The same for the result of the load begun last, which begin_load started already: a load that
+// shows its rows once it has them (a large paste, an opened file) begins once, when it starts.
+void show_loaded_messages(const AppState& state, logstore::LogRows messages);
 // Starts a new load: the ones before it can no longer show anything. Its number.
 std::uint64_t begin_load(const AppState& state);
 // Whether load `generation` is still the last one started.
 bool is_current_load(const AppState& state, std::uint64_t generation);
 
-// A copy of the message at `selected_index`, or none when nothing is selected or the index lies at
-// or beyond the end of the list.
-std::optional<parser::FixMessage> selected_message(const logstore::LogRows& messages,
+// The message at `selected_index`, shared with the list (never copied), or null when nothing is
+// selected or the index lies at or beyond the end of the list.
+std::shared_ptr<const parser::FixMessage> selected_message(const logstore::LogRows& messages,
                                                    std::optional<std::size_t> selected_index);
 
 }  // namespace tagwright::app

@@ -48,7 +48,7 @@ void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t ge
       return;
     }
     const std::size_t count = rows->size();
-    show_messages(state, std::move(*rows));
+    show_loaded_messages(state, std::move(*rows));
     shown(count);
   });
 }

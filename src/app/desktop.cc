@@ -14,17 +14,31 @@ namespace tagwright::app {
 void Desktop::attach(const AppState& state) {
   state_ = state;
   runtime_ = ui::link_to_this_runtime();
-  // Read during App's render, so a file opened or closed renders App again and the title follows.
-  std::string title = window_title(state.open_file.get());
+}
+
+void Desktop::show_title_for(const std::string& open_file) {
+  std::string title = window_title(open_file);
   if (title != title_shown_ && show_title) {
     show_title(title);
     title_shown_ = std::move(title);
   }
-  const auto& index = state.open_index.get();
+}
+
+void Desktop::watch_files_of(const std::shared_ptr<logstore::LogIndex>& index) {
   if (index.get() != watched_ && watch_files) {
     watch_files(index != nullptr ? index->files() : std::vector<std::string>());
     watched_ = index.get();
   }
+}
+
+ui::Node render_desktop_link(const DesktopLinkProps& props) {
+  Desktop* desktop = props.desktop;
+  const std::string& open_file = props.state.open_file.get();
+  ui::use_effect(open_file, [desktop, open_file] { desktop->show_title_for(open_file); });
+  const std::shared_ptr<logstore::LogIndex>& index = props.state.open_index.get();
+  // Keyed on the address alone: the hook must not keep a closed file's index alive.
+  ui::use_effect(index.get(), [desktop, index] { desktop->watch_files_of(index); });
+  return ui::nothing();
 }
 
 void Desktop::find() {

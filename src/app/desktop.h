@@ -2,7 +2,8 @@
 
 // The application's link with the window around it, for what the page cannot do: the window's
 // title, files to open (the command line, the file chooser, a drop), the clipboard. The window
-// sets the functions it offers; App attaches its state when it renders; the window then calls in.
+// sets the functions it offers; App attaches its state after its first frame; the window then
+// calls in.
 //
 //   auto desktop = std::make_shared<Desktop>();
 //   desktop->show_title = [window](const std::string& title) { ... };
@@ -16,7 +17,7 @@
 
 #include "app/app_state.h"
 #include "ui/background.h"
-#include "ui/component.h"
+#include "ui/ui.h"
 
 namespace tagwright::app {
 
@@ -38,8 +39,12 @@ class Desktop {
   // Set by the window: shows the desktop's chooser of dictionary files; `chosen` gets their paths.
   std::function<void(std::function<void(std::vector<std::string> paths)> chosen)> choose_dictionary_files;
 
-  // Called by App on every render: the state the window's requests go to, and the title for it.
+  // Called by App once, after its first frame: the state the window's requests go to.
   void attach(const AppState& state);
+  // The title for the file the panels show (none: empty), unless the window shows it already.
+  void show_title_for(const std::string& open_file);
+  // Watches the files of `index` (null: none) unless the window watches them already.
+  void watch_files_of(const std::shared_ptr<logstore::LogIndex>& index);
   bool attached() const { return state_.has_value(); }
 
   // Opens the files as one log (open_log_files); kept for open_pending() while App has not
@@ -70,11 +75,23 @@ class Desktop {
   // run in it as handlers do.
   ui::RuntimeLink runtime_;
   std::vector<std::vector<std::string>> pending_;
-  std::string title_shown_;
-  const void* watched_ = nullptr;
   const dictionary::Vocabulary* starting_vocabulary_ = &dictionary::built_in_vocabulary();
   PreferencesState starting_preferences_;
+  std::string title_shown_;
+  const void* watched_ = nullptr;
 };
+
+struct DesktopLinkProps {
+  Desktop* desktop = nullptr;
+  AppState state;
+  friend bool operator==(const DesktopLinkProps&, const DesktopLinkProps&) = default;
+};
+
+// Puts nothing in the page: after each frame in which the open file changed, it gives the window
+// its title and the files to watch. It alone reads them, so opening a file does not render App.
+ui::Node render_desktop_link(const DesktopLinkProps& props);
+
+inline constexpr ui::Component<DesktopLinkProps> desktop_link{"Tagwright::app::desktop_link", render_desktop_link};
 
 // App as the root of a window linked to `desktop`.
 ui::RootComponent app_on_desktop(std::shared_ptr<Desktop> desktop);

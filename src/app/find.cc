@@ -32,7 +32,7 @@ bool is_blank(const std::string& text) {
 // The timeline shows the matches alone while the bar is open with "Only matches" and a result.
 void update_only_rows(const AppState& state) {
   const FindState& find = state.find.peek();
-  Positions only = find.open && find.only_matches ? find.matches : nullptr;
+  Positions only = state.find_open.peek() && find.only_matches ? find.matches : nullptr;
   if (state.only_rows.peek() != only) state.only_rows.set(std::move(only));
 }
 
@@ -107,11 +107,9 @@ void search(const AppState& state) {
 }  // namespace
 
 void open_find(const AppState& state) {
-  const bool was_open = state.find.peek().open;
-  state.find.update([](FindState& find) {
-    find.open = true;
-    ++find.focus_request;
-  });
+  const bool was_open = state.find_open.peek();
+  state.find_open.set(true);
+  state.find.update([](FindState& find) { ++find.focus_request; });
   if (!was_open) {
     if (!state.find.peek().matches) search(state);
     update_only_rows(state);
@@ -119,10 +117,8 @@ void open_find(const AppState& state) {
 }
 
 void close_find(const AppState& state) {
-  state.find.update([](FindState& find) {
-    find.open = false;
-    find.pending_step.reset();
-  });
+  state.find_open.set(false);
+  state.find.update([](FindState& find) { find.pending_step.reset(); });
   update_only_rows(state);
 }
 
@@ -179,7 +175,7 @@ void search_new_list(const AppState& state) {
     });
   }
   update_only_rows(state);
-  if (state.find.peek().open) search(state);
+  if (state.find_open.peek()) search(state);
 }
 
 std::string find_status(const FindState& find, std::optional<std::size_t> selected) {

@@ -13,8 +13,9 @@ namespace tagwright::app {
 using Positions = std::shared_ptr<const std::vector<std::size_t>>;
 
 // What the find bar shows and has found.
+// Whether the bar is open is a value of its own (AppState::find_open): the window's keys depend on
+// it, and on nothing else here.
 struct FindState {
-  bool open = false;
   // The query as typed.
   std::string query;
   // What is wrong with the query; empty when nothing is.

@@ -22,9 +22,8 @@ namespace {
 using logstore::Growth;
 using logstore::LogIndex;
 
-// How often the indexing job looks at how far the index has come: often until the first rows are
-// there, then seldom enough that the page, which lays out the longer list each time, keeps up.
-constexpr auto LOOK_EVERY = std::chrono::milliseconds(30);
+// How often the window hears how far the first pass has come, once the first rows are there:
+// seldom enough that the page, which lays out the longer list each time, keeps up.
 constexpr auto TELL_EVERY = std::chrono::milliseconds(500);
 // Read in pieces of this size when looking for the start of a message.
 constexpr std::size_t SCAN_PIECE = 8 << 20;
@@ -52,17 +51,35 @@ double fraction_read(const Growth& growth) {
 }
 
 // What the indexing job and the UI thread share about one open.
-struct OpenLoad {
+struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
   AppState state;
-  // The load this open is, as the UI thread knows it: showing the rows starts a load of its own.
+  // The load this open is.
   std::uint64_t generation = 0;
   std::string name;
   std::shared_ptr<LogIndex> index;
   bool shown = false;
   // Set on the UI thread once a later load replaced this one: the job then stops indexing.
   std::atomic<bool> replaced = false;
+  // Set once the first pass has ended: the index's change callback then tells this load no more.
+  std::atomic<bool> ended = false;
   // Raised by Escape (stop_reading_files): the job stops indexing and keeps what it has.
   std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+  // On the indexing thread: what the UI thread was last told, and when.
+  Growth told;
+  std::chrono::steady_clock::time_point told_at = std::chrono::steady_clock::now();
+
+  // On the indexing thread, the index's change callback: a stop or a later load cancels the first
+  // pass; its progress goes to the UI thread at once until the first rows are shown, then at most
+  // every TELL_EVERY. Its end is told by the job, once the pass has ended.
+  void changed(const ui::BackgroundJob& job, const Growth& growth) {
+    if (job.cancelled() || replaced || *stop) index->cancel();
+    if (!growth.indexing || growth == told) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (told.rows >= 2 && now - told_at < TELL_EVERY) return;
+    told = growth;
+    told_at = now;
+    job.post([load = shared_from_this(), growth] { load->grew(growth, false, false); });
+  }
 
   bool current() {
     if (!is_current_load(state, generation)) replaced = true;
@@ -73,8 +90,7 @@ struct OpenLoad {
   void grew(const Growth& growth, bool done, bool holds_messages) {
     if (!current()) return;
     if (!shown && (growth.rows >= 2 || (done && growth.rows == 1 && holds_messages))) {
-      show_messages(state, logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
-      generation = state.load_generation.peek();
+      show_loaded_messages(state, logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
       state.open_file.set(name);
       state.open_index.set(index);
       state.shows_loaded_log.set(true);
@@ -82,7 +98,7 @@ struct OpenLoad {
       shown = true;
     } else if (shown) {
       // The same rows, more of them: the timeline renders again for the new count.
-      state.messages.update([](logstore::LogRows&) {});
+      state.messages.notify();
     }
     if (done && state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
     if (done && *stop) {
@@ -127,7 +143,7 @@ struct FollowRun {
       // A file being opened meanwhile keeps Escape for itself; it replaces this one soon.
       if (state.stop_reading.peek() == nullptr) state.stop_reading.set(stop);
     }
-    state.messages.update([](logstore::LogRows&) {});
+    state.messages.notify();
     state.notice.set({reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth))});
   }
 
@@ -141,12 +157,12 @@ struct FollowRun {
     const std::string& name = state.open_file.peek();
     if (after.epoch != before.epoch) {
       if (!restart_told) state.selected_index.set(std::nullopt);
-      state.messages.update([](logstore::LogRows&) {});
+      state.messages.notify();
       search_new_list(state);
       state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
                               : restarted_notice(name, after.bytes_total, after.rows)});
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
-      state.messages.update([](logstore::LogRows&) {});
+      state.messages.notify();
       state.notice.set({opened_notice(name, after.bytes_total, after.rows)});
     }
     if (again) follow_open_file(state);
@@ -213,16 +229,17 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
   state.stop_reading.set(load->stop);
   const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
   ui::run_in_background([load, paths = std::move(paths), vocabulary](ui::BackgroundJob& job) {
-    // The first pass says when it has ended; until its thread runs, the index only looks idle.
-    auto ended = std::make_shared<std::atomic<bool>>(false);
     logstore::LogIndexOptions options;
     options.vocabulary = vocabulary;
     // Indexing threads that would fill every core give way to the window and the web view, which
     // otherwise wait for a core to show the first rows; with cores to spare they need not, and a
     // busy machine's other work does not slow them down.
     options.yield_cpu = std::thread::hardware_concurrency() <= options.threads;
-    options.on_change = [ended](const Growth& growth) {
-      if (!growth.indexing) *ended = true;
+    // The index keeps its options: a weak link, or the load and its index would keep each other.
+    // Refreshes of a followed file call it too, long after this load: follow_open_file tells those.
+    options.on_change = [weak = std::weak_ptr<OpenLoad>(load), job](const Growth& growth) {
+      const std::shared_ptr<OpenLoad> load = weak.lock();
+      if (load != nullptr && !load->ended) load->changed(job, growth);
     };
     auto opened = LogIndex::open(paths, std::move(options));
     if (const auto* error = std::get_if<logstore::OpenError>(&opened)) {
@@ -235,30 +252,12 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     }
     load->index = std::get<std::shared_ptr<LogIndex>>(std::move(opened));
     load->index->start();
-    Growth told;
-    auto told_at = std::chrono::steady_clock::now();
-    while (true) {
-      if (job.cancelled() || load->replaced) {
-        load->index->cancel();
-        return;
-      }
-      if (*load->stop) {
-        load->index->cancel();
-        load->index->wait();
-      }
-      const bool done = *ended || *load->stop;
-      const Growth growth = load->index->growth();
-      const auto now = std::chrono::steady_clock::now();
-      const bool due = told.rows < 2 || now - told_at >= TELL_EVERY;
-      if ((growth != told && due) || done) {
-        told = growth;
-        told_at = now;
-        const bool holds_messages = done && growth.rows == 1 && holds_a_message(load->index->files());
-        job.post([load, growth, done, holds_messages] { load->grew(growth, done, holds_messages); });
-      }
-      if (done) return;
-      std::this_thread::sleep_for(LOOK_EVERY);
-    }
+    load->index->wait();
+    load->ended = true;
+    if (job.cancelled() || load->replaced) return;
+    const Growth growth = load->index->growth();
+    const bool holds_messages = growth.rows == 1 && holds_a_message(load->index->files());
+    job.post([load, growth, holds_messages] { load->grew(growth, true, holds_messages); });
   });
 }
 

@@ -71,18 +71,14 @@ void apply(const AppState& state, DictionaryChoice wanted) {
 }  // namespace
 
 void open_preferences(const AppState& state) {
-  state.preferences.update([](PreferencesState& p) {
-    p.open = true;
-    ++p.focus_request;
-  });
+  state.preferences_open.set(true);
+  state.preferences.update([](PreferencesState& p) { ++p.focus_request; });
 }
 
 void close_preferences(const AppState& state) {
-  if (!state.preferences.peek().open) return;
-  state.preferences.update([](PreferencesState& p) {
-    p.open = false;
-    p.error.clear();
-  });
+  if (!state.preferences_open.peek()) return;
+  state.preferences_open.set(false);
+  state.preferences.update([](PreferencesState& p) { p.error.clear(); });
 }
 
 void choose_dictionary_mode(const AppState& state, DictionaryMode mode) {

@@ -21,8 +21,9 @@ namespace tagwright::app {
 
 struct AppState;
 
+// Whether the view is open is a value of its own (AppState::preferences_open): the window's keys
+// depend on it, and on nothing else here.
 struct PreferencesState {
-  bool open = false;
   // The dictionaries in use, as chosen.
   DictionaryChoice choice;
   // Why the last change was refused; empty when it was not.

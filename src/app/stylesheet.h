@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "ui/ui.h"
+
 namespace tagwright::app {
 
 // The application's one CSS text: a dark theme for the root view, the toolbar, the text input and
@@ -15,5 +17,12 @@ namespace tagwright::app {
 // its own scroll container. Without it a long list grows the page instead, the table body's
 // viewport becomes the whole list, and every row of a large log would be laid out at once.
 extern const std::string_view STYLESHEET;
+
+// The `style` element holding STYLESHEET. It takes no props and reads no value, so it renders
+// once: App's later renders neither build nor compare the text again.
+ui::Node render_stylesheet_element(const ui::NoProps& props);
+
+inline constexpr ui::Component<ui::NoProps> stylesheet_element{"Tagwright::app::stylesheet_element",
+                                                               render_stylesheet_element};
 
 }  // namespace tagwright::app

@@ -28,7 +28,7 @@ void set_vocabulary(const AppState& state, const dictionary::Vocabulary& vocabul
   state.vocabulary.set(&vocabulary);
   if (const std::shared_ptr<logstore::LogIndex>& index = state.open_index.peek()) {
     index->set_vocabulary(vocabulary);
-    state.messages.update([](logstore::LogRows&) {});  // the rows read again render again
+    state.messages.notify();  // the rows read again render again
     return;
   }
   const logstore::LogRows& shown = state.messages.peek();

@@ -68,6 +68,7 @@ void Runtime::Impl::mount() {
   render_instance(root);
   attach(*top_, std::nullopt);
   flush();
+  run_effects();
 }
 
 void Runtime::Impl::render_frame() {
@@ -99,6 +100,7 @@ void Runtime::Impl::render_frame() {
   moved_lists_.clear();
   for (Mounted* list : moved) rewindow(*list);
   flush();
+  run_effects();
 }
 
 void Runtime::Impl::render_instance(Instance& instance) {
@@ -163,6 +165,18 @@ void Runtime::Impl::flush() {
   EditBatch batch = std::move(batch_);
   batch_ = EditBatch{};
   surface_.apply(batch);
+}
+
+void Runtime::Impl::run_after_frame(std::function<void()> effect) {
+  if (rendering_ == nullptr) misuse("use_effect called outside a component's render");
+  effects_.emplace_back(rendering_->serial, std::move(effect));
+}
+
+void Runtime::Impl::run_effects() {
+  // An effect may write values and so queue a frame; its own effects wait for that frame.
+  for (auto& [serial, effect] : std::exchange(effects_, {})) {
+    if (instances_.contains(serial)) effect();
+  }
 }
 
 Runtime::Impl::Slot& Runtime::Impl::live_slot(std::uint64_t id, const char* what) {
@@ -347,6 +361,12 @@ detail::SignalStore& Runtime::store() { return *impl_; }
 
 namespace detail {
 void unbound_signal() { misuse("a Signal used before use_signal or create_signal gave it a value"); }
+
+void run_after_frame(std::function<void()> effect) {
+  Runtime::Impl* impl = t_active;
+  if (impl == nullptr) misuse("use_effect called outside a component's render");
+  impl->run_after_frame(std::move(effect));
+}
 
 HookedSlot use_signal_slot(const std::type_info& type,
                            const std::function<std::unique_ptr<SignalSlotBase>()>& make) {

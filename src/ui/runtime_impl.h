@@ -139,6 +139,8 @@ class Runtime::Impl final : public detail::SignalStore {
 
   detail::HookedSlot use_signal_slot(
       const std::type_info& type, const std::function<std::unique_ptr<detail::SignalSlotBase>()>& make);
+  // use_effect: `effect` runs once the frame of the component rendering now has been sent.
+  void run_after_frame(std::function<void()> effect);
 
   // The runtime whose render or handler runs now, else the newest live one.
   // The runtime whose render, handler or posted task is running; stops the program, naming
@@ -167,6 +169,8 @@ class Runtime::Impl final : public detail::SignalStore {
   void unsubscribe(Instance& instance);
   void forget_instance(Instance& instance);
   void flush();
+  // Runs the effects the frame just sent queued, for the instances still mounted.
+  void run_effects();
   void stop_jobs();
   void value_reported(Mounted& node);
   void take_paste_chunk(Mounted& node, const page_message::PasteChunk& chunk);
@@ -221,6 +225,7 @@ class Runtime::Impl final : public detail::SignalStore {
   std::unordered_map<std::uint64_t, Slot> slots_;
   std::unordered_map<std::uint64_t, Instance*> instances_;  // live, by serial
   std::vector<std::uint64_t> dirty_;                         // serials, maybe stale
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> effects_;  // by instance serial
   // Lists whose window the page moved; only their rows are built again, not their component.
   std::unordered_set<Mounted*> moved_lists_;
   std::unordered_map<NodeId, Mounted*> elements_;           // live, by page id

@@ -112,6 +112,13 @@ class Signal {
     store_->slot_changed(id_);
   }
 
+  // Tells the value's readers that it changed where no write shows it (the rows behind a list
+  // grew): they render again at the next frame, as after a write.
+  void notify() const {
+    ++store().write_slot(id_).version;
+    store_->slot_changed(id_);
+  }
+
   // Identity: the same value of the same runtime, whatever it holds.
   friend bool operator==(const Signal& a, const Signal& b) {
     return a.store_ == b.store_ && a.id_ == b.id_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/log_input.h"
 #include "app/sample_messages.h"
 #include "app/log_input.h"
 #include "app/stylesheet.h"
@@ -24,6 +25,7 @@ constexpr std::string_view APP = App.name;
 constexpr std::string_view TIMELINE = components::timeline::timeline_panel.name;
 constexpr std::string_view DETAIL = components::detail::detail_panel.name;
 constexpr std::string_view LOG_INPUT = log_input.name;
+constexpr std::string_view STYLESHEET_ELEMENT = stylesheet_element.name;
 
 const std::string LOG =
     "8=FIX.4.2|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"
@@ -251,8 +253,18 @@ TEST(App, WhichPanelsRenderAgainOnEachAction) {
   }
 }
 
-TEST(SelectedMessage, IsACopyOfTheMessageAtTheIndexWithinTheList) {
-  const std::vector<parser::FixMessage> messages = parser::parse_messages(sample_text());
+TEST(App, TheStylesheetRendersOnceWhateverRendersApp) {
+  Application a;
+  a.press("Sample data");
+  a.r.click(*a.timeline_rows()[4]);
+  a.press("Clear");
+  ASSERT_GE(a.renders(APP), 4u);
+  EXPECT_EQ(a.renders(STYLESHEET_ELEMENT), 1u);
+  EXPECT_EQ(a.r.get("style").text_content(), STYLESHEET);
+}
+
+TEST(SelectedMessage, IsTheListsOwnRecordAtTheIndexWithinTheList) {
+  const logstore::LogRows messages = parser::parse_messages(sample_text());
   struct Case {
     std::optional<std::size_t> index;
     bool present;
@@ -260,13 +272,13 @@ TEST(SelectedMessage, IsACopyOfTheMessageAtTheIndexWithinTheList) {
   const Case cases[] = {{std::nullopt, false}, {0, true}, {14, true}, {15, false}, {1000, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index ? std::to_string(*c.index) : "none");
-    const std::optional<parser::FixMessage> selected = selected_message(messages, c.index);
-    ASSERT_EQ(selected.has_value(), c.present);
+    const std::shared_ptr<const parser::FixMessage> selected = selected_message(messages, c.index);
+    ASSERT_EQ(selected != nullptr, c.present);
     if (c.present) {
-      EXPECT_EQ(*selected, messages[*c.index]);
+      EXPECT_EQ(selected, messages.message(*c.index)) << "the list's record, not a copy";
     }
   }
-  EXPECT_FALSE(selected_message({}, 0).has_value());
+  EXPECT_EQ(selected_message({}, 0), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "app/sample_messages.h"
+#include "app/shown_find_bar.h"
 #include "components/find_bar/find_bar.h"
 #include "engine_log.h"
 #include "logstore/message_rows.h"
@@ -28,6 +29,7 @@ namespace {
 
 using ui::TestNode;
 
+constexpr std::string_view FIND_BAR = components::find_bar::find_bar.name;
 
 struct Application {
   ui::TestRenderer r{App};
@@ -101,6 +103,20 @@ TEST(Find, CtrlFOpensTheBarWithTheFocusInItsQueryAndEscapeClosesIt) {
   EXPECT_EQ(a.timeline_rows(), 15u);
   // With the bar closed the root takes Escape no more.
   EXPECT_FALSE(a.r.get(".root").takes_key("Escape"));
+}
+
+TEST(Find, TypingAQueryAndItsSearchRenderTheBarAloneNotApp) {
+  Application a;
+  a.sample();
+  a.ctrl_f();
+  const std::size_t app = a.r.render_count(App.name);
+  const std::size_t shown = a.r.render_count(shown_find_bar.name);
+  for (const char* query : {"3", "35", "35=D"}) {
+    a.find(query);  // the keystroke, then the search's result posted from its thread
+  }
+  EXPECT_EQ(a.status(), "3 matches");
+  EXPECT_EQ(a.r.render_count(App.name), app);
+  EXPECT_GE(a.r.render_count(shown_find_bar.name), shown + 3);
 }
 
 TEST(Find, CountsTheMatchesAndStepsThroughThemAroundTheEnds) {

@@ -16,6 +16,8 @@
 
 #include "app/app.h"
 #include "app/desktop.h"
+#include "app/shown_preferences.h"
+#include "components/preferences/preferences_view.h"
 #include "ui/test_renderer.h"
 
 namespace tagwright::app {
@@ -152,6 +154,25 @@ TEST(Preferences, AFileThatFailsToLoadChangesNothingButTheErrorAndAGoodOneIsAske
   later.press("Ctrl+,");
   EXPECT_EQ(later.radios(), (std::vector<bool>{true, false, false}));
   EXPECT_NE(later.r.get(".pref-error").text_content().find(venue), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Preferences, ARefusedChangeRendersThePreferencesAloneNotApp) {
+  const auto dir = temp_dir();
+  const std::string broken = (dir / "broken.xml").string();
+  std::ofstream(broken) << "<fix><fields><field number=\"x\"";
+  Window window(dir / "dictionaries.json");
+  window.press("Ctrl+,");
+  const std::size_t app = window.r.render_count(App.name);
+  const std::size_t shown = window.r.render_count(shown_preferences.name);
+  const std::size_t view = window.r.render_count(components::preferences::preferences_view.name);
+
+  window.chooser_answer = {broken};
+  window.r.click(window.r.get_by_text("Add file\u2026"));
+  ASSERT_NE(window.r.query(".pref-error"), nullptr);
+  EXPECT_EQ(window.r.render_count(App.name), app);
+  EXPECT_EQ(window.r.render_count(shown_preferences.name), shown + 1);
+  EXPECT_EQ(window.r.render_count(components::preferences::preferences_view.name), view + 1);
   std::filesystem::remove_all(dir);
 }
 

@@ -68,7 +68,7 @@ struct Detail {
   ui::Signal<bool> skip = r.signal(false);
 
   Detail(FixMessage message, const dictionary::Vocabulary* vocabulary) {
-    r.mount({"test::root", [m = std::move(message), s = skip, vocabulary] {
+    r.mount({"test::root", [m = std::make_shared<const FixMessage>(std::move(message)), s = skip, vocabulary] {
                return detail_panel({.message = m, .skip_common_fields = s, .vocabulary = vocabulary});
              }});
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@ using parser::FixMessage;
 using ui::TestNode;
 using ui::texts;
 
+constexpr std::string_view NAME = detail_panel.name;
 
 // The string a JavaScript engine makes of a template literal that holds no substitution: escapes
 // cooked, and a raw CR or CRLF in the source turned into LF, as the language requires. Throws on
@@ -75,20 +77,24 @@ std::string clipboard_text_of(const std::string& script) {
 // the main view does.
 struct Detail {
   ui::TestRenderer r;
-  ui::Signal<std::optional<FixMessage>> message = r.signal(std::optional<FixMessage>());
+  ui::Signal<std::shared_ptr<const FixMessage>> message = r.signal(std::shared_ptr<const FixMessage>());
   ui::Signal<bool> skip = r.signal(false);
 
   explicit Detail(std::optional<FixMessage> initial = std::nullopt) {
-    message.set(std::move(initial));
+    message.set(shared(std::move(initial)));
     r.mount({"test::root", [m = message, s = skip] {
                return detail_panel({.message = m.get(), .skip_common_fields = s});
              }});
   }
 
-  void select(std::optional<FixMessage> next) {
+  static std::shared_ptr<const FixMessage> shared(std::optional<FixMessage> message) {
+    return message ? std::make_shared<const FixMessage>(std::move(*message)) : nullptr;
+  }
+  void select(std::shared_ptr<const FixMessage> next) {
     message.set(std::move(next));
     r.step();
   }
+  void select(std::optional<FixMessage> next) { select(shared(std::move(next))); }
   std::vector<std::string> shown_tags() const { return r.texts(".tbl-body .tbl-row .tag-num"); }
   const TestNode& checkbox() const { return r.get(".header-actions input"); }
   const TestNode& tab(std::string_view text) const {
@@ -331,18 +337,34 @@ TEST(DetailPanel, MessageTextsReachThePageAsText) {
   EXPECT_NE(d.r.get("pre.raw-text").text_content().find(markup), std::string::npos);
 }
 
-TEST(DetailPanel, AnEqualMessageDoesNotRenderThePanelAgain) {
-  Detail d(new_order());
-  ASSERT_EQ(d.r.render_count(detail_panel), 1u);
-  d.select(new_order());  // a different copy, equal member by member
-  EXPECT_EQ(d.r.render_count("test::root"), 2u);
-  EXPECT_EQ(d.r.render_count(detail_panel), 1u);
-  d.select(parser::parse_message(app::SAMPLE_MESSAGES[7]));
-  EXPECT_EQ(d.r.render_count(detail_panel), 2u);
-  d.select(std::nullopt);
-  EXPECT_EQ(d.r.render_count(detail_panel), 3u);
-  d.select(std::nullopt);
-  EXPECT_EQ(d.r.render_count(detail_panel), 3u);
+// Props compare the record by pointer: the same record given again renders nothing, another one
+// renders the panel even when equal member by member (comparing thousands of fields would cost
+// more than the render).
+TEST(DetailPanel, OnlyAnotherRecordRendersThePanelAgain) {
+  Detail d;
+  const auto order = std::make_shared<const FixMessage>(new_order());
+  d.select(order);
+  ASSERT_EQ(d.r.render_count(NAME), 2u);
+  struct Step {
+    const char* what;
+    std::shared_ptr<const FixMessage> message;
+    std::size_t renders;
+  };
+  const Step steps[] = {
+      {"the same record", order, 0},
+      {"an equal copy", std::make_shared<const FixMessage>(*order), 1},
+      {"another message", std::make_shared<const FixMessage>(parser::parse_message(app::SAMPLE_MESSAGES[7])), 1},
+      {"nothing", nullptr, 1},
+      {"nothing again", nullptr, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::size_t root = d.r.render_count("test::root"), renders = d.r.render_count(NAME);
+    d.message.set(step.message);
+    d.r.step();
+    EXPECT_EQ(d.r.render_count("test::root"), root + 1) << "the parent rendered";
+    EXPECT_EQ(d.r.render_count(NAME), renders + step.renders);
+  }
 }
 
 // A market data snapshot can hold thousands of fields: only the rows in and near view are in the

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -188,10 +189,10 @@ TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) 
 
 // The detail panel alone, showing whatever message the test puts into g_message. It covers what
 // the text input cannot bring in: a CR survives no textarea, yet a message may hold one.
-ui::Signal<std::optional<parser::FixMessage>> g_message;
+ui::Signal<std::shared_ptr<const parser::FixMessage>> g_message;
 
 ui::Node render_detail_only(const ui::NoProps&) {
-  g_message = ui::use_signal(std::optional<parser::FixMessage>());
+  g_message = ui::use_signal(std::shared_ptr<const parser::FixMessage>());
   const auto skip_common_fields = ui::use_signal(false);
   // Laid out as in the main view: the root and the panels' row give the panel its height.
   return ui::fragment(ui::el("style").text(std::string(app::STYLESHEET)),
@@ -212,7 +213,7 @@ TEST(AppWindow, CopyPutsExactlyTheRawTextOnTheClipboard) {
     const parser::FixMessage message = parser::parse_message("8=FIX.4.4|35=D|58=<" + c.text + ">|");
     const std::string expected = format::raw_text(message);
     ASSERT_NE(expected.find(c.text), std::string::npos);
-    g_message.set(message);
+    g_message.set(std::make_shared<const parser::FixMessage>(message));
     window.settle();
     // Raw Text resets the button to "Copy", so each case starts from there.
     window.click(".view-tabs .tab-btn:nth-child(2)");
@@ -234,7 +235,7 @@ TEST(AppWindow, AMessageWithThousandsOfFieldsKeepsOnlyTheRowsInViewInThePage) {
   chunk += "10=000|";
   const parser::FixMessage message = parser::parse_message(chunk);
   RealWindow window(detail_only, WINDOW);
-  g_message.set(message);
+  g_message.set(std::make_shared<const parser::FixMessage>(message));
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
   window.settle();
   EXPECT_LT(window.count(DETAIL_ROWS), 300);

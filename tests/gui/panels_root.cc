@@ -1,9 +1,11 @@
 #include "panels_root.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
 #include "components/timeline/timeline_panel.h"
@@ -21,10 +23,9 @@ ui::Node render_panels(const ui::NoProps&) {
   const auto selected_index = ui::use_signal(std::optional<std::size_t>());
   const auto skip_heartbeats = ui::use_signal(false);
   const auto skip_common_fields = ui::use_signal(false);
-  std::optional<parser::FixMessage> selected;
-  if (const auto i = selected_index.get(); i && *i < messages.get().size()) selected = *messages.get().message(*i);
+  std::shared_ptr<const parser::FixMessage> selected = app::selected_message(messages.get(), selected_index.get());
   return ui::fragment(
-      ui::el("style").text(std::string(app::STYLESHEET)),
+      app::stylesheet_element(),
       ui::el("div").cls("root").child(ui::el("div").cls("panels").children(
           components::timeline::timeline_panel(
               {.messages = messages, .selected_index = selected_index, .skip_heartbeats = skip_heartbeats}),

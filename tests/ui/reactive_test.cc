@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ui/test_renderer.h"
 #include "ui/ui.h"
@@ -203,6 +205,23 @@ TEST(Rerender, WritingAnEqualStringStillRendersItsReaders) {
   r.step();
   EXPECT_EQ(r.render_count("parent"), 2u);
   EXPECT_EQ(text.version(), version + 1);
+}
+
+// notify(): a value that changed where no write shows it (the rows behind a list grew) renders its
+// readers, and only them, as a write would.
+TEST(Rerender, NotifyRendersTheReadersOfAnUnchangedValue) {
+  TestRenderer r;
+  auto rows = r.signal(std::make_shared<std::vector<int>>(std::vector<int>{1}));
+  auto other = r.signal(0);
+  r.mount({"parent", [=] { return el("div").children(std::to_string(rows.get()->size()), reader({other})); }});
+  rows.peek()->push_back(2);
+  const auto version = rows.version();
+  rows.notify();
+  EXPECT_TRUE(r.step());
+  EXPECT_EQ(r.render_count("parent"), 2u);
+  EXPECT_EQ(r.render_count("test::reader"), 1u);
+  EXPECT_EQ(rows.version(), version + 1);
+  EXPECT_EQ(r.get("div").text_content(), "20");
 }
 
 TEST(Rerender, ARemovedComponentNoLongerRendersForWhatItRead) {

@@ -70,7 +70,7 @@ Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show
 // The message and the positions of the fields the table shows, shared by the rows, which are
 // built after the render returns and again whenever the table's window moves.
 struct ShownTable {
-  FixMessage message;
+  std::shared_ptr<const FixMessage> message;
   std::vector<std::size_t> fields;
   ShowOrderLife show_order_life;
 };
@@ -83,11 +83,12 @@ Node table_of(std::size_t rows, std::function<Node(std::size_t)> build_row) {
       .children(column_headings(), el("div").cls("tbl-body").windowed_rows(rows, std::move(build_row)));
 }
 
-Node field_table(const FixMessage& message, bool skip_common_fields, const ShowOrderLife& show_order_life) {
-  auto table = std::make_shared<const ShownTable>(
-      ShownTable{message, shown_fields(message.fields, skip_common_fields), show_order_life});
+Node field_table(std::shared_ptr<const FixMessage> message, bool skip_common_fields,
+                 const ShowOrderLife& show_order_life) {
+  std::vector<std::size_t> fields = shown_fields(message->fields, skip_common_fields);
+  auto table = std::make_shared<const ShownTable>(ShownTable{std::move(message), std::move(fields), show_order_life});
   return table_of(table->fields.size(), [table](std::size_t row) {
-    return field_row(table->message.fields[table->fields[row]], row, table->show_order_life);
+    return field_row(table->message->fields[table->fields[row]], row, table->show_order_life);
   });
 }
 
@@ -105,7 +106,7 @@ std::string joined_classes(std::string a, std::string_view b) {
 
 // The message with the rows a richer vocabulary shows of it.
 struct CheckedTable {
-  FixMessage message;
+  std::shared_ptr<const FixMessage> message;
   checks::MessageChecks checks;
   std::vector<const dictionary::FixDictionary*> dictionaries;
   std::vector<CheckedRow> rows;
@@ -131,17 +132,17 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
     case CheckedRow::Kind::field: break;
   }
   const std::string check = field_check_text(table.checks, shown.field);
-  return field_row(table.message.fields[shown.field], row, table.show_order_life,
+  return field_row(table.message->fields[shown.field], row, table.show_order_life,
                    joined_classes(depth_class(shown.depth), check.empty() ? "" : "check-failed"), check);
 }
 
-Node checked_table(const FixMessage& message, const dictionary::Vocabulary& vocabulary, bool skip_common_fields,
-                   const ShowOrderLife& show_order_life) {
-  auto dictionaries = checks::message_dictionaries(vocabulary, message);
-  checks::MessageChecks checks = checks::check_message(message, dictionaries);
-  std::vector<CheckedRow> rows = checked_rows(message, checks, skip_common_fields);
+Node checked_table(std::shared_ptr<const FixMessage> message, const dictionary::Vocabulary& vocabulary,
+                   bool skip_common_fields, const ShowOrderLife& show_order_life) {
+  auto dictionaries = checks::message_dictionaries(vocabulary, *message);
+  checks::MessageChecks checks = checks::check_message(*message, dictionaries);
+  std::vector<CheckedRow> rows = checked_rows(*message, checks, skip_common_fields);
   auto table = std::make_shared<const CheckedTable>(
-      CheckedTable{message, std::move(checks), std::move(dictionaries), std::move(rows), show_order_life});
+      CheckedTable{std::move(message), std::move(checks), std::move(dictionaries), std::move(rows), show_order_life});
   return table_of(table->rows.size(), [table](std::size_t row) { return checked_row(*table, row); });
 }
 
@@ -165,7 +166,7 @@ Node render_detail_panel(const DetailPanelProps& props) {
   const ui::Signal<bool> copied = ui::use_signal(false);
   const bool raw = show_raw.get();
   const bool skip_common_fields = props.skip_common_fields.get();
-  const FixMessage* message = props.message ? &*props.message : nullptr;
+  const FixMessage* message = props.message.get();
   // Built whatever the view, so that the text is ready the moment Raw Text is chosen.
   const std::string text = message != nullptr ? format::raw_text(*message) : std::string();
 
@@ -197,9 +198,9 @@ Node render_detail_panel(const DetailPanelProps& props) {
   Node table_view = ui::nothing();
   const bool checked = props.vocabulary != nullptr && props.vocabulary->mode() != dictionary::DictionaryMode::built_in;
   if (!raw && message != nullptr && checked) {
-    table_view = checked_table(*message, *props.vocabulary, skip_common_fields, props.show_order_life);
+    table_view = checked_table(props.message, *props.vocabulary, skip_common_fields, props.show_order_life);
   } else if (!raw && message != nullptr) {
-    table_view = field_table(*message, skip_common_fields, props.show_order_life);
+    table_view = field_table(props.message, skip_common_fields, props.show_order_life);
   } else if (!raw) {
     table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "dictionary/vocabulary.h"
@@ -10,11 +10,13 @@
 
 namespace tagwright::components::detail {
 
-// A copy of the selected message (none when nothing is selected) and the handle of the main
-// view's " Skip common fields" flag, which the panel's checkbox reads and writes. Props are equal
-// when both messages are absent or equal member by member, and the handles name the same value.
+// The selected message, shared with the list it belongs to (null when nothing is selected), and
+// the handle of the main view's " Skip common fields" flag, which the panel's checkbox reads and
+// writes. Props are equal when they hold the same record (the same pointer: records never change,
+// and comparing a message of thousands of fields would cost more than the render it saves) and
+// the handles name the same value.
 struct DetailPanelProps {
-  std::optional<parser::FixMessage> message;
+  std::shared_ptr<const parser::FixMessage> message;
   ui::Signal<bool> skip_common_fields;
   // When given, the ClOrdID row offers the order's whole life: a button that calls this with the
   // ClOrdID. The same function for the life of the panel: props compare only whether there is one.

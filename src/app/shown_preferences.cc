@@ -1,0 +1,27 @@
+#include "app/shown_preferences.h"
+
+#include "app/desktop.h"
+#include "app/preferences.h"
+#include "components/preferences/preferences_view.h"
+
+namespace tagwright::app {
+
+ui::Node render_shown_preferences(const ShownPreferencesProps& props) {
+  const AppState& state = props.state;
+  if (!state.preferences_open.get()) return ui::nothing();
+  const PreferencesState& preferences = state.preferences.get();
+  Desktop* desktop = props.desktop;
+  return components::preferences::preferences_view({
+      .mode = preferences.choice.mode,
+      .files = preferences.choice.files,
+      .error = preferences.error,
+      .about = dictionaries_about(),
+      .focus_request = preferences.focus_request,
+      .set_mode = [state](dictionary::DictionaryMode mode) { choose_dictionary_mode(state, mode); },
+      .add_files = [desktop] { if (desktop != nullptr) desktop->add_dictionary_files(); },
+      .remove_file = [state](std::size_t i) { remove_dictionary_file(state, i); },
+      .close = [state] { close_preferences(state); },
+  });
+}
+
+}  // namespace tagwright::app
