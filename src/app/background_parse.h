@@ -1,8 +1,8 @@
 #pragma once
 
-// The part a large paste and an opened file share: a log parsed on a background job's thread
-// exactly as "Process" parses it, its progress on the notice line while that takes longer than a
-// moment, and the result shown unless a later load came first.
+// A large paste's parse: the log parsed on a background job's thread exactly as "Process" parses
+// it, its progress on the notice line while that takes longer than a moment, and the result shown
+// unless a later load came first. (An opened file is indexed instead, its rows parsed when read.)
 
 #include <cstdint>
 #include <functional>

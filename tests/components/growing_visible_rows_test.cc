@@ -15,7 +15,7 @@ namespace tagwright::components::timeline {
 namespace {
 
 // A log of message types that grows, whose last rows may be unsettled, and that may start again.
-// Counts the types read, to tell what a look read again.
+// Counts the types read, to tell what an update read again.
 class GrowingTypes final : public logstore::RowSource {
  public:
   std::vector<std::string> types;
@@ -78,7 +78,7 @@ TEST(GrowingVisibleRows, HidesHeartbeatsAndLogonsOnly) {
     std::vector<parser::FixMessage> messages(c.types.size());
     for (std::size_t i = 0; i < c.types.size(); ++i) messages[i].msg_type = c.types[i];
     GrowingVisibleRows kept;
-    EXPECT_EQ(positions_of(kept.look(logstore::LogRows(std::move(messages)))), c.rows);
+    EXPECT_EQ(positions_of(kept.update(logstore::LogRows(std::move(messages)))), c.rows);
   }
 }
 
@@ -88,10 +88,10 @@ TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhat
     std::vector<std::string> now;  // the types after the change
     std::size_t settled;
     std::uint64_t epoch;
-    std::size_t most_reads;  // what may have changed: the rows new or unsettled since the last look
+    std::size_t most_reads;  // what may have changed: the rows new or unsettled since the last update
   };
   const std::vector<Step> steps = {
-      {"first look", {"A", "D", "0", "8", "0"}, 5, 0, 5},
+      {"first update", {"A", "D", "0", "8", "0"}, 5, 0, 5},
       {"nothing changed", {"A", "D", "0", "8", "0"}, 5, 0, 0},
       {"appended, last one unsettled", {"A", "D", "0", "8", "0", "1", "0", "D"}, 7, 0, 3},
       {"the unsettled one taken back", {"A", "D", "0", "8", "0", "1", "0"}, 7, 0, 0},
@@ -109,32 +109,32 @@ TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhat
     source->settled = step.settled;
     source->epoch = step.epoch;
     source->reads = 0;
-    const ShownPositions shown = kept.look(rows);
+    const ShownPositions shown = kept.update(rows);
     const std::size_t reads = source->reads;
     EXPECT_EQ(positions_of(shown), shown_of(step.now));
     EXPECT_LE(reads, step.most_reads);
   }
 }
 
-TEST(GrowingVisibleRows, ALookKeepsItsPositionsWhateverLaterLooksFind) {
+TEST(GrowingVisibleRows, AnUpdateKeepsItsPositionsWhateverLaterUpdatesFind) {
   auto source = std::make_shared<GrowingTypes>();
   const logstore::LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
   GrowingVisibleRows kept;
   source->types = {"D", "0", "8", "D"};
   source->settled = 3;
-  const ShownPositions before = kept.look(rows);
+  const ShownPositions before = kept.update(rows);
   const std::vector<std::size_t> before_positions = positions_of(before);
   ASSERT_EQ(before_positions, (std::vector<std::size_t>{0, 2, 3}));
 
   // Grown by many rows (the shared positions move in memory), then started again.
   for (int i = 0; i < 10'000; ++i) source->types.push_back(i % 3 == 0 ? "0" : "D");
   source->settled = source->types.size();
-  const ShownPositions grown = kept.look(rows);
+  const ShownPositions grown = kept.update(rows);
   EXPECT_EQ(positions_of(before), before_positions);
   source->types = {"0", "0"};
   source->settled = 2;
   source->epoch = 1;
-  EXPECT_EQ(kept.look(rows).size(), 0u);
+  EXPECT_EQ(kept.update(rows).size(), 0u);
   EXPECT_EQ(positions_of(before), before_positions);
   EXPECT_EQ(grown.size(), 3u + 6'666u) << "the three from before and the new rows that are not heartbeats";
 }
@@ -147,10 +147,10 @@ TEST(GrowingVisibleRows, AnotherListIsReadWhole) {
   second->types = {"0", "D", "0", "D"};
   second->settled = 4;
   GrowingVisibleRows kept;
-  EXPECT_EQ(positions_of(kept.look(logstore::LogRows(std::shared_ptr<const logstore::RowSource>(first)))),
+  EXPECT_EQ(positions_of(kept.update(logstore::LogRows(std::shared_ptr<const logstore::RowSource>(first)))),
             (std::vector<std::size_t>{0, 1, 2}));
   // The same epoch and more settled rows: nothing but the identity of the list tells them apart.
-  EXPECT_EQ(positions_of(kept.look(logstore::LogRows(std::shared_ptr<const logstore::RowSource>(second)))),
+  EXPECT_EQ(positions_of(kept.update(logstore::LogRows(std::shared_ptr<const logstore::RowSource>(second)))),
             (std::vector<std::size_t>{1, 3}));
 }
 
@@ -161,7 +161,7 @@ TEST(ShownPositions, LowerBoundFindsTheFirstRowAtOrAfterAPositionInEitherPart) {
     std::size_t position;
     std::size_t row;
   };
-  // Row 3 of `settled` (99) lies past the count: it belongs to a later look, not to this one.
+  // Row 3 of `settled` (99) lies past the count: it belongs to a later update, not to this one.
   const Case cases[] = {{0, 0}, {1, 0}, {2, 1}, {6, 2}, {7, 3}, {9, 3}, {10, 4}, {12, 4}, {13, 5}, {99, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);

@@ -15,7 +15,7 @@ std::size_t ShownPositions::lower_bound(std::size_t position) const {
   return settled_count + static_cast<std::size_t>(std::lower_bound(rest.begin(), rest.end(), position) - rest.begin());
 }
 
-ShownPositions GrowingVisibleRows::look(const logstore::LogRows& messages) {
+ShownPositions GrowingVisibleRows::update(const logstore::LogRows& messages) {
   const logstore::Growth growth = messages.source().growth();
   if (source_.lock().get() != &messages.source() || epoch_ != growth.epoch || settled_ == nullptr) {
     // Looks handed out before keep the old positions; these start afresh.

@@ -97,7 +97,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
       return std::make_shared<const ShownRows>(ShownRows{count, true, {nullptr, 0, std::move(positions)}});
     }
     if (!skip_heartbeats) return std::make_shared<const ShownRows>(ShownRows{messages.size(), false, {}});
-    ShownPositions positions = kept->look(messages);
+    ShownPositions positions = kept->update(messages);
     const std::size_t count = positions.size();
     return std::make_shared<const ShownRows>(ShownRows{count, true, std::move(positions)});
   });
