@@ -29,7 +29,6 @@ namespace {
 
 using ui::TestNode;
 
-constexpr std::string_view FIND_BAR = components::find_bar::find_bar.name;
 
 struct Application {
   ui::TestRenderer r{App};

@@ -20,7 +20,6 @@ namespace {
 using parser::FixMessage;
 using ui::TestNode;
 
-constexpr std::string_view NAME = timeline_panel.name;
 
 // A message of the given type whose sender names its position, so rows can be told apart.
 FixMessage message_of_type(const std::string& msg_type, std::size_t position) {
