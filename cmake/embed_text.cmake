@@ -4,6 +4,7 @@
 #   cmake -DINPUT=... -DOUTPUT=... -DNAMESPACE=... -DFUNCTION=...|-DCONSTANT=... -DHEADER=... -P embed_text.cmake
 # The bytes are written as a character array, so no text in the file can end a string literal.
 file(READ "${INPUT}" hex HEX)
+get_filename_component(input_name "${INPUT}" NAME)
 string(LENGTH "${hex}" hex_length)
 math(EXPR byte_count "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
@@ -14,7 +15,7 @@ else()
   set(definition "std::string_view ${FUNCTION}() { return {BYTES, ${byte_count}}; }")
 endif()
 file(WRITE "${OUTPUT}.tmp"
-"// Generated from ${INPUT} when the project is built. Do not edit.
+"// Generated from ${input_name} when the project is built. Do not edit.
 #include \"${HEADER}\"
 
 namespace ${NAMESPACE} {
