@@ -12,7 +12,6 @@
 #include "app/background_parse.h"
 #include "app/find.h"
 #include "app/notices.h"
-#include "logstore/log_files.h"
 #include "logstore/log_index.h"
 #include "ui/background.h"
 
@@ -25,25 +24,6 @@ using logstore::LogIndex;
 // How often the window hears how far the first pass has come, once the first rows are there:
 // seldom enough that the page, which lays out the longer list each time, keeps up.
 constexpr auto TELL_EVERY = std::chrono::milliseconds(500);
-// Read in pieces of this size when looking for the start of a message.
-constexpr std::size_t SCAN_PIECE = 8 << 20;
-
-// Whether a message begins anywhere in the files: the parser makes a message of any text, so a
-// log of one row may hold none.
-bool holds_a_message(const std::vector<std::string>& paths) {
-  logstore::LogFiles files;
-  if (logstore::LogFiles::open(paths, files)) return false;
-  constexpr std::string_view START = "8=FIX";
-  std::string piece;
-  for (std::uint64_t at = 0; at < files.size(); at += SCAN_PIECE) {
-    piece.clear();
-    // Each piece starts a little before the last one ended, so a start cut in two is found.
-    const std::uint64_t from = at < START.size() ? 0 : at - (START.size() - 1);
-    if (files.read(from, SCAN_PIECE + (at - from), piece) == 0) break;
-    if (piece.find(START) != std::string::npos) return true;
-  }
-  return false;
-}
 
 double fraction_read(const Growth& growth) {
   return growth.bytes_total == 0 ? 1.0
@@ -256,7 +236,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     load->ended = true;
     if (job.cancelled() || load->replaced) return;
     const Growth growth = load->index->growth();
-    const bool holds_messages = growth.rows == 1 && holds_a_message(load->index->files());
+    const bool holds_messages = growth.rows == 1 && load->index->holds_a_message();
     job.post([load, growth, holds_messages] { load->grew(growth, true, holds_messages); });
   });
 }

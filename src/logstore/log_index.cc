@@ -79,7 +79,8 @@ struct LogIndex::State {
   std::thread pass_thread;
   std::atomic<bool> cancel{false};
   std::unique_ptr<PieceScanner> follower;  // the last part's scanner, its last piece still open
-  std::uint64_t cuts = 0;                  // cuts found in the whole log (for a log of only "8=FIX")
+  std::uint64_t cuts = 0;                  // cuts found by the first pass in the whole log
+  std::atomic<bool> has_cuts{false};       // the log holds a cut, its open end read as if ended
   SteadyClock::time_point last_change{};
   SteadyClock::time_point last_report{};
   bool followable = false;
@@ -189,7 +190,8 @@ void LogIndex::State::update_tail() {
     }
   });
   const bool still = SteadyClock::now() - last_change >= options.still_time;
-  store.set_tail(std::move(provisional), std::move(provisional_defaults), cuts + follower_cuts > 0, still);
+  has_cuts = cuts + follower_cuts > 0;
+  store.set_tail(std::move(provisional), std::move(provisional_defaults), has_cuts.load(), still);
 }
 
 // Reads what was appended since the files were last looked at into the follower.
@@ -380,5 +382,7 @@ std::string_view LogIndex::source_view(std::size_t i, std::string& scratch) cons
 }
 
 Growth LogIndex::growth() const { return state_->store.snapshot(); }
+
+bool LogIndex::holds_a_message() const { return state_->has_cuts.load(); }
 
 }  // namespace tagwright::logstore

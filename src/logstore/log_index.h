@@ -80,6 +80,10 @@ class LogIndex final : public RowSource {
   // stands.
   Growth refresh(std::function<void(const Growth&)> on_change = {});
 
+  // Whether an "8=FIX" starts a message anywhere in the log read so far: the parser makes a row of
+  // any text, so a log of one row may hold none. Known once the first pass has ended (see wait()).
+  bool holds_a_message() const;
+
   // The files' names as given to open().
   const std::vector<std::string>& files() const;
 

@@ -123,6 +123,34 @@ TEST(LogIndex, SplitsALargeEngineLogOverTwoThreadsAsParseMessagesReadsIt) {
   }
 }
 
+// Whether an "8=FIX" starts a message anywhere in the log, wherever it falls: the one-row logs
+// hold a message only when the text has one, and a start found by a later thread counts too.
+TEST(LogIndex, TellsWhetherTheLogHoldsAMessage) {
+  TempDir dir;
+  const std::string long_prose(200'000, 'x');
+  struct Case {
+    std::string name;
+    std::vector<std::string> parts;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {""}, false},
+      {"prose", {"hello world\n"}, false},
+      {"almost a start", {"8=FI 8=fix 8 =FIX"}, false},
+      {"a start alone", {"8=FIX"}, true},
+      {"one message", {"8=FIX.4.4|9=5|35=0|10=000|"}, true},
+      {"prose then a start", {"note: 8=FIX.4.4|35=0|"}, true},
+      {"a start cut across files", {"note 8=F", "IX.4.4|35=0|"}, true},
+      {"a start past a long text, read by a second thread", {long_prose + "8=FIX.4.4|35=0|"}, true},
+      {"long prose", {long_prose, long_prose}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < c.parts.size(); ++i) files.push_back(dir.file(std::to_string(i), c.parts[i]));
+    EXPECT_EQ(indexed(files, 2)->holds_a_message(), c.holds) << c.name;
+  }
+}
+
 // A FIXT log of thousands of rows, a Logon every fifty: the rows of every block of entries (some
 // handed to readers while the rest of their part is read), and of every thread's part, are named
 // under the DefaultApplVerID of the latest Logon before them, as parse_messages names them.
