@@ -3,13 +3,14 @@
 #include "app/app_state.h"
 #include "app/desktop.h"
 #include "app/find.h"
-#include "app/log_input.h"
+#include "app/large_paste.h"
 #include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/shown_find_bar.h"
 #include "app/shown_preferences.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
+#include "components/log_input/log_input.h"
 #include "components/notice_line/notice_line.h"
 #include "components/timeline/timeline_panel.h"
 
@@ -66,7 +67,12 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
               el("button").cls("btn btn-process").on_click([state] { process(state); }).text("Process"),
               el("button").cls("btn btn-clear").on_click([state] { clear(state); }).text("Clear"),
               el("button").cls("btn btn-sample").on_click([state] { load_sample_data(state); }).text("Sample data")),
-          log_input({.state = state}),
+          components::log_input::log_input({
+              .text = state.input_text,
+              .large_paste_length = LARGE_PASTE_LENGTH,
+              .set_text = [state](const std::string& text) { set_input_text(state, text); },
+              .load_large_paste = [state](std::string text) { load_pasted_log(state, std::move(text)); },
+          }),
           components::notice_line::notice_line({.notice = state.notice}),
           shown_find_bar({.state = state}),
           shown_preferences({.state = state, .desktop = desktop}),

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/log_input.h"
 #include "app/sample_messages.h"
-#include "app/log_input.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
+#include "components/log_input/log_input.h"
 #include "components/timeline/timeline_panel.h"
 #include "parser/parse_messages.h"
 #include "ui/test_renderer.h"
@@ -24,7 +23,7 @@ using ui::TestNode;
 constexpr std::string_view APP = App.name;
 constexpr std::string_view TIMELINE = components::timeline::timeline_panel.name;
 constexpr std::string_view DETAIL = components::detail::detail_panel.name;
-constexpr std::string_view LOG_INPUT = log_input.name;
+constexpr std::string_view LOG_INPUT = components::log_input::log_input.name;
 constexpr std::string_view STYLESHEET_ELEMENT = stylesheet_element.name;
 
 const std::string LOG =
