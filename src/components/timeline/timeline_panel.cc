@@ -67,6 +67,41 @@ struct ShownRows {
   }
 };
 
+// The rows the filters leave: the positions listed in `only` when given, less the heartbeats when
+// skipped. `kept` is what the heartbeat filter read of the list before, let go when not needed.
+std::shared_ptr<const ShownRows> shown_rows(const logstore::LogRows& messages, bool skip_heartbeats,
+                                            const std::shared_ptr<const std::vector<std::size_t>>& only,
+                                            GrowingVisibleRows& kept) {
+  if (only || !skip_heartbeats) kept = GrowingVisibleRows();
+  if (only) {
+    std::vector<std::size_t> positions;
+    positions.reserve(only->size());
+    for (std::size_t i : *only) {
+      if (i < messages.size() && !(skip_heartbeats && is_skipped_msg_type(messages.msg_type(i)))) {
+        positions.push_back(i);
+      }
+    }
+    const std::size_t count = positions.size();
+    return std::make_shared<const ShownRows>(ShownRows{count, true, {nullptr, 0, std::move(positions)}});
+  }
+  if (!skip_heartbeats) return std::make_shared<const ShownRows>(ShownRows{messages.size(), false, {}});
+  ShownPositions positions = kept.update(messages);
+  const std::size_t count = positions.size();
+  return std::make_shared<const ShownRows>(ShownRows{count, true, std::move(positions)});
+}
+
+// The panel's title and its " Skip heartbeats" switch.
+Node panel_header(const ui::Signal<bool>& skip_heartbeats, bool skipping) {
+  return el("div").cls("panel-header").children(
+      el("h2").text("Timeline"),
+      el("label").cls("check-label").children(
+          el("input")
+              .attr("type", "checkbox")
+              .checked(skipping)
+              .on_change([flag = skip_heartbeats](bool checked) { flag.set(checked); }),
+          " Skip heartbeats"));
+}
+
 }  // namespace
 
 Node render_timeline_panel(const TimelinePanelProps& props) {
@@ -82,25 +117,8 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   // not the millions before them again.
   const std::shared_ptr<GrowingVisibleRows>& kept =
       ui::use_memo(0, [] { return std::make_shared<GrowingVisibleRows>(); });
-  const auto rows = ui::use_memo(std::tuple(props.messages.version(), skip_heartbeats, only), [&] {
-    // Not read while the filter is off: its positions are let go.
-    if (only || !skip_heartbeats) *kept = GrowingVisibleRows();
-    if (only) {
-      std::vector<std::size_t> positions;
-      positions.reserve(only->size());
-      for (std::size_t i : *only) {
-        if (i < messages.size() && !(skip_heartbeats && is_skipped_msg_type(messages.msg_type(i)))) {
-          positions.push_back(i);
-        }
-      }
-      const std::size_t count = positions.size();
-      return std::make_shared<const ShownRows>(ShownRows{count, true, {nullptr, 0, std::move(positions)}});
-    }
-    if (!skip_heartbeats) return std::make_shared<const ShownRows>(ShownRows{messages.size(), false, {}});
-    ShownPositions positions = kept->update(messages);
-    const std::size_t count = positions.size();
-    return std::make_shared<const ShownRows>(ShownRows{count, true, std::move(positions)});
-  });
+  const auto rows = ui::use_memo(std::tuple(props.messages.version(), skip_heartbeats, only),
+                                 [&] { return shown_rows(messages, skip_heartbeats, only, *kept); });
   const std::optional<std::size_t> selected = props.selected_index.get();
   // Where the selected row is, for a request to bring it into view; a hidden one is not shown.
   const std::uint64_t reveal = props.reveal_selection ? props.reveal_selection->get() : 0;
@@ -113,14 +131,7 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   };
 
   return el("div").cls("panel-timeline").children(
-      el("div").cls("panel-header").children(
-          el("h2").text("Timeline"),
-          el("label").cls("check-label").children(
-              el("input")
-                  .attr("type", "checkbox")
-                  .checked(skip_heartbeats)
-                  .on_change([flag = props.skip_heartbeats](bool checked) { flag.set(checked); }),
-              " Skip heartbeats")),
+      panel_header(props.skip_heartbeats, skip_heartbeats),
       // One grid for screen readers, counting the rows a windowed list leaves out of the page,
       // and focusable so that the keyboard can reach it.
       el("div")
