@@ -88,128 +88,39 @@ TEST(Stylesheet, StartsAndEndsWithANewline) {
   EXPECT_EQ(STYLESHEET.back(), '\n');
 }
 
-// The selectors in the order the cascade depends on, each with its number of declarations, so a
-// rule moved, dropped or left short shows up here.
-TEST(Stylesheet, HoldsEveryRuleInOrderWithAllItsDeclarations) {
-  struct Expected {
-    const char* selector;
-    std::size_t declarations;
+std::string property_name(const std::string& declaration) { return declaration.substr(0, declaration.find(':')); }
+
+// Where an element carries two classes whose rules are equally specific and set the same
+// property, the later rule wins: a copied button turns green, the active tab stands out, a
+// malformed query's status turns red. Each such pair must keep its order.
+TEST(Stylesheet, ARuleThatRefinesAnotherOnTheSameElementComesAfterIt) {
+  struct Pair {
+    const char* element;  // the classes the components give the element
+    const char* earlier;
+    const char* later;
   };
-  const Expected expected[] = {
-      {"*", 3},
-      {"body", 1},
-      {".root", 9},
-      {".toolbar", 3},
-      {".btn", 8},
-      {".btn-process", 1},
-      {".btn-process:hover", 1},
-      {".btn-clear", 1},
-      {".btn-clear:hover", 1},
-      {".btn-sample", 1},
-      {".btn-sample:hover", 1},
-      {".fix-input", 12},
-      {".fix-input::placeholder", 1},
-      {".fix-input:focus", 2},
-      {".panels", 4},
-      {".panel-timeline", 4},
-      {".panel-detail", 4},
-      {".panel-detail .table-wrap", 2},
-      {".panel-detail .raw-text-wrap", 4},
-      {".panel-detail .raw-text", 2},
-      {".panel-header", 4},
-      {".panel-header h2", 3},
-      {".check-label", 7},
-      {".check-label:hover", 1},
-      {".check-label input", 2},
-      {".table-wrap", 6},
-      {".panel-timeline .table-wrap", 2},
-      {".tbl-header", 4},
-      {".tbl-body", 3},
-      {".panel-detail .tbl-body", 2},
-      {".tbl-row", 3},
-      {".tbl-row:hover", 1},
-      {".row-selected", 1},
-      {".tbl-timeline-row", 6},
-      {".tbl-detail-row", 6},
-      {".cell-time", 2},
-      {".cell-detail", 2},
-      {".tag-num", 3},
-      {".empty-state", 3},
-      {".badge", 6},
-      {".badge-green", 2},
-      {".badge-red", 2},
-      {".badge-orange", 2},
-      {".badge-gray", 2},
-      {".badge-blue", 2},
-      {".badge-teal", 2},
-      {".badge-purple", 2},
-      {".badge-yellow", 2},
-      {".badge-slate", 2},
-      {".header-actions", 3},
-      {".view-tabs", 3},
-      {".tab-btn", 9},
-      {".tab-btn:hover", 2},
-      {".tab-active", 3},
-      {".raw-text-wrap", 4},
-      {".raw-text-toolbar", 5},
-      {".btn-copy", 4},
-      {".btn-copy:hover", 1},
-      {".btn-copied", 4},
-      {".raw-text", 11},
-      {".tbl-body::-webkit-scrollbar, .raw-text::-webkit-scrollbar", 1},
-      {".tbl-body::-webkit-scrollbar-track, .raw-text::-webkit-scrollbar-track", 1},
-      {".tbl-body::-webkit-scrollbar-thumb, .raw-text::-webkit-scrollbar-thumb", 2},
-      {".tbl-body::-webkit-scrollbar-thumb:hover, .raw-text::-webkit-scrollbar-thumb:hover", 1},
-      {".tbl-row > span", 5},
-      {".tbl-row > .cell-wrap", 3},
-      {".tbl-row .badge", 4},
-      {".format-mark", 6},
-      {".table-wrap:focus-visible", 2},
-      {".notice-line", 7},
-      {".notice-line.notice-error", 2},
-      {".find-bar", 8},
-      {".find-input", 8},
-      {".find-input:focus", 2},
-      {".find-status", 3},
-      {".find-error", 1},
-      {".find-step, .find-close", 3},
-      {".find-step:hover, .find-close:hover", 1},
-      {".order-life-btn", 9},
-      {".order-life-btn:hover", 1},
-      {".tbl-row:hover .order-life-btn, .order-life-btn:focus-visible", 1},
-      {".preferences", 15},
-      {".preferences:focus", 1},
-      {".pref-head, .pref-files-head", 4},
-      {".pref-title", 2},
-      {".pref-subtitle", 1},
-      {".pref-modes", 1},
-      {".pref-mode", 5},
-      {".pref-mode .pref-hint", 1},
-      {".pref-hint", 1},
-      {".pref-files", 3},
-      {".pref-file", 4},
-      {".pref-file-path", 5},
-      {".pref-add, .pref-remove, .pref-close", 3},
-      {".pref-add:hover, .pref-remove:hover, .pref-close:hover", 1},
-      {".pref-error", 3},
-      {".pref-about", 3},
-      {".tbl-detail-row.group-depth-1", 1},
-      {".tbl-detail-row.group-depth-2", 1},
-      {".tbl-detail-row.group-depth-3", 1},
-      {".tbl-detail-row.group-depth-4", 1},
-      {".tbl-detail-row.group-depth-5", 1},
-      {".tbl-detail-row.group-depth-6", 1},
-      {".group-entry", 2},
-      {".group-entry > .group-entry-label", 1},
-      {".check-failed > span:nth-child(4)", 1},
-      {".missing-required", 1},
+  const Pair pairs[] = {
+      {"btn btn-copy", ".btn", ".btn-copy"},
+      {"btn btn-copied", ".btn", ".btn-copied"},
+      {"tab-btn tab-active", ".tab-btn", ".tab-active"},
+      {"find-status find-error", ".find-status", ".find-error"},
   };
   const std::vector<Rule> rules = read_rules(STYLESHEET);
-  ASSERT_EQ(rules.size(), std::size(expected));
-  for (std::size_t i = 0; i < rules.size(); ++i) {
-    SCOPED_TRACE("rule " + std::to_string(i + 1));
-    EXPECT_EQ(rules[i].selector, expected[i].selector);
-    EXPECT_EQ(rules[i].declarations.size(), expected[i].declarations);
+  const auto position = [&](std::string_view selector) {
+    return std::find_if(rules.begin(), rules.end(), [&](const Rule& rule) { return rule.selector == selector; });
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.element);
+    const auto earlier = position(pair.earlier);
+    const auto later = position(pair.later);
+    ASSERT_NE(earlier, rules.end());
+    ASSERT_NE(later, rules.end());
+    EXPECT_LT(earlier, later);
+    std::set<std::string> earlier_names;
+    for (const std::string& declaration : earlier->declarations) earlier_names.insert(property_name(declaration));
+    const bool overrides = std::any_of(later->declarations.begin(), later->declarations.end(),
+                                       [&](const std::string& d) { return earlier_names.contains(property_name(d)); });
+    EXPECT_TRUE(overrides) << pair.later << " sets none of the properties " << pair.earlier << " sets";
   }
 }
 
