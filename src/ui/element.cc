@@ -1,7 +1,9 @@
 #include "ui/element.h"
 
 #include <array>
-#include <stdexcept>
+#include <string>
+
+#include "ui/misuse.h"
 
 namespace tagwright::ui {
 
@@ -21,23 +23,23 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 void check_tag(std::string_view tag) {
-  if (tag.empty()) throw std::invalid_argument("an element needs a tag");
+  if (tag.empty()) misuse("an element needs a tag");
   for (std::string_view refused : REFUSED_TAGS) {
     if (equals_ignoring_case(tag, refused)) {
-      throw std::invalid_argument("elements <" + std::string(tag) + "> are not allowed");
+      misuse("elements <" + std::string(tag) + "> are not allowed");
     }
   }
 }
 
 // on... attributes are script; srcdoc is a whole document.
 void check_attribute(std::string_view name) {
-  if (name.empty()) throw std::invalid_argument("an attribute needs a name");
+  if (name.empty()) misuse("an attribute needs a name");
   if (name.size() >= 2 && equals_ignoring_case(name.substr(0, 2), "on")) {
-    throw std::invalid_argument("event handler attribute " + std::string(name) +
+    misuse("event handler attribute " + std::string(name) +
                                 " is not allowed: use on_click, on_input or on_change");
   }
   if (equals_ignoring_case(name, "srcdoc")) {
-    throw std::invalid_argument("attribute srcdoc is not allowed");
+    misuse("attribute srcdoc is not allowed");
   }
 }
 

@@ -77,8 +77,8 @@ struct WindowedRows {
 class Element {
  public:
   // Tags and attribute names that could bring script or other documents into the page (script,
-  // iframe, object, embed, base, link, meta; on... handlers, srcdoc) are refused with
-  // std::invalid_argument.
+  // iframe, object, embed, base, link, meta; on... handlers, srcdoc) are refused as a misuse of
+  // the layer (see misuse.h).
   explicit Element(std::string tag);
   Element(const Element&);
   Element(Element&&) noexcept;

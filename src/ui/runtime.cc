@@ -1,9 +1,8 @@
 #include "ui/runtime.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
+#include "ui/misuse.h"
 #include "ui/overloaded.h"
 #include "ui/runtime_impl.h"
 #include "ui/utf16_splice.h"
@@ -29,11 +28,6 @@ class ActiveScope {
  private:
   Runtime::Impl* previous_;
 };
-
-[[noreturn]] void misuse(const std::string& message) {
-  std::fprintf(stderr, "tagwright ui: %s\n", message.c_str());
-  std::abort();
-}
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "ui/test_renderer.h"
 
 namespace tagwright::ui {
@@ -13,11 +11,11 @@ TEST(Element, RefusesTagsAndAttributesThatCouldRunScript) {
   for (const char* tag : {"script", "SCRIPT", "iframe", "object", "embed", "base", "link", "meta",
                           "frame", ""}) {
     SCOPED_TRACE(tag);
-    EXPECT_THROW(el(tag), std::invalid_argument);
+    EXPECT_DEATH(el(tag), "tagwright ui: .*(needs a tag|are not allowed)");
   }
   for (const char* name : {"onclick", "ONERROR", "onload", "srcdoc", ""}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(el("div").attr(name, "alert(1)"), std::invalid_argument);
+    EXPECT_DEATH(el("div").attr(name, "alert(1)"), "tagwright ui: .*(needs a name|not allowed)");
   }
   EXPECT_NO_THROW(el("div").attr("data-one", "x").attr("title", "on"));
 }
