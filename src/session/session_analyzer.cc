@@ -1,0 +1,287 @@
+#include "session/session_analyzer.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "session/seq_rows.h"
+#include "session/sending_time.h"
+
+namespace tagwright::session {
+
+namespace {
+
+// Before FIX 4.2 a ResendRequest asks "to infinity" with EndSeqNo 999999; from 4.2 on with 0.
+constexpr std::uint64_t OLD_INFINITY = 999999;
+
+bool is_yes(std::string_view flag) { return flag == "Y"; }
+
+// FIX 4.0 to 4.2 say a fill with ExecType 1 (partial) or 2 (filled); 4.3 on with F (trade).
+bool before_fix_4_3(std::string_view begin_string) {
+  return begin_string == "FIX.4.0" || begin_string == "FIX.4.1" || begin_string == "FIX.4.2";
+}
+
+bool is_fill(const MessageFacts& facts) {
+  if (facts.exec_type == "F") return true;
+  return before_fix_4_3(facts.begin_string) && (facts.exec_type == "1" || facts.exec_type == "2");
+}
+
+// Whether `text` holds `number` as a whole number (not inside a longer one).
+bool names_number(std::string_view text, std::uint64_t number) {
+  const std::string digits = std::to_string(number);
+  for (std::size_t at = text.find(digits); at != std::string_view::npos; at = text.find(digits, at + 1)) {
+    const bool digit_before = at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
+    const std::size_t end = at + digits.size();
+    const bool digit_after = end < text.size() && text[end] >= '0' && text[end] <= '9';
+    if (!digit_before && !digit_after) return true;
+  }
+  return false;
+}
+
+struct OpenOrder {
+  Row row = 0;
+  std::int64_t time_ns = 0;
+  bool acked = false;
+  bool filled = false;
+};
+
+struct OpenCancel {
+  Row row = 0;
+  std::int64_t time_ns = 0;
+};
+
+// What the rules remember of one stream between its messages.
+struct StreamState {
+  std::size_t session = 0;  // in the summary's sessions
+  std::size_t stream = 0;   // in that session's streams
+  bool started = false;
+  std::uint64_t expected = 0;
+  SeqRows seq_rows;  // this numbering's rows, for RefSeqNum
+  std::vector<std::size_t> unconfirmed_gaps;
+  // The latest row of each ClOrdID: any message carrying it, orders and replaces (D, F, G), and
+  // cancel requests (F, G).
+  std::unordered_map<std::string, Row> latest_with_id;
+  std::unordered_map<std::string, Row> latest_order_request;
+  std::unordered_map<std::string, Row> latest_cancel_request;
+  std::unordered_map<std::string, OpenOrder> open_orders;
+  std::unordered_map<std::string, OpenCancel> open_cancels;
+};
+
+std::optional<Row> latest(const std::unordered_map<std::string, Row>& rows, std::string_view id) {
+  if (id.empty()) return std::nullopt;
+  const auto found = rows.find(std::string(id));
+  if (found == rows.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+struct SessionAnalyzer::State {
+  SessionSummary summary;
+  // Streams by "BeginString \x01 sender \x01 target"; sessions by the same with the CompIDs in order.
+  std::unordered_map<std::string, StreamState> streams;
+  std::unordered_map<std::string, std::size_t> sessions;
+  std::string key;  // reused
+
+  StreamState& stream_of(const MessageFacts& facts);
+  StreamState* opposite_of(const MessageFacts& facts);
+  Stream& stream(const StreamState& state) {
+    return summary.sessions[state.session].streams[state.stream];
+  }
+
+  void number(Row row, const MessageFacts& facts, StreamState& state);
+  void confirm_gaps(const MessageFacts& facts, StreamState* opposite);
+  void reject(Row row, const MessageFacts& facts, StreamState* opposite);
+  void latency(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite);
+  void remember_ids(Row row, const MessageFacts& facts, StreamState& state);
+};
+
+StreamState& SessionAnalyzer::State::stream_of(const MessageFacts& facts) {
+  key.assign(facts.begin_string).append(1, '\x01').append(facts.sender).append(1, '\x01').append(facts.target);
+  const auto found = streams.find(key);
+  if (found != streams.end()) return found->second;
+  StreamState& state = streams[key];
+  const bool sender_first = facts.sender <= facts.target;
+  std::string session_key(facts.begin_string);
+  session_key.append(1, '\x01').append(sender_first ? facts.sender : facts.target);
+  session_key.append(1, '\x01').append(sender_first ? facts.target : facts.sender);
+  const auto [session, added] = sessions.try_emplace(session_key, summary.sessions.size());
+  if (added) summary.sessions.push_back(Session{std::string(facts.begin_string), {}});
+  state.session = session->second;
+  std::vector<Stream>& session_streams = summary.sessions[state.session].streams;
+  state.stream = session_streams.size();
+  session_streams.push_back(Stream{.sender = std::string(facts.sender), .target = std::string(facts.target)});
+  return state;
+}
+
+StreamState* SessionAnalyzer::State::opposite_of(const MessageFacts& facts) {
+  key.assign(facts.begin_string).append(1, '\x01').append(facts.target).append(1, '\x01').append(facts.sender);
+  const auto found = streams.find(key);
+  return found == streams.end() ? nullptr : &found->second;
+}
+
+// The MsgSeqNum rules: epochs, gaps, numbers too low, resends, SequenceResets.
+void SessionAnalyzer::State::number(Row row, const MessageFacts& facts, StreamState& state) {
+  Stream& out = stream(state);
+  const bool poss_dup = is_yes(facts.poss_dup);
+  if (poss_dup) ++out.poss_dups;
+  if (is_yes(facts.poss_resend)) ++out.poss_resends;
+  const std::optional<std::uint64_t> seq = whole_number(facts.msg_seq_num);
+  const std::optional<std::uint64_t> new_seq_no = whole_number(facts.new_seq_no);
+  if (facts.msg_type == "4" && !is_yes(facts.gap_fill)) {
+    // A reset: its own number means nothing; the numbering goes on from NewSeqNo.
+    if (new_seq_no) {
+      out.sequence_resets.push_back({row, *new_seq_no, false});
+      state.expected = *new_seq_no;
+      state.started = true;
+    }
+    return;
+  }
+  if (!seq) return;
+  out.first_seq = std::min(out.first_seq.value_or(*seq), *seq);
+  out.last_seq = std::max(out.last_seq.value_or(*seq), *seq);
+  const bool new_epoch = facts.msg_type == "A" && (is_yes(facts.reset_seq_num) || *seq == 1);
+  if (new_epoch) {
+    state.seq_rows.clear();
+    state.expected = *seq + 1;
+    state.started = true;
+  } else if (!state.started) {
+    // A log may begin in the middle of a session: its first number is taken as it comes.
+    state.expected = *seq + 1;
+    state.started = true;
+  } else if (*seq > state.expected) {
+    if (!poss_dup) {
+      state.unconfirmed_gaps.push_back(out.gaps.size());
+      out.gaps.push_back({row, state.expected, *seq, false});
+      state.expected = *seq + 1;
+    }
+  } else if (*seq == state.expected) {
+    ++state.expected;
+  } else if (!poss_dup) {
+    out.too_low.push_back({row, state.expected, *seq});
+  }
+  if (facts.msg_type == "4" && new_seq_no) {
+    out.sequence_resets.push_back({row, *new_seq_no, true});
+    state.expected = std::max(state.expected, *new_seq_no);
+  }
+  state.seq_rows.set(*seq, row);
+}
+
+// A ResendRequest asks the other side again for what it missed, and a Logout may name what it
+// missed: the gaps of the other side's stream they cover were lost on the wire.
+void SessionAnalyzer::State::confirm_gaps(const MessageFacts& facts, StreamState* opposite) {
+  if (opposite == nullptr || opposite->unconfirmed_gaps.empty()) return;
+  Stream& other = stream(*opposite);
+  const auto covered = [&](const Gap& gap) {
+    if (facts.msg_type == "5") return names_number(facts.text, gap.expected) || names_number(facts.text, gap.received);
+    const std::optional<std::uint64_t> begin = whole_number(facts.begin_seq_no);
+    const std::optional<std::uint64_t> end = whole_number(facts.end_seq_no);
+    if (!begin || !end) return false;
+    const bool to_infinity = *end == 0 || (before_fix_4_3(facts.begin_string) && *end == OLD_INFINITY);
+    return *begin < gap.received && (to_infinity || *end >= gap.expected);
+  };
+  std::erase_if(opposite->unconfirmed_gaps, [&](std::size_t index) {
+    Gap& gap = other.gaps[index];
+    gap.confirmed = covered(gap);
+    return gap.confirmed;
+  });
+}
+
+// What a reject refers to: by RefSeqNum the latest message of that number the other side sent
+// in its current numbering, else by the business id or ClOrdID the latest request carrying it.
+void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamState* opposite) {
+  const std::string_view type = facts.msg_type;
+  const bool rejected_order = type == "8" && (facts.exec_type == "8" || facts.ord_status == "8");
+  if (type != "3" && type != "j" && type != "9" && !rejected_order) return;
+  std::optional<Row> refers_to;
+  if (opposite != nullptr) {
+    const std::optional<std::uint64_t> ref_seq_num = whole_number(facts.ref_seq_num);
+    if (type == "3" || (type == "j" && ref_seq_num.value_or(0) > 0)) {
+      if (ref_seq_num) refers_to = opposite->seq_rows.get(*ref_seq_num);
+    } else if (type == "j") {
+      refers_to = latest(opposite->latest_with_id, facts.business_ref_id);
+    } else if (type == "9") {
+      refers_to = latest(opposite->latest_cancel_request, facts.client_order_id);
+    } else {
+      refers_to = latest(opposite->latest_order_request, facts.client_order_id);
+    }
+  }
+  const std::string_view reason = !facts.reason_description.empty() ? facts.reason_description : facts.text;
+  summary.rejects.push_back({row, std::string(type), std::string(facts.reason_code), std::string(reason),
+                             std::string(facts.text), refers_to});
+}
+
+void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite) {
+  const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time);
+  if (!time || facts.client_order_id.empty()) return;
+  const std::string_view type = facts.msg_type;
+  if (type == "D") state.open_orders[std::string(facts.client_order_id)] = {row, *time};
+  if (type == "F") state.open_cancels[std::string(facts.client_order_id)] = {row, *time};
+  if (opposite == nullptr) return;
+  if (type == "8") {
+    const auto order = opposite->open_orders.find(std::string(facts.client_order_id));
+    if (order != opposite->open_orders.end()) {
+      OpenOrder& open = order->second;
+      if (!open.acked) summary.latencies.ack.push_back({open.row, row, *time - open.time_ns});
+      open.acked = true;
+      if (!open.filled && is_fill(facts)) {
+        summary.latencies.fill.push_back({open.row, row, *time - open.time_ns});
+        open.filled = true;
+      }
+      if (open.filled) opposite->open_orders.erase(order);
+    }
+  }
+  if ((type == "8" && facts.exec_type == "4") || type == "9") {
+    const auto cancel = opposite->open_cancels.find(std::string(facts.client_order_id));
+    if (cancel != opposite->open_cancels.end()) {
+      summary.latencies.cancel.push_back({cancel->second.row, row, *time - cancel->second.time_ns});
+      opposite->open_cancels.erase(cancel);
+    }
+  }
+}
+
+void SessionAnalyzer::State::remember_ids(Row row, const MessageFacts& facts, StreamState& state) {
+  if (facts.client_order_id.empty()) return;
+  const std::string id(facts.client_order_id);
+  state.latest_with_id[id] = row;
+  const std::string_view type = facts.msg_type;
+  if (type == "D" || type == "F" || type == "G") state.latest_order_request[id] = row;
+  if (type == "F" || type == "G") state.latest_cancel_request[id] = row;
+}
+
+SessionAnalyzer::SessionAnalyzer() : state_(std::make_unique<State>()) {}
+SessionAnalyzer::~SessionAnalyzer() = default;
+
+void SessionAnalyzer::add(Row row, const parser::FixMessage& message) { add(row, facts_of(message)); }
+
+void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
+  State& s = *state_;
+  ++s.summary.messages;
+  StreamState& state = s.stream_of(facts);
+  Stream& out = s.stream(state);
+  ++out.messages;
+  if (const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time)) {
+    if (!out.first_time_ns) out.first_time_ns = time;
+    out.last_time_ns = time;
+  }
+  s.number(row, facts, state);
+  StreamState* opposite = s.opposite_of(facts);
+  if (facts.msg_type == "2") {
+    const std::optional<std::uint64_t> begin = whole_number(facts.begin_seq_no);
+    const std::optional<std::uint64_t> end = whole_number(facts.end_seq_no);
+    if (begin && end) out.resend_requests.push_back({row, *begin, *end});
+  }
+  if (facts.msg_type == "2" || facts.msg_type == "5") s.confirm_gaps(facts, opposite);
+  s.reject(row, facts, opposite);
+  s.latency(row, facts, state, opposite);
+  s.remember_ids(row, facts, state);
+}
+
+SessionSummary SessionAnalyzer::finish() {
+  SessionSummary summary = std::move(state_->summary);
+  state_ = std::make_unique<State>();
+  return summary;
+}
+
+}  // namespace tagwright::session

@@ -1,0 +1,221 @@
+#include "session/session_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/vocabulary.h"
+#include "parser/parse_messages.h"
+
+namespace tagwright::session {
+namespace {
+
+// One message of the stream sender → target: "35=<type>|34=<seq>" and `more` fields, in "|" form.
+std::string msg(const std::string& sender, const std::string& target, const std::string& type, int seq,
+                const std::string& more = "", const std::string& begin = "FIX.4.4") {
+  std::string text = "8=" + begin + "|9=0|35=" + type + "|49=" + sender + "|56=" + target;
+  if (seq >= 0) text += "|34=" + std::to_string(seq);
+  if (!more.empty()) text += "|" + more;
+  return text + "|10=000|\n";
+}
+
+SessionSummary summarize(const std::string& log,
+                         const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary()) {
+  SessionAnalyzer analyzer;
+  const std::vector<parser::FixMessage> messages = parser::parse_messages(log, vocabulary);
+  for (std::size_t row = 0; row < messages.size(); ++row) analyzer.add(row, messages[row]);
+  return analyzer.finish();
+}
+
+// What the sequence rules make of one stream A→B (with B's messages where the case needs them).
+struct SequenceCase {
+  const char* name;
+  std::string log;
+  std::vector<Gap> gaps;
+  std::vector<TooLow> too_low;
+  std::vector<SequenceReset> resets;
+  std::uint64_t poss_dups = 0;
+  std::uint64_t poss_resends = 0;
+};
+
+TEST(SessionAnalyzer, FollowsEachStreamsNumbering) {
+  const std::string logon = "98=0|108=30";
+  const SequenceCase cases[] = {
+      {"numbers one after another", msg("A", "B", "0", 1) + msg("A", "B", "0", 2) + msg("A", "B", "0", 3), {}, {}, {}},
+      {"a log that begins mid-session", msg("A", "B", "0", 500) + msg("A", "B", "0", 501), {}, {}, {}},
+      {"a gap", msg("A", "B", "0", 1) + msg("A", "B", "0", 2) + msg("A", "B", "0", 5) + msg("A", "B", "0", 6),
+       {{2, 3, 5, false}}, {}, {}},
+      {"a gap confirmed by the other side's ResendRequest",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 4) + msg("B", "A", "2", 1, "7=2|16=0"),
+       {{1, 2, 4, true}}, {}, {}},
+      {"a ResendRequest for other numbers confirms nothing",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 4) + msg("B", "A", "2", 1, "7=8|16=9"),
+       {{1, 2, 4, false}}, {}, {}},
+      {"a ResendRequest from the number after the gap confirms nothing",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 4) + msg("B", "A", "2", 1, "7=4|16=0"),
+       {{1, 2, 4, false}}, {}, {}},
+      {"a ResendRequest ending where the gap begins confirms it",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 4) + msg("B", "A", "2", 1, "7=1|16=2"),
+       {{1, 2, 4, true}}, {}, {}},
+      {"a ResendRequest of A's own confirms nothing",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 4) + msg("A", "B", "2", 5, "7=2|16=0"),
+       {{1, 2, 4, false}}, {}, {}},
+      {"a FIX 4.1 ResendRequest to 999999", 
+       msg("A", "B", "0", 1, "", "FIX.4.1") + msg("A", "B", "0", 4, "", "FIX.4.1") +
+           msg("B", "A", "2", 1, "7=3|16=999999", "FIX.4.1"),
+       {{1, 2, 4, true}}, {}, {}},
+      {"a gap named by the other side's Logout",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 406) +
+           msg("B", "A", "5", 1, "58=MsgSeqNum too high, expecting 2 but received 406"),
+       {{1, 2, 406, true}}, {}, {}},
+      {"a gap fill answering a ResendRequest",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 4) + msg("B", "A", "2", 1, "7=2|16=0") +
+           msg("A", "B", "4", 2, "43=Y|123=Y|36=5") + msg("A", "B", "0", 5),
+       {{1, 2, 4, true}}, {}, {{3, 5, true}}, 1},
+      {"a gap fill that jumps ahead opens a gap before it",
+       msg("A", "B", "0", 1) + msg("A", "B", "4", 3, "123=Y|36=10") + msg("A", "B", "0", 10),
+       {{1, 2, 3, false}}, {}, {{1, 10, true}}},
+      {"a reset ignores its own number",
+       msg("A", "B", "0", 1) + msg("A", "B", "4", 999, "36=20") + msg("A", "B", "0", 20), {}, {}, {{1, 20, false}}},
+      {"a reset backwards", msg("A", "B", "0", 50) + msg("A", "B", "4", 51, "36=2") + msg("A", "B", "0", 2), {}, {},
+       {{1, 2, false}}},
+      {"a PossDup resend is no gap and not too low",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", 2) + msg("A", "B", "0", 3) + msg("A", "B", "0", 2, "43=Y") +
+           msg("A", "B", "0", 4),
+       {}, {}, {}, 1},
+      {"a number too low", msg("A", "B", "0", 1) + msg("A", "B", "0", 2) + msg("A", "B", "0", 2) + msg("A", "B", "0", 3),
+       {}, {{2, 3, 2}}, {}},
+      {"a PossResend is counted, its number taken as it is",
+       msg("A", "B", "0", 1) + msg("A", "B", "D", 2, "97=Y|11=X") + msg("A", "B", "0", 3), {}, {}, {}, 0, 1},
+      {"a Logon with MsgSeqNum 1 starts a new numbering",
+       msg("A", "B", "0", 7) + msg("A", "B", "0", 8) + msg("A", "B", "A", 1, logon) + msg("A", "B", "0", 2), {}, {}, {}},
+      {"a Logon with ResetSeqNumFlag starts a new numbering",
+       msg("A", "B", "0", 7) + msg("A", "B", "A", 3, logon + "|141=Y") + msg("A", "B", "0", 4), {}, {}, {}},
+      {"a Logon without either keeps the numbering",
+       msg("A", "B", "0", 7) + msg("A", "B", "A", 3, logon) + msg("A", "B", "0", 4), {}, {{1, 8, 3}, {2, 8, 4}}, {}},
+      {"a message without a MsgSeqNum has no part in it",
+       msg("A", "B", "0", 1) + msg("A", "B", "0", -1) + msg("A", "B", "0", 2), {}, {}, {}},
+  };
+  for (const SequenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SessionSummary summary = summarize(c.log);
+    ASSERT_EQ(summary.sessions.size(), 1u);
+    const Stream& stream = summary.sessions[0].streams[0];
+    EXPECT_EQ(stream.sender, "A");
+    EXPECT_EQ(stream.gaps, c.gaps);
+    EXPECT_EQ(stream.too_low, c.too_low);
+    EXPECT_EQ(stream.sequence_resets, c.resets);
+    EXPECT_EQ(stream.poss_dups, c.poss_dups);
+    EXPECT_EQ(stream.poss_resends, c.poss_resends);
+  }
+}
+
+// Sessions interleaved in one log keep their own numberings; SubIDs are not part of a session.
+TEST(SessionAnalyzer, KeepsInterleavedSessionsApart) {
+  const std::string log = msg("A", "B", "0", 1) + msg("C", "D", "0", 40) + msg("B", "A", "0", 1) +
+                          msg("A", "B", "0", 2, "50=DESK1") + msg("C", "D", "0", 41) + msg("A", "B", "0", 3) +
+                          msg("A", "B", "0", 1, "", "FIX.4.2") + msg("D", "C", "0", 9) + msg("C", "D", "0", 43);
+  const SessionSummary summary = summarize(log);
+  EXPECT_EQ(summary.messages, 9u);
+  ASSERT_EQ(summary.sessions.size(), 3u);
+  EXPECT_EQ(summary.sessions[0].begin_string, "FIX.4.4");
+  ASSERT_EQ(summary.sessions[0].streams.size(), 2u);
+  EXPECT_EQ(summary.sessions[0].streams[0].messages, 3u);
+  EXPECT_EQ(summary.sessions[0].streams[0].first_seq, 1u);
+  EXPECT_EQ(summary.sessions[0].streams[0].last_seq, 3u);
+  EXPECT_EQ(summary.sessions[0].streams[1].sender, "B");
+  EXPECT_TRUE(summary.sessions[0].streams[0].gaps.empty());
+  ASSERT_EQ(summary.sessions[1].streams.size(), 2u);
+  EXPECT_EQ(summary.sessions[1].streams[0].gaps, (std::vector<Gap>{{8, 42, 43, false}}));
+  EXPECT_EQ(summary.sessions[2].begin_string, "FIX.4.2");
+}
+
+// Each kind of reject and the message it refers to, in a log where the obvious wrong answers
+// (the earliest message, the other stream, another numbering) are there to be picked.
+TEST(SessionAnalyzer, LinksEachRejectToTheMessageItRefersTo) {
+  struct Case {
+    const char* name;
+    std::string log;  // the reject is the last message
+    std::optional<Row> refers_to;
+    std::string reason;
+  };
+  const std::string orders = msg("A", "B", "D", 1, "11=O1") +   // 0
+                             msg("B", "A", "0", 2, "11=O1") +   // 1: B's own message with O1
+                             msg("A", "B", "D", 2, "11=O2") +   // 2
+                             msg("A", "B", "F", 3, "11=C1|41=O1") +  // 3
+                             msg("A", "B", "8", 4, "11=O2") +   // 4: not a request
+                             msg("A", "B", "G", 5, "11=C1|41=O1");   // 5: C1 again, later
+  const Case cases[] = {
+      {"a Reject by RefSeqNum", orders + msg("B", "A", "3", 3, "45=2|373=6|58=bad value"), 2,
+       "Incorrect data format for value"},
+      {"a Reject of a number A never sent", orders + msg("B", "A", "3", 3, "45=9"), std::nullopt, ""},
+      {"a Reject's RefSeqNum in A's new numbering",
+       orders + msg("A", "B", "A", 1, "98=0|108=30|141=Y") + msg("A", "B", "0", 2) +
+           msg("B", "A", "3", 3, "45=2"),
+       7, ""},
+      {"a Reject of a number sent only before the new numbering",
+       orders + msg("A", "B", "A", 1, "98=0|108=30|141=Y") + msg("B", "A", "3", 3, "45=4"), std::nullopt, ""},
+      {"a BusinessMessageReject by RefSeqNum", orders + msg("B", "A", "j", 3, "45=3|379=O2|380=3"), 3, ""},
+      {"a BusinessMessageReject with RefSeqNum 0 by its business id",
+       orders + msg("B", "A", "j", 3, "45=0|379=O1|380=3|58=no such book"), 0, ""},
+      {"a BusinessMessageReject without RefSeqNum by its business id",
+       orders + msg("B", "A", "j", 3, "379=C1"), 5, ""},
+      {"an OrderCancelReject by ClOrdID", orders + msg("B", "A", "9", 3, "11=C1|434=1|102=1"), 5, ""},
+      {"an OrderCancelReject of a ClOrdID that is no cancel request", orders + msg("B", "A", "9", 3, "11=O2"),
+       std::nullopt, ""},
+      {"a rejected order by ExecType", orders + msg("B", "A", "8", 3, "11=O2|150=8|39=8|103=3"), 2, ""},
+      {"a rejected order by OrdStatus", orders + msg("B", "A", "8", 3, "11=O1|39=8|58=too late"), 0, "too late"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The standard dictionaries describe the reasons' codes.
+    const SessionSummary summary = summarize(c.log, dictionary::make_vocabulary(dictionary::DictionaryMode::standard));
+    ASSERT_EQ(summary.rejects.size(), 1u);
+    const Reject& reject = summary.rejects[0];
+    EXPECT_EQ(reject.refers_to, c.refers_to);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(reject.reason, c.reason);
+    }
+  }
+  // An ExecutionReport that rejects nothing is no reject.
+  EXPECT_TRUE(summarize(orders + msg("B", "A", "8", 3, "11=O2|150=0|39=0")).rejects.empty());
+}
+
+TEST(SessionAnalyzer, MeasuresHowFastOrdersAndCancelsWereAnswered) {
+  const auto at = [](const std::string& time) { return "52=20261215-09:00:" + time; };
+  const std::string log =
+      msg("A", "B", "D", 1, at("00.000") + "|11=O1") +             // 0
+      msg("A", "B", "D", 2, at("00.100") + "|11=O2") +             // 1
+      msg("B", "A", "8", 1, at("00.004") + "|11=O1|150=0|39=0") +  // 2: ack O1, 4 ms
+      msg("B", "A", "8", 2, at("00.010") + "|11=O1|150=F|39=1") +  // 3: first fill O1, 10 ms
+      msg("B", "A", "8", 3, at("00.050") + "|11=O1|150=F|39=2") +  // 4: a later fill: not counted
+      msg("B", "A", "8", 4, "11=O2|150=0|39=0") +                  // 5: no SendingTime: no part
+      msg("B", "A", "8", 5, at("00.130") + "|11=O2|150=0|39=0") +  // 6: ack O2, 30 ms
+      msg("A", "B", "F", 3, at("01.000") + "|11=C1|41=O2") +       // 7
+      msg("B", "A", "8", 6, at("01.006") + "|11=C1|150=4|39=4") +  // 8: cancel, 6 ms
+      msg("A", "B", "F", 4, at("02.000") + "|11=C2|41=O1") +       // 9
+      msg("B", "A", "9", 7, at("02.003") + "|11=C2|434=1") +       // 10: cancel rejected, 3 ms
+      msg("A", "B", "D", 5, at("03.000") + "|11=O3") +             // 11
+      msg("A", "B", "8", 6, at("03.001") + "|11=O3|150=0") +       // 12: A's own report: no ack
+      msg("B", "A", "8", 8, at("03.002") + "|11=O3|150=2|39=2");   // 13: ack; 150=2 is no fill in 4.4
+  const SessionSummary summary = summarize(log);
+  constexpr std::int64_t MS = 1'000'000;
+  EXPECT_EQ(summary.latencies.ack, (std::vector<Latency>{{0, 2, 4 * MS}, {1, 6, 30 * MS}, {11, 13, 2 * MS}}));
+  EXPECT_EQ(summary.latencies.fill, (std::vector<Latency>{{0, 3, 10 * MS}}));
+  EXPECT_EQ(summary.latencies.cancel, (std::vector<Latency>{{7, 8, 6 * MS}, {9, 10, 3 * MS}}));
+}
+
+// Before FIX 4.3 a fill is ExecType 1 or 2.
+TEST(SessionAnalyzer, ReadsFillsAsTheirVersionWritesThem) {
+  for (const char* begin : {"FIX.4.0", "FIX.4.2", "FIX.4.4"}) {
+    SCOPED_TRACE(begin);
+    const std::string log = msg("A", "B", "D", 1, "52=20261215-09:00:00|11=O1", begin) +
+                            msg("B", "A", "8", 1, "52=20261215-09:00:01|11=O1|150=1|39=1", begin);
+    const std::size_t fills = std::string(begin) == "FIX.4.4" ? 0 : 1;
+    EXPECT_EQ(summarize(log).latencies.fill.size(), fills);
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::session
