@@ -66,6 +66,15 @@ struct StreamState {
   std::unordered_map<std::string, Row> latest_cancel_request;
   std::unordered_map<std::string, OpenOrder> open_orders;
   std::unordered_map<std::string, OpenCancel> open_cancels;
+  // The latest message with a readable SendingTime, and this stream's TestRequests not yet
+  // answered, by TestReqID (their place in the stream's list).
+  std::optional<Row> last_timed_row;
+  std::int64_t last_time_ns = 0;
+  struct PendingTestRequest {
+    std::size_t index = 0;
+    std::int64_t time_ns = 0;
+  };
+  std::unordered_map<std::string, PendingTestRequest> pending_test_requests;
 };
 
 std::optional<Row> latest(const std::unordered_map<std::string, Row>& rows, std::string_view id) {
@@ -95,6 +104,7 @@ struct SessionAnalyzer::State {
   void reject(Row row, const MessageFacts& facts, StreamState* opposite);
   void latency(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite);
   void remember_ids(Row row, const MessageFacts& facts, StreamState& state);
+  void heartbeats(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite);
 };
 
 StreamState& SessionAnalyzer::State::stream_of(const MessageFacts& facts) {
@@ -250,6 +260,46 @@ void SessionAnalyzer::State::remember_ids(Row row, const MessageFacts& facts, St
   if (type == "F" || type == "G") state.latest_cancel_request[id] = row;
 }
 
+// Silences against the stream's HeartBtInt, and TestRequests with the Heartbeats that answer them.
+void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, StreamState& state,
+                                        StreamState* opposite) {
+  Stream& out = stream(state);
+  if (facts.msg_type == "A") {
+    if (const std::optional<std::uint64_t> interval = whole_number(facts.heart_bt_int)) out.heart_bt_int = interval;
+  }
+  const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time);
+  if (!time) return;
+  if (state.last_timed_row) {
+    const Silence silence{row, *state.last_timed_row, *time - state.last_time_ns};
+    if (!out.longest_silence || silence.ns > out.longest_silence->ns) out.longest_silence = silence;
+    if (out.heart_bt_int && *out.heart_bt_int > 0) {
+      // The interval plus a fifth of it, and at least a second, for the time a message takes.
+      const std::int64_t interval_ns = static_cast<std::int64_t>(*out.heart_bt_int) * 1'000'000'000;
+      const std::int64_t allowed_ns = interval_ns + std::max<std::int64_t>(interval_ns / 5, 1'000'000'000);
+      if (silence.ns > allowed_ns) out.silences.push_back(silence);
+    }
+  }
+  state.last_timed_row = row;
+  state.last_time_ns = *time;
+  if (facts.msg_type == "1" && !facts.test_req_id.empty()) {
+    state.pending_test_requests[std::string(facts.test_req_id)] = {out.test_requests.size(), *time};
+    // Late until answered in time.
+    out.test_requests.push_back({.row = row, .test_req_id = std::string(facts.test_req_id), .late = true});
+  }
+  if (facts.msg_type == "0" && !facts.test_req_id.empty() && opposite != nullptr) {
+    const auto pending = opposite->pending_test_requests.find(std::string(facts.test_req_id));
+    if (pending != opposite->pending_test_requests.end()) {
+      Stream& requester = stream(*opposite);
+      TestRequest& request = requester.test_requests[pending->second.index];
+      request.answered_by = row;
+      request.round_trip_ns = *time - pending->second.time_ns;
+      const std::int64_t interval_ns = static_cast<std::int64_t>(requester.heart_bt_int.value_or(0)) * 1'000'000'000;
+      request.late = requester.heart_bt_int.has_value() && *request.round_trip_ns > interval_ns;
+      opposite->pending_test_requests.erase(pending);
+    }
+  }
+}
+
 SessionAnalyzer::SessionAnalyzer() : state_(std::make_unique<State>()) {}
 SessionAnalyzer::~SessionAnalyzer() = default;
 
@@ -276,6 +326,10 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
   s.reject(row, facts, opposite);
   s.latency(row, facts, state, opposite);
   s.remember_ids(row, facts, state);
+  s.heartbeats(row, facts, state, opposite);
+  if (facts.msg_type == "A" || facts.msg_type == "5") {
+    out.logons_and_logouts.push_back({row, std::string(facts.msg_type), std::string(facts.text)});
+  }
 }
 
 SessionSummary SessionAnalyzer::finish() {

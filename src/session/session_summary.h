@@ -44,6 +44,34 @@ struct SequenceReset {
   friend bool operator==(const SequenceReset&, const SequenceReset&) = default;
 };
 
+// A stream silent for longer than its heartbeat interval allows: from the message at `after` to
+// the next one at `row`.
+struct Silence {
+  Row row = 0;
+  Row after = 0;
+  std::int64_t ns = 0;
+  friend bool operator==(const Silence&, const Silence&) = default;
+};
+
+// A TestRequest and the Heartbeat of the other side that echoed its TestReqID, if any. Late when
+// the answer came after the requester's HeartBtInt, or never.
+struct TestRequest {
+  Row row = 0;
+  std::string test_req_id{};
+  std::optional<Row> answered_by{};
+  std::optional<std::int64_t> round_trip_ns{};
+  bool late = false;
+  friend bool operator==(const TestRequest&, const TestRequest&) = default;
+};
+
+// A Logon or a Logout, with its Text.
+struct LogonOrLogout {
+  Row row = 0;
+  std::string msg_type{};
+  std::string text{};
+  friend bool operator==(const LogonOrLogout&, const LogonOrLogout&) = default;
+};
+
 // The messages one side sent: SenderCompID `sender`, TargetCompID `target`.
 struct Stream {
   std::string sender{};
@@ -60,6 +88,13 @@ struct Stream {
   std::vector<SequenceReset> sequence_resets{};
   std::uint64_t poss_dups = 0;
   std::uint64_t poss_resends = 0;
+  std::vector<LogonOrLogout> logons_and_logouts{};
+  // HeartBtInt(108) of the stream's latest Logon, in seconds.
+  std::optional<std::uint64_t> heart_bt_int{};
+  std::vector<Silence> silences{};
+  // The longest time between two of the stream's messages, flagged or not.
+  std::optional<Silence> longest_silence{};
+  std::vector<TestRequest> test_requests{};
 };
 
 // A BeginString and a pair of CompIDs: one or two streams, in the order they first appear.

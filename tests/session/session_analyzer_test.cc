@@ -217,5 +217,39 @@ TEST(SessionAnalyzer, ReadsFillsAsTheirVersionWritesThem) {
   }
 }
 
+// A stream may stay silent for its HeartBtInt plus a fifth (at least a second); a TestRequest is
+// answered by a Heartbeat of the other side that echoes its TestReqID within HeartBtInt.
+TEST(SessionAnalyzer, FlagsSilencesAndTestRequestsAgainstTheHeartbeatInterval) {
+  const auto at = [](const std::string& time) { return "52=20261215-09:" + time; };
+  const std::string log =
+      msg("A", "B", "A", 1, at("00:00.000") + "|98=0|108=30") +  // 0
+      msg("B", "A", "A", 1, at("00:00.010") + "|98=0|108=2") +   // 1: B beats every 2 s
+      msg("A", "B", "0", 2, at("00:30.000")) +                   // 2: 30 s: in time
+      msg("A", "B", "0", 3, at("01:06.000")) +                   // 3: 36 s: the limit, in time
+      msg("A", "B", "1", 4, at("01:42.001") + "|112=T1") +       // 4: 36.001 s: flagged
+      msg("B", "A", "0", 2, at("01:42.006") + "|112=T1") +       // 5: answers T1 in 5 ms; B silent 102 s
+      msg("A", "B", "1", 5, at("01:50.000") + "|112=T2") +       // 6: never answered
+      msg("B", "A", "1", 3, at("01:52.000") + "|112=T3") +       // 7
+      msg("B", "A", "0", 4, "112=T9") +                          // 8: no time, echoes nothing asked
+      msg("A", "B", "0", 6, at("01:55.500") + "|112=T3") +       // 9: answers T3 after 3.5 s > 2 s
+      msg("B", "A", "0", 5, at("01:55.000"));                    // 10: 3 s after 7: B's limit, in time
+  const SessionSummary summary = summarize(log);
+  ASSERT_EQ(summary.sessions.size(), 1u);
+  const Stream& a = summary.sessions[0].streams[0];
+  const Stream& b = summary.sessions[0].streams[1];
+  constexpr std::int64_t MS = 1'000'000;
+  EXPECT_EQ(a.heart_bt_int, 30u);
+  EXPECT_EQ(b.heart_bt_int, 2u);
+  EXPECT_EQ(a.silences, (std::vector<Silence>{{4, 3, 36'001 * MS}}));
+  EXPECT_EQ(a.longest_silence, (Silence{4, 3, 36'001 * MS}));
+  EXPECT_EQ(b.silences, (std::vector<Silence>{{5, 1, 101'996 * MS}, {7, 5, 9'994 * MS}}));
+  ASSERT_EQ(a.test_requests.size(), 2u);
+  EXPECT_EQ(a.test_requests[0], (TestRequest{4, "T1", Row{5}, 5 * MS, false}));
+  EXPECT_EQ(a.test_requests[1], (TestRequest{6, "T2", std::nullopt, std::nullopt, true}));
+  ASSERT_EQ(b.test_requests.size(), 1u);
+  EXPECT_EQ(b.test_requests[0], (TestRequest{7, "T3", Row{9}, 3'500 * MS, true}));
+  EXPECT_EQ(a.logons_and_logouts, (std::vector<LogonOrLogout>{{0, "A", ""}}));
+}
+
 }  // namespace
 }  // namespace tagwright::session
