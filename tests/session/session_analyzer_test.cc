@@ -7,6 +7,7 @@
 
 #include "dictionary/vocabulary.h"
 #include "parser/parse_messages.h"
+#include "session_log.h"
 
 namespace tagwright::session {
 namespace {
@@ -249,6 +250,42 @@ TEST(SessionAnalyzer, FlagsSilencesAndTestRequestsAgainstTheHeartbeatInterval) {
   ASSERT_EQ(b.test_requests.size(), 1u);
   EXPECT_EQ(b.test_requests[0], (TestRequest{7, "T3", Row{9}, 3'500 * MS, true}));
   EXPECT_EQ(a.logons_and_logouts, (std::vector<LogonOrLogout>{{0, "A", ""}}));
+}
+
+// Thousands of orders in sessions interleaved, SOH and "|", with and without engine line
+// prefixes: every gap, reject and latency the generator planted is found, and nothing else.
+TEST(SessionAnalyzer, FindsWhatAGeneratedLogHolds) {
+  for (const char delimiter : {'|', '\x01'}) {
+    for (const bool line_prefix : {false, true}) {
+      SCOPED_TRACE(std::string(delimiter == '|' ? "\"|\"" : "SOH") + (line_prefix ? ", line prefixes" : ""));
+      const test_support::SessionLog log = test_support::session_log(
+          {.sessions = 3, .orders_per_session = 1500, .delimiter = delimiter, .line_prefix = line_prefix, .seed = 7});
+      const SessionSummary summary = summarize(log.text);
+      EXPECT_EQ(summary.messages, log.messages);
+      ASSERT_EQ(summary.sessions.size(), 3u);
+      std::size_t gaps = 0;
+      for (const Session& session : summary.sessions) {
+        ASSERT_EQ(session.streams.size(), 2u);
+        for (const Stream& stream : session.streams) {
+          SCOPED_TRACE(stream.sender);
+          const auto planted = log.gaps.find({stream.sender, stream.target});
+          EXPECT_EQ(stream.gaps, planted == log.gaps.end() ? std::vector<Gap>{} : planted->second);
+          gaps += stream.gaps.size();
+          EXPECT_TRUE(stream.too_low.empty());
+          EXPECT_TRUE(stream.silences.empty());
+        }
+      }
+      EXPECT_GT(gaps, 20u);
+      std::vector<test_support::PlantedReject> rejects;
+      for (const Reject& reject : summary.rejects) {
+        rejects.push_back({reject.row, reject.msg_type, reject.refers_to.value_or(UINT64_MAX)});
+      }
+      EXPECT_EQ(rejects, log.rejects);
+      EXPECT_EQ(summary.latencies.ack, log.latencies.ack);
+      EXPECT_EQ(summary.latencies.fill, log.latencies.fill);
+      EXPECT_EQ(summary.latencies.cancel, log.latencies.cancel);
+    }
+  }
 }
 
 }  // namespace
