@@ -10,6 +10,16 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::string_view ORDER_PREFIX = "order:";
+constexpr std::string_view KIND_PREFIX = "is:";
+
+struct KindName {
+  std::string_view name;
+  MessageKind kind;
+};
+constexpr KindName KIND_NAMES[] = {{"reject", MessageKind::reject},
+                                   {"gap", MessageKind::gap},
+                                   {"possdup", MessageKind::poss_dup},
+                                   {"admin", MessageKind::admin}};
 
 // One term as typed: its text with the quotes taken out, and where the first quote stood in
 // that text (none when unquoted).
@@ -57,6 +67,14 @@ std::variant<Term, std::string> classify(RawTerm raw) {
     if (text.size() == ORDER_PREFIX.size()) return std::string("Missing order ID after \"order:\"");
     return OrderTerm{text.substr(ORDER_PREFIX.size())};
   }
+  if (text.compare(0, KIND_PREFIX.size(), KIND_PREFIX) == 0 && KIND_PREFIX.size() <= plain) {
+    const std::string name = text.substr(KIND_PREFIX.size());
+    if (name.empty()) return std::string("Missing kind after \"is:\"");
+    for (const KindName& known : KIND_NAMES) {
+      if (name == known.name) return KindTerm{known.kind};
+    }
+    return "Unknown kind \"" + text + "\": try is:reject, is:gap, is:possdup or is:admin";
+  }
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos || equals >= plain) return WordTerm{text};
   if (equals == 0) return "Missing tag before \"=\": " + text;
@@ -69,6 +87,13 @@ std::variant<Term, std::string> classify(RawTerm raw) {
 
 bool Query::has_order_terms() const {
   return std::any_of(terms.begin(), terms.end(), [](const Term& t) { return std::holds_alternative<OrderTerm>(t); });
+}
+
+bool Query::needs_whole_log() const {
+  return std::any_of(terms.begin(), terms.end(), [](const Term& t) {
+    const auto* kind = std::get_if<KindTerm>(&t);
+    return std::holds_alternative<OrderTerm>(t) || (kind != nullptr && kind->kind == MessageKind::gap);
+  });
 }
 
 ParsedQuery parse_query(std::string_view text) {

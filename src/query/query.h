@@ -8,6 +8,8 @@
 //   reject               the message's text contains "reject", ASCII letters in any case
 //   "55=MSFT"            a term that starts with a quote is always a word: this text, literally
 //   order:ORD42          every message of that order's life (see order_chains.h)
+//   is:reject            a kind of message: is:reject (the four kinds of reject), is:gap (where a
+//                        sequence gap was seen), is:possdup (PossDupFlag=Y), is:admin (session level)
 
 #include <optional>
 #include <string>
@@ -36,13 +38,22 @@ struct OrderTerm {
   friend bool operator==(const OrderTerm&, const OrderTerm&) = default;
 };
 
-using Term = std::variant<FieldTerm, WordTerm, OrderTerm>;
+// is:KIND.
+enum class MessageKind { reject, gap, poss_dup, admin };
+struct KindTerm {
+  MessageKind kind;
+  friend bool operator==(const KindTerm&, const KindTerm&) = default;
+};
+
+using Term = std::variant<FieldTerm, WordTerm, OrderTerm, KindTerm>;
 
 // The terms in the order typed. No terms: every message matches.
 struct Query {
   std::vector<Term> terms;
 
   bool has_order_terms() const;
+  // Whether a message can be tested only once the whole log was read (order: and is:gap terms).
+  bool needs_whole_log() const;
   friend bool operator==(const Query&, const Query&) = default;
 };
 
@@ -60,6 +71,8 @@ struct ParsedQuery {
 //   Missing tag before "=": =X
 //   Tag is not a number: Symbol=MSFT
 //   Missing order ID after "order:"
+//   Missing kind after "is:"
+//   Unknown kind "is:x": try is:reject, is:gap, is:possdup or is:admin
 ParsedQuery parse_query(std::string_view text);
 
 }  // namespace tagwright::query

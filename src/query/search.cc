@@ -4,15 +4,35 @@
 
 #include <algorithm>
 
+#include "session/message_kinds.h"
+
 namespace tagwright::query {
 
 namespace {
 
 constexpr std::string_view MSG_TYPE_TAG = tags::MSG_TYPE.text;
 
-bool has_field(const parser::FixMessage& message, const FieldTerm& term) {
+bool has_field(const parser::FixMessage& message, std::string_view tag, std::string_view value) {
   return std::any_of(message.fields.begin(), message.fields.end(),
-                     [&](const parser::FixField& f) { return f.tag == term.tag && f.value == term.value; });
+                     [&](const parser::FixField& f) { return f.tag == tag && f.value == value; });
+}
+
+// Whether the row is of `kind`, asking the record only when its type does not decide.
+template <typename Row>
+bool is_kind(const Row& row, MessageKind kind) {
+  switch (kind) {
+    case MessageKind::admin: return session::is_admin_msg_type(row.msg_type());
+    case MessageKind::poss_dup: return has_field(row.record(), "43", "Y");
+    case MessageKind::reject:
+      switch (session::reject_by_type(row.msg_type())) {
+        case session::RejectByType::always: return true;
+        case session::RejectByType::by_fields: return session::is_reject(session::facts_of(row.record()));
+        case session::RejectByType::never: return false;
+      }
+      return false;
+    case MessageKind::gap: return false;  // answered from the whole log's reading
+  }
+  return false;
 }
 
 // A message at hand, as a stream gives it.
@@ -49,7 +69,7 @@ class SourceRow {
 }  // namespace
 
 Search::Search(Query query, std::size_t count)
-    : query_(std::move(query)), count_(count), phase_(query_.has_order_terms() ? Phase::chains : Phase::test) {
+    : query_(std::move(query)), count_(count), phase_(query_.needs_whole_log() ? Phase::whole_log : Phase::test) {
   for (const Term& term : query_.terms) {
     if (const auto* word = std::get_if<WordTerm>(&term)) words_.emplace_back(word->word);
   }
@@ -66,9 +86,12 @@ bool Search::holds_terms(const Row& row, std::size_t i) const {
       // The type is a column of every source; a message has one MsgType field unless it is
       // malformed, so the type it is shown with answers for it without parsing.
       held = field->tag == MSG_TYPE_TAG && !field->value.empty() ? row.msg_type() == field->value
-                                                                  : has_field(row.record(), *field);
+                                                                  : has_field(row.record(), field->tag, field->value);
     } else if (std::holds_alternative<WordTerm>(term)) {
       held = words_[word++].found_in(row.source());
+    } else if (const auto* kind = std::get_if<KindTerm>(&term)) {
+      held = kind->kind == MessageKind::gap ? std::binary_search(gap_rows_.begin(), gap_rows_.end(), i)
+                                            : is_kind(row, kind->kind);
     } else {
       held = in_order_[order++][i];
     }
@@ -79,7 +102,14 @@ bool Search::holds_terms(const Row& row, std::size_t i) const {
 
 bool Search::holds(const parser::FixMessage& message) const { return holds_terms(RecordRow{message}, 0); }
 
-void Search::finish_chains() {
+bool Search::needs_gaps() const {
+  return std::any_of(query_.terms.begin(), query_.terms.end(), [](const Term& t) {
+    const auto* kind = std::get_if<KindTerm>(&t);
+    return kind != nullptr && kind->kind == MessageKind::gap;
+  });
+}
+
+void Search::finish_whole_log() {
   for (const Term& term : query_.terms) {
     const auto* order = std::get_if<OrderTerm>(&term);
     if (order == nullptr) continue;
@@ -87,14 +117,28 @@ void Search::finish_chains() {
     for (std::size_t i : chains_.chain_of(order->id)) members[i] = true;
   }
   chains_ = OrderChains();
+  if (sessions_) {
+    for (const session::Session& session : sessions_->finish().sessions) {
+      for (const session::Stream& stream : session.streams) {
+        for (const session::Gap& gap : stream.gaps) gap_rows_.push_back(static_cast<std::size_t>(gap.row));
+      }
+    }
+    std::sort(gap_rows_.begin(), gap_rows_.end());
+    sessions_.reset();
+  }
 }
 
 bool Search::advance(const logstore::RowSource& rows, std::size_t budget) {
   const std::size_t end = std::min(count_, next_ + budget);
-  if (phase_ == Phase::chains) {
-    for (; next_ < end; ++next_) chains_.add(rows.order_ids(next_));
+  if (phase_ == Phase::whole_log) {
+    const bool orders = query_.has_order_terms();
+    if (needs_gaps() && !sessions_) sessions_ = std::make_unique<session::SessionAnalyzer>();
+    for (; next_ < end; ++next_) {
+      if (orders) chains_.add(rows.order_ids(next_));
+      if (sessions_) sessions_->add(next_, *rows.message(next_));
+    }
     if (next_ == count_) {
-      finish_chains();
+      finish_whole_log();
       phase_ = Phase::test;
       next_ = 0;
     }
@@ -109,7 +153,7 @@ bool Search::advance(const logstore::RowSource& rows, std::size_t budget) {
 
 double Search::fraction() const {
   if (phase_ == Phase::done || count_ == 0) return 1.0;
-  const double passes = query_.has_order_terms() ? 2.0 : 1.0;
+  const double passes = query_.needs_whole_log() ? 2.0 : 1.0;
   const double before = phase_ == Phase::test && passes == 2.0 ? 1.0 : 0.0;
   return (before + static_cast<double>(next_) / static_cast<double>(count_)) / passes;
 }

@@ -7,8 +7,9 @@
 //   while (!search.advance(rows, 65536)) report(search.fraction());
 //   search.matches();
 //
-// With order: terms the log is read twice: once to tie every message's order IDs together, once
-// to test the messages. The rows must stay the same throughout.
+// With order: or is:gap terms the log is read twice: once to tie every message's order IDs
+// together and follow the sessions' numbering, once to test the messages. The rows must stay the
+// same throughout.
 //
 // Each term is answered by the cheapest thing a row offers: "35=D" by its MsgType, which a file's
 // index keeps without parsing, a word by the row's source text, "order:" by its order IDs; only
@@ -23,6 +24,7 @@
 #include "query/order_chains.h"
 #include "query/query.h"
 #include "query/word_search.h"
+#include "session/session_analyzer.h"
 
 namespace tagwright::query {
 
@@ -38,13 +40,14 @@ class Search {
   double fraction() const;
   // The positions of the matching messages found so far, ascending.
   const std::vector<std::size_t>& matches() const { return matches_; }
-  // Whether `message` holds every term, for a query without order: terms (those need the whole log
-  // read first): one message at a time, as a stream goes by.
+  // Whether `message` holds every term, for a query that does not need the whole log read first
+  // (see Query::needs_whole_log): one message at a time, as a stream goes by.
   bool holds(const parser::FixMessage& message) const;
 
  private:
-  enum class Phase { chains, test, done };
-  void finish_chains();
+  enum class Phase { whole_log, test, done };
+  bool needs_gaps() const;
+  void finish_whole_log();
   // Whether the message at `i` holds every term, each value asked of `row` only when a term needs
   // it (see search.cc).
   template <typename Row>
@@ -58,6 +61,9 @@ class Search {
   OrderChains chains_;
   // Per OrderTerm, in order, whether each message is in that order's life.
   std::vector<std::vector<bool>> in_order_;
+  // With an is:gap term: the sessions read so far, then the rows where a gap was seen, ascending.
+  std::unique_ptr<session::SessionAnalyzer> sessions_;
+  std::vector<std::size_t> gap_rows_;
   std::vector<std::size_t> matches_;
   // Room for the rows' values that a source copies out (a file's MsgType and text).
   std::string type_scratch_;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "session/message_kinds.h"
 #include "session/seq_rows.h"
 #include "session/sending_time.h"
 
@@ -201,9 +202,8 @@ void SessionAnalyzer::State::confirm_gaps(const MessageFacts& facts, StreamState
 // What a reject refers to: by RefSeqNum the latest message of that number the other side sent
 // in its current numbering, else by the business id or ClOrdID the latest request carrying it.
 void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamState* opposite) {
+  if (!is_reject(facts)) return;
   const std::string_view type = facts.msg_type;
-  const bool rejected_order = type == "8" && (facts.exec_type == "8" || facts.ord_status == "8");
-  if (type != "3" && type != "j" && type != "9" && !rejected_order) return;
   std::optional<Row> refers_to;
   if (opposite != nullptr) {
     const std::optional<std::uint64_t> ref_seq_num = whole_number(facts.ref_seq_num);

@@ -38,6 +38,11 @@ TEST(ParseQuery, ReadsEachKindOfTerm) {
       {"ab\"=c\"", {WordTerm{"ab=c"}}},
       {"ORDER:1", {WordTerm{"ORDER:1"}}},
       {"xorder:1", {WordTerm{"xorder:1"}}},
+      {"is:reject is:gap is:possdup is:admin",
+       {KindTerm{MessageKind::reject}, KindTerm{MessageKind::gap}, KindTerm{MessageKind::poss_dup},
+        KindTerm{MessageKind::admin}}},
+      {"\"is:reject\"", {WordTerm{"is:reject"}}},
+      {"IS:reject", {WordTerm{"IS:reject"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -56,6 +61,8 @@ TEST(ParseQuery, SaysWhatIsWrongWithAMalformedQuery) {
       {"=X", "Missing tag before \"=\": =X"},
       {"35=D =", "Missing tag before \"=\": ="},
       {"Symbol=MSFT", "Tag is not a number: Symbol=MSFT"},
+      {"is:", "Missing kind after \"is:\""},
+      {"35=D is:rejects", "Unknown kind \"is:rejects\": try is:reject, is:gap, is:possdup or is:admin"},
       {"3a=D", "Tag is not a number: 3a=D"},
       {"-1=x", "Tag is not a number: -1=x"},
       {"order:", "Missing order ID after \"order:\""},

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/sample_messages.h"
 #include "parser/parse_messages.h"
 #include "logstore/message_rows.h"
+#include "session_log.h"
 
 namespace tagwright::query {
 namespace {
@@ -126,6 +128,51 @@ TEST(Search, InStepsFindsWhatOneGoFindsAndReportsItsWayToTheEnd) {
       EXPECT_EQ(search.matches(), find_matches(parsed(text), source));
     }
   }
+}
+
+// The kinds of message, over interleaved sessions whose generator knows where it put its rejects
+// and gaps; admin and PossDup rows are read off the log's lines, one message each.
+TEST(FindMatches, FindsEachKindOfMessageAGeneratedLogHolds) {
+  const test_support::SessionLog log = test_support::session_log({.sessions = 2, .orders_per_session = 400, .seed = 3});
+  const logstore::MessageRows rows(parser::parse_messages(log.text));
+  ASSERT_EQ(rows.size(), log.messages);
+  Positions admin;
+  Positions poss_dup;
+  std::size_t line_start = 0;
+  for (std::size_t row = 0; line_start < log.text.size(); ++row) {
+    const std::size_t line_end = log.text.find('\n', line_start);
+    const std::string line = log.text.substr(line_start, line_end - line_start);
+    const std::size_t type_at = line.find("|35=") + 4;
+    const std::string type = line.substr(type_at, line.find('|', type_at) - type_at);
+    if (type.size() == 1 && std::string("012345A").find(type) != std::string::npos) admin.push_back(row);
+    if (line.find("|43=Y|") != std::string::npos) poss_dup.push_back(row);
+    line_start = line_end + 1;
+  }
+  Positions rejects;
+  Positions rejected_orders;
+  for (const test_support::PlantedReject& reject : log.rejects) {
+    rejects.push_back(reject.row);
+    if (reject.msg_type == "8") rejected_orders.push_back(reject.row);
+  }
+  Positions gaps;
+  for (const auto& [stream, planted] : log.gaps) {
+    for (const session::Gap& gap : planted) gaps.push_back(gap.row);
+  }
+  std::sort(gaps.begin(), gaps.end());
+  ASSERT_GT(gaps.size(), 5u);
+  ASSERT_FALSE(poss_dup.empty());
+  ASSERT_FALSE(rejected_orders.empty());
+
+  EXPECT_EQ(find_matches(parsed("is:reject"), rows), rejects);
+  EXPECT_EQ(find_matches(parsed("is:reject 35=8"), rows), rejected_orders);
+  EXPECT_EQ(find_matches(parsed("is:gap"), rows), gaps);
+  EXPECT_EQ(find_matches(parsed("is:possdup"), rows), poss_dup);
+  EXPECT_EQ(find_matches(parsed("is:admin"), rows), admin);
+  // The whole log read first, in steps, as the find bar reads it.
+  Search search(parsed("is:gap is:admin"), rows.size());
+  while (!search.advance(rows, 97)) {
+  }
+  EXPECT_EQ(search.matches(), gaps);  // every gap is seen at a heartbeat
 }
 
 TEST(Search, AnEmptyLogIsDoneAtOnce) {

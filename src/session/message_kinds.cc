@@ -1,0 +1,24 @@
+#include "session/message_kinds.h"
+
+namespace tagwright::session {
+
+bool is_admin_msg_type(std::string_view msg_type) {
+  return msg_type.size() == 1 && std::string_view("012345A").find(msg_type[0]) != std::string_view::npos;
+}
+
+RejectByType reject_by_type(std::string_view msg_type) {
+  if (msg_type == "3" || msg_type == "j" || msg_type == "9") return RejectByType::always;
+  if (msg_type == "8") return RejectByType::by_fields;
+  return RejectByType::never;
+}
+
+bool is_reject(const MessageFacts& facts) {
+  switch (reject_by_type(facts.msg_type)) {
+    case RejectByType::always: return true;
+    case RejectByType::by_fields: return facts.exec_type == "8" || facts.ord_status == "8";
+    case RejectByType::never: return false;
+  }
+  return false;
+}
+
+}  // namespace tagwright::session
