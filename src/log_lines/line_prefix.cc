@@ -1,0 +1,201 @@
+#include "log_lines/line_prefix.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+
+namespace tagwright::log_lines {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_alnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// The number written by text[at, at + count), all digits, or -1.
+int number(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (!is_digit(text[i])) return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+std::int64_t days_from_civil(int year, int month, int day) {
+  year -= month <= 2 ? 1 : 0;
+  const int era = (year >= 0 ? year : year - 399) / 400;
+  const int year_of_era = year - era * 400;
+  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return static_cast<std::int64_t>(era) * 146097 + day_of_era - 719468;
+}
+
+// A time stamp read at one place of the prefix.
+struct Stamp {
+  std::size_t end = 0;  // where its text ends
+  std::int64_t ns = 0;
+  bool has_date = false;
+};
+
+// HH:MM:SS and an optional fraction after `fraction_marks` at text[at]; the nanoseconds since
+// midnight and where it ends.
+std::optional<Stamp> time_of_day(std::string_view text, std::size_t at, std::string_view fraction_marks) {
+  const int hour = number(text, at, 2);
+  const int minute = number(text, at + 3, 2);
+  const int second = number(text, at + 6, 2);
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || text[at + 2] != ':' ||
+      text[at + 5] != ':') {
+    return std::nullopt;
+  }
+  std::size_t end = at + 8;
+  std::int64_t fraction_ns = 0;
+  if (end + 1 < text.size() && fraction_marks.find(text[end]) != std::string_view::npos && is_digit(text[end + 1])) {
+    std::size_t digits = 0;
+    for (std::size_t i = end + 1; i < text.size() && is_digit(text[i]); ++i) ++digits;
+    if (digits > 9) return std::nullopt;
+    fraction_ns = number(text, end + 1, digits);
+    for (std::size_t i = digits; i < 9; ++i) fraction_ns *= 10;
+    end += 1 + digits;
+  }
+  if (end < text.size() && is_digit(text[end])) return std::nullopt;
+  return Stamp{end, ((hour * 60LL + minute) * 60 + second) * 1'000'000'000 + fraction_ns, false};
+}
+
+// "Z", "+HH:MM", "+HHMM" or "+HH" (or "-") at text[at]: the offset in nanoseconds east of UTC.
+std::optional<std::pair<std::size_t, std::int64_t>> offset(std::string_view text, std::size_t at) {
+  if (at < text.size() && text[at] == 'Z') return std::pair{at + 1, std::int64_t{0}};
+  if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return std::nullopt;
+  const int hours = number(text, at + 1, 2);
+  if (hours < 0 || hours > 23) return std::nullopt;
+  std::size_t end = at + 3;
+  int minutes = 0;
+  if (end < text.size() && text[end] == ':') {
+    minutes = number(text, end + 1, 2);
+    end += 3;
+  } else if (number(text, end, 2) >= 0) {
+    minutes = number(text, end, 2);
+    end += 2;
+  }
+  if (minutes < 0 || minutes > 59) return std::nullopt;
+  const std::int64_t ns = (hours * 60LL + minutes) * 60 * 1'000'000'000;
+  return std::pair{end, text[at] == '-' ? -ns : ns};
+}
+
+bool valid_date(int year, int month, int day) {
+  constexpr std::array<int, 12> DAYS = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return !(month == 2 && day == 29 && !leap);
+}
+
+// A time stamp starting at text[at], in any of the forms read.
+std::optional<Stamp> stamp_at(std::string_view text, std::size_t at) {
+  const int year = number(text, at, 4);
+  // YYYYMMDD-HH:MM:SS, as FIX writes its own times.
+  if (year >= 0 && number(text, at + 4, 4) >= 0 && at + 8 < text.size() && text[at + 8] == '-') {
+    const int month = number(text, at + 4, 2);
+    const int day = number(text, at + 6, 2);
+    if (valid_date(year, month, day)) {
+      if (std::optional<Stamp> time = time_of_day(text, at + 9, ".")) {
+        time->ns += days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
+        time->has_date = true;
+        return time;
+      }
+    }
+  }
+  // ISO 8601: YYYY-MM-DD, a blank or "T", the time, an optional offset.
+  if (year >= 0 && at + 10 < text.size() && text[at + 4] == '-' && text[at + 7] == '-' &&
+      (text[at + 10] == ' ' || text[at + 10] == 'T')) {
+    const int month = number(text, at + 5, 2);
+    const int day = number(text, at + 8, 2);
+    if (valid_date(year, month, day)) {
+      if (std::optional<Stamp> time = time_of_day(text, at + 11, ".,")) {
+        time->ns += days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
+        time->has_date = true;
+        if (const auto zone = offset(text, time->end)) {
+          time->end = zone->first;
+          time->ns -= zone->second;
+        }
+        return time;
+      }
+    }
+  }
+  return time_of_day(text, at, ".,");
+}
+
+struct DirectionWord {
+  std::string_view text;
+  Direction direction;
+};
+constexpr DirectionWord DIRECTION_WORDS[] = {
+    {"in", Direction::in},         {"out", Direction::out},       {"incoming", Direction::in},
+    {"outgoing", Direction::out},  {"inbound", Direction::in},    {"outbound", Direction::out},
+    {"received", Direction::in},   {"sent", Direction::out},      {"recv", Direction::in},
+    {"send", Direction::out},      {"rx", Direction::in},         {"tx", Direction::out},
+};
+constexpr DirectionWord DIRECTION_ARROWS[] = {
+    {"<-", Direction::in}, {"->", Direction::out}, {"<<", Direction::in}, {">>", Direction::out}};
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+Direction direction_of(std::string_view prefix) {
+  bool in = false;
+  bool out = false;
+  const auto found = [&](Direction direction) { (direction == Direction::in ? in : out) = true; };
+  for (std::size_t at = 0; at < prefix.size();) {
+    if (is_alnum(prefix[at])) {
+      std::size_t end = at;
+      while (end < prefix.size() && is_alnum(prefix[end])) ++end;
+      for (const DirectionWord& word : DIRECTION_WORDS) {
+        if (equals_ignoring_case(prefix.substr(at, end - at), word.text)) found(word.direction);
+      }
+      at = end;
+      continue;
+    }
+    for (const DirectionWord& arrow : DIRECTION_ARROWS) {
+      const std::size_t end = at + arrow.text.size();
+      if (prefix.substr(at, arrow.text.size()) == arrow.text && (at == 0 || !is_alnum(prefix[at - 1])) &&
+          (end >= prefix.size() || !is_alnum(prefix[end])) &&
+          (end >= prefix.size() || (prefix[end] != '<' && prefix[end] != '>' && prefix[end] != '-'))) {
+        found(arrow.direction);
+      }
+    }
+    ++at;
+  }
+  if (in == out) return Direction::none;
+  return in ? Direction::in : Direction::out;
+}
+
+}  // namespace
+
+LinePrefix read_line_prefix(std::string_view prefix) {
+  LinePrefix result;
+  for (std::size_t at = 0; at < prefix.size(); ++at) {
+    if (!is_digit(prefix[at]) || (at > 0 && is_digit(prefix[at - 1]))) continue;
+    // Not the time or fraction of a stamp that did not read ("20230229-09:00:00").
+    if (at > 1 && std::string_view("-T:.,").find(prefix[at - 1]) != std::string_view::npos &&
+        is_digit(prefix[at - 2])) {
+      continue;
+    }
+    if (std::optional<Stamp> stamp = stamp_at(prefix, at)) {
+      result.received = prefix.substr(at, stamp->end - at);
+      result.received_ns = stamp->ns;
+      result.has_date = stamp->has_date;
+      // The time stamp's own letters ("T", "Z") are no words.
+      result.direction = direction_of(std::string(prefix.substr(0, at)) + " " + std::string(prefix.substr(stamp->end)));
+      return result;
+    }
+  }
+  result.direction = direction_of(prefix);
+  return result;
+}
+
+}  // namespace tagwright::log_lines
