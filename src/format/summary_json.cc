@@ -91,6 +91,7 @@ std::string summary_json(const session::SessionSummary& summary) {
   json rejects = json::array();
   for (const session::Reject& reject : summary.rejects) {
     rejects.push_back({{"row", reject.row},
+                       {"time", reject.time},
                        {"msg_type", reject.msg_type},
                        {"reason_code", reject.reason_code},
                        {"reason", reject.reason},

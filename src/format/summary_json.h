@@ -15,7 +15,7 @@ namespace tagwright::format {
 //     "heart_bt_int":..,"silences":[{"row","after","ms"}],
 //     "test_requests":[{"row","test_req_id","answered_by","round_trip_ms","late"}],
 //     "logons_and_logouts":[{"row","msg_type","text"}]}]}],
-//  "rejects":[{"row","msg_type","reason_code","reason","text","refers_to"}],
+//  "rejects":[{"row","time","msg_type","reason_code","reason","text","refers_to"}],
 //  "latency_ms":{"ack":{"count","p50","p95","p99","max"},"fill":{..},"cancel":{..}}}
 // A value the log does not give (no MsgSeqNum, no message referred to) is null. Milliseconds
 // are whole where they are, else with the fraction the times gave. Texts from the log that are

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "parser/labels.h"
 #include "session/message_kinds.h"
 #include "session/seq_rows.h"
 #include "session/sending_time.h"
@@ -218,8 +219,8 @@ void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamSt
     }
   }
   const std::string_view reason = !facts.reason_description.empty() ? facts.reason_description : facts.text;
-  summary.rejects.push_back({row, std::string(type), std::string(facts.reason_code), std::string(reason),
-                             std::string(facts.text), refers_to});
+  summary.rejects.push_back({row, std::string(parser::time_of_day(facts.sending_time)), std::string(type),
+                             std::string(facts.reason_code), std::string(reason), std::string(facts.text), refers_to});
 }
 
 void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite) {

@@ -107,6 +107,8 @@ struct Session {
 // rejects an order (150=8 or 39=8), and the message it refers to, when the log holds it.
 struct Reject {
   Row row = 0;
+  // SendingTime's time of day, as written.
+  std::string time;
   std::string msg_type;
   std::string reason_code;
   // The code's description, else Text(58), else empty.

@@ -28,7 +28,8 @@ TEST(SummaryJson, WritesEveryAnswerWithRowsAndNullsWhereTheLogGivesNone) {
   silent.sender = "B";
   silent.target = "A";
   summary.sessions.push_back({"FIX.4.4", {stream, silent}});
-  summary.rejects = {{10, "3", "6", "Incorrect data format for value", "", 2}, {11, "j", "", "", "", std::nullopt}};
+  summary.rejects = {{10, "09:00:01", "3", "6", "Incorrect data format for value", "", 2},
+                     {11, "09:00:02", "j", "", "", "", std::nullopt}};
   summary.latencies.ack = {{0, 1, 4'000'000}, {2, 3, 250'000}};
 
   const json out = json::parse(summary_json(summary));
