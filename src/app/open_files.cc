@@ -161,7 +161,8 @@ struct FollowRun {
       search_new_list(state);
       state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
                               : restarted_notice(name, after.bytes_total, after.rows)});
-    } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
+    } else if (after.rows != before.rows || after.settled_rows != before.settled_rows ||
+               after.tail_changes != before.tail_changes) {
       state.messages.notify();
       state.notice.set({opened_notice(name, after.bytes_total, after.rows)});
     }

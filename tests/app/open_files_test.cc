@@ -391,6 +391,33 @@ TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrRepl
   ::unlink((path + ".1").c_str());
 }
 
+// A message written in two parts with a pause between them: its row shows the first part while
+// the file is still, then the whole message once the rest arrives, with no click to ask for it.
+TEST(LogFiles, AFollowedRowShownWhileBeingWrittenShowsTheWholeMessageOnceItArrives) {
+  const std::string first = "8=FIX.4.4|35=A|49=BUYER|56=SELLER|10=001|\n";
+  const std::string part = "8=FIX.4.4|35=D|11=TH";
+  const std::string rest = "IRDMSG|55=EURUSD|10=002|\n";
+  const std::string path = write_file("followed_in_parts.log", first);
+  Window window;
+  window.open({path});
+  ASSERT_EQ(window.rows().size(), 1u);
+
+  append_file(path, part);
+  window.desktop->follow();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(first + part).rows())) << "shown while still";
+
+  append_file(path, rest);
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  const std::vector<std::string> rows = row_texts(window.rows());
+  EXPECT_EQ(rows, row_texts(Processed(first + part + rest).rows()));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[1].find("THIRDMSG"), std::string::npos) << rows[1];
+}
+
 // The find bar's matches after a restart are those of the log read again, not rows of the one before.
 TEST(LogFiles, TheFindBarSearchesAFollowedFileAgainWhenItIsReadAgain) {
   const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
