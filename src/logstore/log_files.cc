@@ -21,6 +21,16 @@ int make_spool() {
   return ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
+// Whether the file can be opened for reading now (and is no directory).
+bool can_read(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool readable = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  ::close(fd);
+  return readable;
+}
+
 }  // namespace
 
 bool LogFiles::open_one(File& file, std::string& reason) {
@@ -174,7 +184,9 @@ LogFiles::Change LogFiles::detect_change() {
     struct stat by_name {}, opened {};
     const bool named = ::stat(file.name.c_str(), &by_name) == 0;
     if (file.fd < 0 || ::fstat(file.fd, &opened) != 0) {
-      restart = restart || named;
+      // Not open (it could not be read when the log started again): only a file that can be read
+      // now starts it again, not every look at one that still cannot.
+      restart = restart || (named && can_read(file.name));
       continue;
     }
     if (!named || static_cast<std::uint64_t>(by_name.st_ino) != file.inode ||

@@ -112,6 +112,25 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
   EXPECT_EQ(index->refresh(), growth);
 }
 
+// A rotation whose new file cannot be read (a directory took the name) starts the log again once,
+// with no rows, and not at every look; once a readable file is there, it is read.
+TEST_F(FollowedFile, ARotatedFileThatCannotBeReadStartsTheLogAgainOnceThenWhenItCan) {
+  write("8=FIX.4.4|35=A|10=001|\n8=FIX.4.4|35=0|10=002|\n");
+  auto index = open(0ms);
+  ASSERT_EQ(index->size(), 2u);
+  std::filesystem::rename(path_, path_ + ".1");
+  std::filesystem::create_directory(path_);
+  const Growth unreadable = index->refresh();
+  EXPECT_EQ(unreadable.epoch, 1u);
+  EXPECT_EQ(unreadable.rows, 0u);
+  for (int look = 0; look < 3; ++look) EXPECT_EQ(index->refresh(), unreadable) << "started again at look " << look;
+
+  std::filesystem::remove(path_);
+  write("8=FIX.4.4|35=5|10=003|\n");
+  EXPECT_EQ(index->refresh().epoch, 2u);
+  EXPECT_EQ(differs_from_file(*index), "");
+}
+
 // A FIFO is read as it flows: what its writers send after it was opened becomes rows as the
 // refreshes take it in, from one writer and then the next.
 TEST_F(FollowedFile, AFifoIsReadAsItFlows) {
