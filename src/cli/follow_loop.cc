@@ -24,6 +24,9 @@ constexpr int WAIT_MS = 200;
 // long: until then its writer may still be writing to it.
 constexpr auto RENAMED_STILL = std::chrono::milliseconds(200);
 constexpr std::size_t READ_BLOCK = 1 << 16;
+// Once a write is told of, the writes that follow it this soon are read with it: a message being
+// written in many small writes is then looked at a few times, not once for each.
+constexpr auto GATHER_WRITES = std::chrono::milliseconds(20);
 
 // The signal that asks the program to stop, and the pipe that wakes the wait for it.
 volatile std::sig_atomic_t stop_signal = 0;
@@ -167,6 +170,10 @@ bool take_whole(int fd, FollowTarget& target, const StopSignals& stop) {
 void wait_for_change(const StopSignals& stop, int watched) {
   pollfd waits[2] = {{stop.wake_fd(), POLLIN, 0}, {watched, POLLIN, 0}};
   ::poll(waits, watched >= 0 ? 2 : 1, WAIT_MS);
+  if (waits[0].revents == 0 && waits[1].revents != 0) {
+    pollfd signal_only{stop.wake_fd(), POLLIN, 0};
+    ::poll(&signal_only, 1, static_cast<int>(GATHER_WRITES.count()));
+  }
   char drained[64];
   while (::read(stop.wake_fd(), drained, sizeof drained) > 0) {
   }
@@ -187,10 +194,13 @@ class NameFollower {
 
   int run(const StopSignals& stop) {
     auto last_bytes = Clock::now();
+    bool unshown = true;  // bytes were taken since the last show_whole() (the files before this one)
     while (true) {
       const Taken taken = take_available(followed_, target_, stop);
       if (taken.bytes != 0) last_bytes = Clock::now();
-      target_.show_whole();
+      // With no new bytes, no message became whole.
+      if (unshown || taken.bytes != 0) target_.show_whole();
+      unshown = false;
       if (stop.signal() != 0) return stop.signal();
       if (taken.ended) {
         if (!followed_.fifo || !reopen_fifo()) return 0;
@@ -203,6 +213,7 @@ class NameFollower {
       // Renamed away: the old file is read to its end before the new one is taken up.
       if (take_available(followed_, target_, stop).bytes != 0) {
         last_bytes = Clock::now();
+        unshown = true;
         continue;
       }
       take_up_new_file();
