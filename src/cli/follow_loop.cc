@@ -24,9 +24,10 @@ constexpr int WAIT_MS = 200;
 // long: until then its writer may still be writing to it.
 constexpr auto RENAMED_STILL = std::chrono::milliseconds(200);
 constexpr std::size_t READ_BLOCK = 1 << 16;
-// Once a write is told of, the writes that follow it this soon are read with it: a message being
-// written in many small writes is then looked at a few times, not once for each.
-constexpr auto GATHER_WRITES = std::chrono::milliseconds(20);
+// Bytes are read as soon as a write is told of, but whether the message still open is whole is
+// looked at (which copies it) at most this often: a message written in many small writes is then
+// looked at a few times, not once for each.
+constexpr auto SHOW_EVERY = std::chrono::milliseconds(20);
 
 // The signal that asks the program to stop, and the pipe that wakes the wait for it.
 volatile std::sig_atomic_t stop_signal = 0;
@@ -166,14 +167,10 @@ bool take_whole(int fd, FollowTarget& target, const StopSignals& stop) {
   return false;
 }
 
-// Waits until a signal, a change told by `watched`, or `WAIT_MS`.
-void wait_for_change(const StopSignals& stop, int watched) {
+// Waits until a signal, a change told by `watched`, or `timeout_ms`.
+void wait_for_change(const StopSignals& stop, int watched, int timeout_ms) {
   pollfd waits[2] = {{stop.wake_fd(), POLLIN, 0}, {watched, POLLIN, 0}};
-  ::poll(waits, watched >= 0 ? 2 : 1, WAIT_MS);
-  if (waits[0].revents == 0 && waits[1].revents != 0) {
-    pollfd signal_only{stop.wake_fd(), POLLIN, 0};
-    ::poll(&signal_only, 1, static_cast<int>(GATHER_WRITES.count()));
-  }
+  ::poll(waits, watched >= 0 ? 2 : 1, timeout_ms);
   char drained[64];
   while (::read(stop.wake_fd(), drained, sizeof drained) > 0) {
   }
@@ -194,19 +191,32 @@ class NameFollower {
 
   int run(const StopSignals& stop) {
     auto last_bytes = Clock::now();
-    bool unshown = true;  // bytes were taken since the last show_whole() (the files before this one)
+    Clock::time_point last_show{};
+    // Bytes were taken since the last show_whole() (at first: those of the files before this one).
+    // With no new bytes, no message became whole.
+    bool unshown = true;
     while (true) {
       const Taken taken = take_available(followed_, target_, stop);
-      if (taken.bytes != 0) last_bytes = Clock::now();
-      // With no new bytes, no message became whole.
-      if (unshown || taken.bytes != 0) target_.show_whole();
-      unshown = false;
-      if (stop.signal() != 0) return stop.signal();
-      if (taken.ended) {
-        if (!followed_.fifo || !reopen_fifo()) return 0;
-        continue;
+      if (taken.bytes != 0) {
+        last_bytes = Clock::now();
+        unshown = true;
       }
-      wait_for_change(stop, followed_.stream ? followed_.fd : watch_.fd());
+      int timeout_ms = WAIT_MS;
+      if (unshown) {
+        const auto next_show = last_show + SHOW_EVERY;
+        if (Clock::now() >= next_show) {
+          target_.show_whole();
+          unshown = false;
+          last_show = Clock::now();
+        } else {
+          timeout_ms = 1 + static_cast<int>(
+                               std::chrono::duration_cast<std::chrono::milliseconds>(next_show - Clock::now()).count());
+        }
+      }
+      if (stop.signal() != 0) return stop.signal();
+      // A FIFO's writer left: the next one is waited for on the FIFO opened anew.
+      if (taken.ended && !(followed_.fifo && reopen_fifo())) return 0;
+      wait_for_change(stop, followed_.stream ? followed_.fd : watch_.fd(), timeout_ms);
       if (stop.signal() != 0 || followed_.stream) continue;
       watch_.clear();
       if (truncated() || Clock::now() - last_bytes < RENAMED_STILL || !replaced()) continue;
@@ -221,7 +231,8 @@ class NameFollower {
   }
 
  private:
-  // A FIFO whose writer left: waits for the next one.
+  // A FIFO whose writer left, opened anew (before the old one is closed, so that what a new writer
+  // already sent stays in it) to wait for the next writer.
   bool reopen_fifo() {
     const int fd = ::open(followed_.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
