@@ -67,9 +67,11 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
   }
 
   // On the UI thread: the index has come this far; `done` once its first pass has ended.
+  // `holds_messages`: a log of one row or none is shown all the same (its one row is a message,
+  // or it is a stream that may yet flow).
   void grew(const Growth& growth, bool done, bool holds_messages) {
     if (!current()) return;
-    if (!shown && (growth.rows >= 2 || (done && growth.rows == 1 && holds_messages))) {
+    if (!shown && (growth.rows >= 2 || (done && growth.rows <= 1 && holds_messages))) {
       show_loaded_messages(state, logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
       state.open_file.set(name);
       state.open_index.set(index);
@@ -141,7 +143,8 @@ struct FollowRun {
       search_new_list(state);
       state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
                               : restarted_notice(name, after.bytes_total, after.rows)});
-    } else if (after.rows != before.rows || after.settled_rows != before.settled_rows) {
+    } else if (after.rows != before.rows || after.settled_rows != before.settled_rows ||
+               after.tail_changes != before.tail_changes) {
       state.messages.notify();
       state.notice.set({opened_notice(name, after.bytes_total, after.rows)});
     }
@@ -236,7 +239,9 @@ void open_log_files(const AppState& state, std::vector<std::string> paths) {
     load->ended = true;
     if (job.cancelled() || load->replaced) return;
     const Growth growth = load->index->growth();
-    const bool holds_messages = growth.rows == 1 && load->index->holds_a_message();
+    // A stream (a FIFO) is shown however little has flowed yet: it is followed as it flows. It
+    // is never opened a second time: what that read would take, the index would miss.
+    const bool holds_messages = load->index->streams() || (growth.rows == 1 && load->index->holds_a_message());
     job.post([load, growth, holds_messages] { load->grew(growth, true, holds_messages); });
   });
 }

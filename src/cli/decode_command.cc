@@ -1,11 +1,11 @@
 #include "cli/decode_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -13,17 +13,16 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
 #include "cli/check_report.h"
+#include "cli/follow_loop.h"
 #include "cli/options.h"
 #include "format/json_line.h"
 #include "format/raw_text.h"
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
-#include "logstore/log_files.h"
 #include "logstore/log_index.h"
 #include "logstore/message_entry.h"
 #include "logstore/open_end.h"
@@ -44,10 +43,6 @@ constexpr std::string_view PROGRAM = "tagwright-decode";
 constexpr std::size_t FLUSH_SIZE = 1 << 20;
 // Bytes read at a time.
 constexpr std::size_t READ_BLOCK = 1 << 16;
-// How often a followed file is looked at, and how long it must be still before a last message
-// without a delimiter after its CheckSum is printed.
-constexpr auto FOLLOW_POLL = std::chrono::milliseconds(200);
-constexpr auto STILL_TIME = std::chrono::seconds(1);
 
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -185,6 +180,7 @@ class Decoder {
     whole_.clear();
     keep_whole_ = true;
     tail_printed_.clear();
+    printed_here_ = 0;
   }
 
   void add(std::string_view bytes) {
@@ -201,9 +197,10 @@ class Decoder {
     if (printed_here_ == 0 && scanner_->cuts() > 0) printer_.print(parser_.parse(whole_));
   }
 
-  // The log may go on: prints what it would end with if complete (a delimiter after its
-  // CheckSum) or when `still`, unless printed already.
-  void print_tail(bool still) {
+  // The log may go on: prints the messages it would end with that are whole already (closed by
+  // the next "8=FIX", or a delimiter after the CheckSum), unless printed already. Never the last
+  // one only because the log is still: its writer may be pausing in the middle of it.
+  void print_whole_tail() {
     struct Last {
       std::uint64_t start;
       logstore::Entry entry;
@@ -215,7 +212,7 @@ class Decoder {
         last.push_back({piece.start, *entry, *logstore::piece_chunk(piece)});
       }
     });
-    if (!last.empty() && !logstore::last_message_complete(last.back().entry, still)) last.pop_back();
+    if (!last.empty() && !logstore::last_message_complete(last.back().entry, false)) last.pop_back();
     for (const Last& message : last) {
       if (tail_printed_.insert(message.start).second) print(parser_.parse(message.chunk));
     }
@@ -305,36 +302,44 @@ std::optional<logstore::OpenError> read_inputs(const std::vector<Input>& inputs,
   return std::nullopt;
 }
 
-// --follow: reads the files as one log, then what is appended to the last one, forever. Returns
-// only when the files cannot be opened, with why.
-logstore::OpenError follow(const std::vector<std::string>& names, Decoder& decoder, Printer& printer) {
-  logstore::LogFiles files;
-  if (auto error = logstore::LogFiles::open(names, files)) return {error->file, error->reason};
-  using Clock = std::chrono::steady_clock;
-  std::uint64_t read_to = 0;
-  auto last_change = Clock::now() - STILL_TIME;  // a file at rest shows its last message at once
-  while (true) {
-    std::string bytes;
-    while (files.read(read_to, READ_BLOCK, bytes) != 0) {
-      read_to += bytes.size();
-      decoder.add(bytes);
-      bytes.clear();
-      printer.flush();
-    }
-    decoder.print_tail(Clock::now() - last_change >= STILL_TIME);
-    printer.pause();
-    std::this_thread::sleep_for(FOLLOW_POLL);
-    switch (files.detect_change()) {
-      case logstore::LogFiles::Change::none: break;
-      case logstore::LogFiles::Change::grown: last_change = Clock::now(); break;
-      case logstore::LogFiles::Change::restarted:
-        report(names.back() + ": truncated or replaced; reading it again from its start");
-        decoder.restart();
-        read_to = 0;
-        last_change = Clock::now();
-        break;
-    }
+// --follow: the decoder fed by the follow loop.
+class FollowedLog final : public FollowTarget {
+ public:
+  FollowedLog(Decoder& decoder, Printer& printer) : decoder_(decoder), printer_(printer) {}
+
+  void add(std::string_view bytes) override {
+    decoder_.add(bytes);
+    printer_.flush();
   }
+  void show_whole() override {
+    decoder_.print_whole_tail();
+    printer_.pause();
+  }
+  void end_log() override {
+    decoder_.finish();
+    printer_.pause();
+    decoder_.restart();
+  }
+
+ private:
+  Decoder& decoder_;
+  Printer& printer_;
+};
+
+// --follow: follows the inputs until a signal stops it or a stream ends, then prints the message
+// still pending. Stopped by a signal, ends by it as its default would, once the output is out.
+int follow(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer) {
+  std::vector<FollowInput> followed;
+  for (const Input& input : inputs) followed.push_back({input.name, input.fd});
+  FollowedLog log(decoder, printer);
+  const int stopped_by = follow_inputs(std::move(followed), log, [](const std::string& line) { report(line); });
+  decoder.finish();
+  printer.finish();
+  if (stopped_by != 0) {
+    ::signal(stopped_by, SIG_DFL);
+    ::raise(stopped_by);
+  }
+  return printer.any_failed() ? 1 : 0;
 }
 
 // Decodes the files as the options say; returns the exit status.
@@ -357,11 +362,7 @@ int run(const DecodeOptions& options) {
 
   Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary});
   Decoder decoder(printer, vocabulary);
-  if (options.follow) {
-    close_inputs(inputs);
-    report(follow(options.files, decoder, printer));
-    return 2;
-  }
+  if (options.follow) return follow(inputs, decoder, printer);
   const std::optional<logstore::OpenError> unread = read_inputs(inputs, decoder, printer);
   close_inputs(inputs);
   if (unread) {

@@ -11,7 +11,8 @@ namespace tagwright::cli {
 // Returns the exit status: 0 on success, 2 for a refused option, an unreadable file or a
 // dictionary that cannot be loaded (named on standard error with the reason; nothing is written
 // to standard output then), 1 when standard output cannot be written or memory runs out, or,
-// with --check, when any message failed a check.
+// with --check, when any message failed a check. With --follow it runs until SIGINT or SIGTERM,
+// prints the message still pending, then ends by that signal.
 int run_decode(std::span<const std::string_view> arguments);
 
 }  // namespace tagwright::cli

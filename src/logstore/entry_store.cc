@@ -114,6 +114,13 @@ void EntryStore::set_tail(std::vector<Entry> tail, std::vector<DefaultChange> ta
     tail.push_back(whole);
   }
   if (!tail.empty() && !last_message_complete(tail.back(), still)) tail.pop_back();
+  const auto same_text = [](const Entry& a, const Entry& b) {
+    return a.start == b.start && a.size == b.size && a.flags == b.flags;
+  };
+  const std::size_t kept = std::min(tail.size(), tail_.size());
+  if (!std::equal(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(kept), tail_.begin(), same_text)) {
+    ++growth_.tail_changes;
+  }
   rows_taken_back_ = std::max(rows_taken_back_, growth_.rows);
   tail_ = std::move(tail);
   tail_defaults_ = std::move(tail_defaults);

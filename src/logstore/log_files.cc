@@ -5,14 +5,37 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace tagwright::logstore {
 
+namespace {
+
+// An unnamed file in the temporary folder, gone once closed.
+int make_spool() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  return ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+// Whether the file can be opened for reading now (and is no directory).
+bool can_read(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool readable = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  ::close(fd);
+  return readable;
+}
+
+}  // namespace
+
 bool LogFiles::open_one(File& file, std::string& reason) {
-  file.fd = ::open(file.name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO opens at once, with or without a writer.
+  file.fd = ::open(file.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
     reason = std::strerror(errno);
@@ -29,7 +52,42 @@ bool LogFiles::open_one(File& file, std::string& reason) {
   file.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   file.device = static_cast<std::uint64_t>(info.st_dev);
   file.inode = static_cast<std::uint64_t>(info.st_ino);
+  if (!S_ISREG(info.st_mode)) {
+    file.stream_fd = file.fd;
+    file.fd = make_spool();
+    if (file.fd < 0) {
+      reason = std::strerror(errno);
+      ::close(file.stream_fd);
+      file.stream_fd = -1;
+      return false;
+    }
+    take_stream(file);
+  }
   return true;
+}
+
+std::uint64_t LogFiles::take_stream(File& file) {
+  char block[1 << 16];
+  std::uint64_t taken = 0;
+  while (true) {
+    const ssize_t n = ::read(file.stream_fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nothing more for now (EAGAIN), or no writer at the moment (0)
+    ssize_t written = 0;
+    while (written < n) {
+      const ssize_t w = ::pwrite(file.fd, block + written, static_cast<std::size_t>(n - written),
+                                 static_cast<off_t>(file.size + taken + static_cast<std::uint64_t>(written)));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return taken;  // the temporary folder is full: what flows on is lost
+      written += w;
+    }
+    taken += static_cast<std::uint64_t>(n);
+  }
+  return taken;
+}
+
+bool LogFiles::has_stream() const {
+  return std::any_of(files_.begin(), files_.end(), [](const File& file) { return file.stream_fd >= 0; });
 }
 
 std::optional<LogFiles::Error> LogFiles::open(const std::vector<std::string>& names, LogFiles& files) {
@@ -65,6 +123,7 @@ LogFiles::~LogFiles() { close_all(); }
 void LogFiles::close_all() {
   for (File& file : files_) {
     if (file.fd >= 0) ::close(file.fd);
+    if (file.stream_fd >= 0) ::close(file.stream_fd);
   }
   files_.clear();
   close_replaced();
@@ -114,10 +173,20 @@ LogFiles::Change LogFiles::detect_change() {
   bool grown = false;
   for (std::size_t i = 0; i < files_.size(); ++i) {
     File& file = files_[i];
+    if (file.stream_fd >= 0) {
+      // The bytes taken in are the log's for good: only more may come.
+      const std::uint64_t taken = take_stream(file);
+      file.size += taken;
+      if (taken != 0 && i + 1 == files_.size()) grown = true;
+      if (taken != 0 && i + 1 != files_.size()) restart = true;  // everything after it moves
+      continue;
+    }
     struct stat by_name {}, opened {};
     const bool named = ::stat(file.name.c_str(), &by_name) == 0;
     if (file.fd < 0 || ::fstat(file.fd, &opened) != 0) {
-      restart = restart || named;
+      // Not open (it could not be read when the log started again): only a file that can be read
+      // now starts it again, not every look at one that still cannot.
+      restart = restart || (named && can_read(file.name));
       continue;
     }
     if (!named || static_cast<std::uint64_t>(by_name.st_ino) != file.inode ||
@@ -141,9 +210,11 @@ LogFiles::Change LogFiles::detect_change() {
   if (!restart) return grown ? Change::grown : Change::none;
   std::uint64_t start = 0;
   for (File& file : files_) {
-    if (file.fd >= 0) replaced_.push_back(file.fd);
-    std::string reason;
-    if (!open_one(file, reason)) file.size = 0;
+    if (file.stream_fd < 0) {
+      if (file.fd >= 0) replaced_.push_back(file.fd);
+      std::string reason;
+      if (!open_one(file, reason)) file.size = 0;
+    }
     file.start = start;
     start += file.size;
   }

@@ -277,6 +277,8 @@ Growth LogIndex::refresh(std::function<void(const Growth&)> on_change) {
 
 const std::vector<std::string>& LogIndex::files() const { return state_->names; }
 
+bool LogIndex::streams() const { return state_->files.has_stream(); }
+
 void LogIndex::set_vocabulary(const dictionary::Vocabulary& vocabulary) {
   std::lock_guard lock(state_->cache_mutex);
   state_->vocabulary = &vocabulary;

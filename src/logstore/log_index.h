@@ -56,7 +56,8 @@ struct LogIndexOptions {
 class LogIndex final : public RowSource {
  public:
   // Opens the files, in order, as one log (a message may run from one file into the next). Nothing
-  // is indexed yet. Fails on the first file that is missing, unreadable or not a regular file.
+  // is indexed yet. Fails on the first file that is missing, unreadable or a directory; a FIFO
+  // is read as it flows (see LogFiles).
   static std::variant<std::shared_ptr<LogIndex>, OpenError> open(std::vector<std::string> files,
                                                                  LogIndexOptions options = {});
   ~LogIndex() override;  // cancels indexing and waits for it
@@ -86,6 +87,8 @@ class LogIndex final : public RowSource {
 
   // The files' names as given to open().
   const std::vector<std::string>& files() const;
+  // Whether a file is a stream (a FIFO): read as it flows, however little has flowed yet.
+  bool streams() const;
 
   // Names the rows read from now on by `vocabulary`, dropping the rows parsed so far. Any thread.
   void set_vocabulary(const dictionary::Vocabulary& vocabulary);

@@ -79,7 +79,10 @@ class FieldSpotter {
     if (may_be_whitespace(static_cast<unsigned char>(piece.front())) ||
         may_be_whitespace(static_cast<unsigned char>(piece.back()))) {
       piece = parser::trim_whitespace(piece);
+      if (piece.empty()) return;
     }
+    // A field after a CheckSum: the message goes on past it (its writer may not be done yet).
+    entry_.flags &= static_cast<std::uint16_t>(~Entry::CHECKSUM_ENDED);
     // Every tag the entry looks for has two digits: the piece starts with them and "=".
     if (piece.size() < 3 || piece[2] != '=') return;
     const std::string_view tag = piece.substr(0, 2);

@@ -23,7 +23,7 @@ inline constexpr std::size_t INDEXED_TAGS = 4;
 // DefaultApplVerID in force at its row (which the index keeps beside the entries).
 struct Entry {
   static constexpr std::uint16_t IN_PLACE = 1;        // no delimiter to replace and "8=FIX" right before
-  static constexpr std::uint16_t CHECKSUM_ENDED = 2;  // a CheckSum (10) field followed by a delimiter
+  static constexpr std::uint16_t CHECKSUM_ENDED = 2;  // its last field a CheckSum (10), a delimiter after it
   static constexpr std::uint16_t WHOLE_LOG = 4;       // the log is only "8=FIX" and whitespace: its text as is
   static constexpr std::uint16_t NO_SPOTS = 8;        // too long for the spots: read values by parsing
   static constexpr std::uint16_t LONG_SIZE_MARK = UINT16_MAX;  // a value too long for its spot size

@@ -38,6 +38,9 @@ struct Growth {
   // Rows [0, settled_rows) never change within this epoch. Only a followed log has rows past them:
   // its last row, whose text may still be growing (more text written before the next message).
   std::size_t settled_rows = 0;
+  // Changes whenever a row past settled_rows changed its text (a message still being written, shown
+  // while its file was still, grew): a reader reads those rows again.
+  std::uint64_t tail_changes = 0;
   // Bytes of the log looked at so far, and the log's size; equal once indexing is done.
   std::uint64_t bytes_indexed = 0;
   std::uint64_t bytes_total = 0;

@@ -22,6 +22,11 @@ class SharedLogFiles {
 
   // The log's size as last looked at. Only the thread that calls detect_change() changes it.
   std::uint64_t size() const { return files_.size(); }
+  // See LogFiles::has_stream().
+  bool has_stream() const {
+    std::shared_lock lock(mutex_);
+    return files_.has_stream();
+  }
 
   // The log's bytes [from, from + size), as far as the files still hold them.
   std::string read(std::uint64_t from, std::uint64_t size) const {

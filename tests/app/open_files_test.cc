@@ -5,6 +5,7 @@
 #include "app/notices.h"
 #include "app/open_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,6 +390,55 @@ TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrRepl
     EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
   }
   ::unlink((path + ".1").c_str());
+}
+
+// A message written in two parts with a pause between them: its row shows the first part while
+// the file is still, then the whole message once the rest arrives, with no click to ask for it.
+TEST(LogFiles, AFollowedRowShownWhileBeingWrittenShowsTheWholeMessageOnceItArrives) {
+  const std::string first = "8=FIX.4.4|35=A|49=BUYER|56=SELLER|10=001|\n";
+  const std::string part = "8=FIX.4.4|35=D|11=TH";
+  const std::string rest = "IRDMSG|55=EURUSD|10=002|\n";
+  const std::string path = write_file("followed_in_parts.log", first);
+  Window window;
+  window.open({path});
+  ASSERT_EQ(window.rows().size(), 1u);
+
+  append_file(path, part);
+  window.desktop->follow();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(first + part).rows())) << "shown while still";
+
+  append_file(path, rest);
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  const std::vector<std::string> rows = row_texts(window.rows());
+  EXPECT_EQ(rows, row_texts(Processed(first + part + rest).rows()));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[1].find("THIRDMSG"), std::string::npos) << rows[1];
+}
+
+// A FIFO opened in the window is shown while nothing has flowed yet, then gains the messages
+// its writer sends.
+TEST(LogFiles, AFifoIsShownAsItFlows) {
+  const std::string path = temp_path("flowing.fifo");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Window window;
+  window.open({path});
+  const std::string name = shown_file_name({path});
+  EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
+  const std::string log = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'}) + "\n";
+  // Not blocking: with no reader left (the window let go of the FIFO), the open fails at once.
+  const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0) << "the window keeps the FIFO open";
+  ASSERT_EQ(::write(writer, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+  ::close(writer);
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(log).rows()));
+  EXPECT_EQ(window.notice(), opened_notice(name, log.size(), parser::parse_messages(log).size()));
+  ::unlink(path.c_str());
 }
 
 // The find bar's matches after a restart are those of the log read again, not rows of the one before.

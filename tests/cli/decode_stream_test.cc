@@ -6,12 +6,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,6 +134,14 @@ class Child {
     return text;
   }
   void kill() const { ::kill(pid_, SIGTERM); }
+  void signal(int signal_number) const { ::kill(pid_, signal_number); }
+  // Waits for the end; the signal that ended it (0: it exited).
+  int wait_signal() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -233,12 +244,13 @@ TEST_F(DecodeStream, FollowsAFileThatGrowsIsTruncatedAndIsReplaced) {
   EXPECT_NE(child.read_until("Logon", 5s).find("Logon"), std::string::npos);
 
   std::ofstream(path, std::ios::binary | std::ios::app) << "8=FIX.4.4|35=D|11=APPENDED|10=002";
-  // No delimiter after the CheckSum: it shows once the file has been still for about a second.
-  EXPECT_EQ(child.read_until("APPENDED", 400ms).find("APPENDED"), std::string::npos);
-  EXPECT_NE(child.read_until("APPENDED", 5s).find("APPENDED"), std::string::npos);
+  // No delimiter after the CheckSum: its writer may go on with it, however long the file is still.
+  EXPECT_EQ(child.read_until("APPENDED", 1500ms).find("APPENDED"), std::string::npos);
 
+  // Truncated: the log read so far ends, its last message with it.
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "8=FIX.4.4|35=5|10=003|\n";
-  EXPECT_NE(child.read_until("Logout", 5s).find("Logout"), std::string::npos);
+  const std::string truncated = child.read_until("Logout", 5s);
+  EXPECT_LT(truncated.find("APPENDED"), truncated.find("Logout"));
 
   std::filesystem::rename(path, path + ".1");
   std::ofstream(path, std::ios::binary) << "8=FIX.4.4|35=A|10=004|\n8=FIX.4.4|35=D|11=ROTATED|10=005|\n";
@@ -248,7 +260,209 @@ TEST_F(DecodeStream, FollowsAFileThatGrowsIsTruncatedAndIsReplaced) {
   child.wait();
   EXPECT_EQ(out.find("APPENDED"), out.rfind("APPENDED")) << "printed once";
   const std::string errors = child.error_text();
-  EXPECT_NE(errors.find(path + ": truncated or replaced; reading it again from its start"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(path + ": truncated; reading it again from its start"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(path + ": replaced; reading the new file from its start"), std::string::npos) << errors;
+}
+
+// A writer process: `body` runs in a forked child, which ends when it returns.
+class Writer {
+ public:
+  explicit Writer(const std::function<void()>& body) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      body();
+      ::_exit(0);
+    }
+  }
+  ~Writer() {
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  // Waits for the writer to be done.
+  void wait() {
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Writes `text` whole to `fd` (in a writer process).
+void write_to(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n <= 0) ::_exit(3);
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Appends `text` to the file (in a writer process).
+void append_to(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  write_to(fd, text);
+  ::close(fd);
+}
+
+// The ClOrdIDs of the messages printed as raw text, in the order printed.
+std::vector<std::string> order_ids_printed(const std::string& out) {
+  constexpr std::string_view LABEL = "ClOrdID(11) >> ";
+  std::vector<std::string> ids;
+  for (std::size_t at = out.find(LABEL); at != std::string::npos; at = out.find(LABEL, at + 1)) {
+    const std::size_t value = at + LABEL.size();
+    ids.push_back(out.substr(value, out.find('\n', value) - value));
+  }
+  return ids;
+}
+
+// An order numbered `n`, its ClOrdID "ORD<n>", ended as `end` says.
+std::string numbered_order(int n, std::string_view end = "|\n") {
+  return "8=FIX.4.4|35=D|11=ORD" + std::to_string(n) + "|55=EURUSD|10=000" + std::string(end);
+}
+
+std::vector<std::string> numbered_ids(int first, int end) {
+  std::vector<std::string> ids;
+  for (int n = first; n < end; ++n) ids.push_back("ORD" + std::to_string(n));
+  return ids;
+}
+
+// Messages appended one at a time, each printed as it arrives: counted, so that none is lost and
+// none printed twice. Every other one has no delimiter after its CheckSum: it is whole once the
+// next one begins; the last one, once the decoder is stopped.
+TEST_F(DecodeStream, FollowPrintsEveryMessageAppendedOneAtATimeOnceInOrder) {
+  constexpr int MESSAGES = 30;
+  const std::string path = file("engine.log");
+  std::string log;
+  for (int n = 0; n < MESSAGES; ++n) log += numbered_order(n, n % 2 == 0 ? "|\n" : "\n");
+  Child child({"--follow", path}, file("none"), "");
+  Writer writer([&] {
+    for (int n = 0; n < MESSAGES; ++n) {
+      append_to(path, numbered_order(n, n % 2 == 0 ? "|\n" : "\n"));
+      ::usleep(30'000);
+    }
+  });
+  writer.wait();
+  const std::string before_stop = child.read_until("ORD" + std::to_string(MESSAGES - 2) + "\n", 5s);
+  // Time for a message printed again to show.
+  EXPECT_EQ(order_ids_printed(child.read_until("never printed", 500ms)), numbered_ids(0, MESSAGES - 1))
+      << before_stop;
+  child.kill();
+  EXPECT_EQ(child.wait(), -1) << "ended by the signal";
+  const std::string out = child.read_until("never printed", 5s);
+  EXPECT_EQ(order_ids_printed(out), numbered_ids(0, MESSAGES));
+  EXPECT_TRUE(out == printed(tagwright::parser::parse_messages(log), false)) << out;
+}
+
+// A message written in two parts with a pause between them, at every split point: each is printed
+// once, whole, and never its first part alone.
+TEST_F(DecodeStream, FollowPrintsAMessageWrittenInTwoPartsOnceWhole) {
+  const std::string path = file("engine.log");
+  const std::string shape = numbered_order(10);
+  std::string log;
+  for (std::size_t split = 1; split < shape.size(); ++split) log += numbered_order(static_cast<int>(split + 10));
+  Child child({"--follow", path}, file("none"), "");
+  Writer writer([&] {
+    for (std::size_t split = 1; split < shape.size(); ++split) {
+      const std::string message = numbered_order(static_cast<int>(split + 10));
+      append_to(path, message.substr(0, split));
+      ::usleep(120'000);
+      append_to(path, message.substr(split));
+    }
+  });
+  writer.wait();
+  const std::string last = "ORD" + std::to_string(shape.size() - 1 + 10) + "\n";
+  EXPECT_NE(child.read_until(last, 5s).find(last), std::string::npos) << "the last message, whole, shows";
+  child.kill();
+  child.wait();
+  const std::string out = child.read_until("never printed", 5s);
+  EXPECT_EQ(order_ids_printed(out), numbered_ids(11, static_cast<int>(shape.size()) + 10));
+  EXPECT_TRUE(out == printed(tagwright::parser::parse_messages(log), false)) << out;
+}
+
+// Rotation by rename while the writer still writes to the old file after the new one exists: the
+// old file is read to its end before the new one.
+TEST_F(DecodeStream, FollowReadsARenamedFileToItsEndBeforeTheNewOne) {
+  const std::string path = file("engine.log");
+  Child child({"--follow", path}, file("none"), "");
+  Writer writer([&] {
+    const int old_file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    for (int n = 0; n < 100; ++n) {
+      write_to(old_file, numbered_order(n));
+      ::usleep(2'000);
+    }
+    ::rename(path.c_str(), (path + ".1").c_str());
+    const int new_file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    ::usleep(50'000);
+    for (int n = 100; n < 150; ++n) write_to(old_file, numbered_order(n));
+    ::close(old_file);
+    for (int n = 150; n < 250; ++n) {
+      write_to(new_file, numbered_order(n));
+      ::usleep(2'000);
+    }
+  });
+  writer.wait();
+  child.read_until("ORD249\n", 5s);
+  child.kill();
+  child.wait();
+  EXPECT_EQ(order_ids_printed(child.read_until("never printed", 5s)), numbered_ids(0, 250));
+  EXPECT_NE(child.error_text().find(path + ": replaced; reading the new file from its start"), std::string::npos);
+}
+
+// A FIFO is read as it flows, from one writer and then the next.
+TEST_F(DecodeStream, FollowReadsAFifoAsItFlows) {
+  const std::string path = dir_ + "/fifo";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Child child({"--follow", path}, file("none"), "");
+  Writer writer([&] {
+    for (int session = 0; session < 2; ++session) {
+      const int fifo = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      for (int n = session * 25; n < session * 25 + 25; ++n) {
+        write_to(fifo, numbered_order(n));
+        ::usleep(5'000);
+      }
+      ::close(fifo);
+      ::usleep(100'000);
+    }
+  });
+  writer.wait();
+  EXPECT_EQ(order_ids_printed(child.read_until("ORD49\n", 5s)), numbered_ids(0, 50));
+}
+
+// The name taken by something that cannot be read after a rotation: the reason is told once, the
+// old file still followed, and the new file read once it can be.
+TEST_F(DecodeStream, FollowTellsOnceWhyARotatedFileCannotBeReadThenReadsItWhenItCan) {
+  const std::string path = file("engine.log", numbered_order(0));
+  Child child({"--follow", path}, file("none"), "");
+  child.read_until("ORD0\n", 5s);
+  std::filesystem::rename(path, path + ".1");
+  std::filesystem::create_directory(path);
+  std::this_thread::sleep_for(1500ms);
+  std::ofstream(path + ".1", std::ios::binary | std::ios::app) << numbered_order(1);
+  EXPECT_NE(child.read_until("ORD1\n", 5s).find("ORD1\n"), std::string::npos) << "the old file still followed";
+  std::filesystem::remove(path);
+  std::ofstream(path, std::ios::binary) << numbered_order(2);
+  const std::string out = child.read_until("ORD2\n", 5s);
+  child.kill();
+  child.wait();
+  EXPECT_EQ(order_ids_printed(out), numbered_ids(0, 3));
+  const std::string errors = child.error_text();
+  EXPECT_EQ(errors, "tagwright-decode: " + path + ": replaced by a file that cannot be read: Is a directory\n" +
+                        "tagwright-decode: " + path + ": readable again; reading it from its start\n");
+}
+
+// Stopped by SIGINT or SIGTERM, the decoder prints the message still pending, then ends by the
+// signal as its default would.
+TEST_F(DecodeStream, FollowPrintsThePendingMessageWhenStopped) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    const std::string path = file("engine.log", numbered_order(0) + "8=FIX.4.4|35=D|11=PENDING|10=000");
+    Child child({"--follow", path}, file("none"), "");
+    EXPECT_EQ(child.read_until("PENDING", 1500ms).find("PENDING"), std::string::npos);
+    child.signal(signal_number);
+    EXPECT_EQ(child.wait_signal(), signal_number);
+    EXPECT_EQ(order_ids_printed(child.read_until("never printed", 5s)), (std::vector<std::string>{"ORD0", "PENDING"}));
+  }
 }
 
 }  // namespace

@@ -266,6 +266,23 @@ TEST(FilesWindow, AShortFollowedLogScrolledToItsEndShowsNewRows) {
   }
 }
 
+// A message written in two parts with a pause: its row, shown with the first part while the file
+// was still, shows the whole message once the rest arrives, without a click.
+TEST(FilesWindow, AFollowedRowWrittenInTwoPartsShowsTheWholeMessageOnceItArrives) {
+  const std::string first = numbered_message(1);
+  const std::string path = write_log("two_parts.log", first);
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, first));
+  const std::string whole = "8=FIX.4.4|9=40|35=D|49=THIRDMSG|56=EXCH_GW_A|11=F3|10=000|\n";
+  const std::size_t cut = whole.find("IRDMSG");
+  append_to(path, whole.substr(0, cut));
+  ASSERT_TRUE(app.window.wait_for(row_in_view("TH"), 5s)) << "shown while the file is still";
+  append_to(path, whole.substr(cut));
+  EXPECT_TRUE(app.window.wait_for(row_in_view("THIRDMSG"), 5s))
+      << app.window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].at(-1)?.textContent");
+}
+
 TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolledUp) {
   // Long enough for the timeline to be a windowed list, which follows its end.
   const std::string log = test_support::engine_log({.bytes = 200'000, .delimiter = '\x01'});

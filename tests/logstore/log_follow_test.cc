@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -108,6 +110,55 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
 
   // Nothing changed: nothing moves.
   EXPECT_EQ(index->refresh(), growth);
+}
+
+// A rotation whose new file cannot be read (a directory took the name) starts the log again once,
+// with no rows, and not at every look; once a readable file is there, it is read.
+TEST_F(FollowedFile, ARotatedFileThatCannotBeReadStartsTheLogAgainOnceThenWhenItCan) {
+  write("8=FIX.4.4|35=A|10=001|\n8=FIX.4.4|35=0|10=002|\n");
+  auto index = open(0ms);
+  ASSERT_EQ(index->size(), 2u);
+  std::filesystem::rename(path_, path_ + ".1");
+  std::filesystem::create_directory(path_);
+  const Growth unreadable = index->refresh();
+  EXPECT_EQ(unreadable.epoch, 1u);
+  EXPECT_EQ(unreadable.rows, 0u);
+  for (int look = 0; look < 3; ++look) EXPECT_EQ(index->refresh(), unreadable) << "started again at look " << look;
+
+  std::filesystem::remove(path_);
+  write("8=FIX.4.4|35=5|10=003|\n");
+  EXPECT_EQ(index->refresh().epoch, 2u);
+  EXPECT_EQ(differs_from_file(*index), "");
+}
+
+// A FIFO is read as it flows: what its writers send after it was opened becomes rows as the
+// refreshes take it in, from one writer and then the next.
+TEST_F(FollowedFile, AFifoIsReadAsItFlows) {
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto opened = LogIndex::open({fifo});
+  ASSERT_TRUE(std::holds_alternative<std::shared_ptr<LogIndex>>(opened)) << std::get<OpenError>(opened).reason;
+  auto index = std::get<std::shared_ptr<LogIndex>>(opened);
+  index->start();
+  index->wait();
+  EXPECT_TRUE(index->streams());
+  EXPECT_EQ(index->size(), 0u);
+
+  std::string log;
+  for (int writer_number = 0; writer_number < 2; ++writer_number) {
+    SCOPED_TRACE(writer_number);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    for (int n = 0; n < 30; ++n) {
+      const std::string message = "8=FIX.4.4|35=D|11=ORD" + std::to_string(writer_number * 30 + n) + "|10=000|\n";
+      ASSERT_EQ(::write(writer, message.data(), message.size()), static_cast<ssize_t>(message.size()));
+      log += message;
+      if (n % 7 == 0) index->refresh();
+    }
+    ::close(writer);
+    index->refresh();
+    EXPECT_EQ(test_support::first_difference(*index, parser::parse_messages(log)), "");
+  }
 }
 
 // Logons that arrive while the file is followed name the rows after them under their
