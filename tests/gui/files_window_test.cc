@@ -379,6 +379,9 @@ TEST(FilesWindow, ANulInAValueIsMarkedInTheTablesAndCopiedAsFixWithEveryFieldAft
   std::string clipboard;
   EXPECT_TRUE(pump_until([&] { return (clipboard = app.window.read_clipboard()) == expected; }))
       << "the clipboard holds " << json(clipboard).dump() << ", expected " << json(expected).dump();
+  // A reader asking for UTF-8 text by its MIME type gets the same bytes.
+  const auto as_mime = run_command({"xclip", "-o", "-selection", "clipboard", "-target", "text/plain;charset=utf-8"});
+  EXPECT_EQ(as_mime.out, expected) << as_mime.err;
 }
 
 // A right click on a row selects it before the menu opens, so that "Copy as FIX" copies the row
