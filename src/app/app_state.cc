@@ -17,7 +17,11 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.selected_index = ui::use_signal(std::optional<std::size_t>());
   state.skip_heartbeats = ui::use_signal(false);
   state.skip_common_fields = ui::use_signal(false);
-  state.notice = ui::use_signal(Notice());
+  // A kept choice of dictionaries that failed is told in Preferences, and at start here too: the
+  // names shown are not those chosen, and nothing else would say so until Preferences are opened.
+  state.notice = ui::use_signal(preferences.error.empty()
+                                    ? Notice()
+                                    : Notice{kept_dictionaries_notice(preferences.error), true});
   state.open_file = ui::use_signal(std::string());
   state.shows_loaded_log = ui::use_signal(false);
   state.open_index = ui::use_signal(std::shared_ptr<logstore::LogIndex>());

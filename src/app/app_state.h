@@ -78,7 +78,8 @@ struct AppState {
 };
 
 // The state of the component rendering now: created empty on its first render, in the order of the
-// members above, and the same values on every later render. `vocabulary` is the one it starts with.
+// members above, and the same values on every later render. `vocabulary` and `preferences` are the
+// ones it starts with; an error in the starting preferences is said on the notice line too.
 AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary(),
                        const PreferencesState& preferences = {});
 

@@ -69,6 +69,10 @@ std::string restarted_notice(std::string_view name, std::size_t bytes, std::size
          message_count(messages) + ".";
 }
 
+std::string kept_dictionaries_notice(std::string_view reason) {
+  return "The dictionaries kept in Preferences could not be used: " + std::string(reason);
+}
+
 std::string kept_log_notice(std::string_view open_file) {
   const std::string shown = open_file.empty() ? "the pasted log" : std::string(open_file);
   return "Nothing to process: the text box is empty; " + shown + " stays shown.";

@@ -34,6 +34,11 @@ std::string stopped_notice(std::string_view name, std::size_t bytes, double frac
 // "engine.log was truncated or replaced: read again from the start, 1.2 MB, 4,000 messages."
 std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages);
 
+// A choice of dictionaries kept from an earlier run that could not be used at start: "The
+// dictionaries kept in Preferences could not be used: /x/venue.xml: cannot be read: No such file
+// or directory — the built-in names are used."
+std::string kept_dictionaries_notice(std::string_view reason);
+
 // A Process that kept what the panels show, the text box being empty: "Nothing to process: the
 // text box is empty; engine.log stays shown." (or "the pasted log").
 std::string kept_log_notice(std::string_view open_file);

@@ -32,14 +32,16 @@ std::variant<StartingDictionaries, dictionary::LoadError> starting_dictionaries(
     return start;
   }
   if (!start.preferences.file) return start;
+  constexpr std::string_view BUILT_IN_USED = " \u2014 the built-in names are used.";
   SavedChoice saved = read_dictionary_choice(*start.preferences.file);
-  start.preferences.error = std::move(saved.error);
   auto kept = vocabulary_for(saved.choice);
   if (const auto* error = std::get_if<dictionary::LoadError>(&kept)) {
-    start.preferences.error = dictionary::to_string(*error) + " \u2014 the built-in names are used.";
+    start.preferences.error = dictionary::to_string(*error).append(BUILT_IN_USED);
   } else {
     start.vocabulary = std::get<const dictionary::Vocabulary*>(kept);
     start.preferences.choice = std::move(saved.choice);
+    // A file that could not be read or understood gave the default choice: the built-in names.
+    if (!saved.error.empty()) start.preferences.error = saved.error.append(BUILT_IN_USED);
   }
   return start;
 }

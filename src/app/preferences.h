@@ -50,8 +50,9 @@ std::variant<const dictionary::Vocabulary*, dictionary::LoadError> vocabulary_fo
 
 // The dictionaries a window starts with: those the command line names (its --dictionary values)
 // for this run, else the choice kept in `file`. A kept choice that cannot be used any more (a file
-// gone) gives the built-in vocabulary, and the preferences say why. A command-line file that fails
-// to load is the error.
+// gone, the kept file unreadable or malformed) gives the built-in vocabulary, and the preferences
+// say why (and the notice line at start, use_app_state). A command-line file that fails to load is
+// the error.
 struct StartingDictionaries {
   const dictionary::Vocabulary* vocabulary = &dictionary::built_in_vocabulary();
   PreferencesState preferences;

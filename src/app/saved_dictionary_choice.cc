@@ -58,9 +58,15 @@ std::optional<std::filesystem::path> dictionary_choice_path() {
 
 SavedChoice read_dictionary_choice(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return {};
+  const auto unreadable = [&](int error) {
+    return SavedChoice{{}, path.string() + ": cannot be read: " + std::strerror(error)};
+  };
+  // A directory opens, and reads as if empty: it would be called malformed.
+  if (std::filesystem::is_directory(status)) return unreadable(EISDIR);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, path.string() + ": cannot be read: " + std::strerror(errno)};
+  if (!in) return unreadable(errno);
   std::stringstream text;
   text << in.rdbuf();
   const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
@@ -89,14 +95,20 @@ std::string write_dictionary_choice(const std::filesystem::path& path, const Dic
   const nlohmann::json json = {{"mode", mode_key(choice.mode)}, {"files", choice.files}};
   std::filesystem::path temporary = path;
   temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << json.dump(2) << '\n';
-    out.close();
-    if (!out) return temporary.string() + ": cannot be written: " + std::strerror(errno);
-  }
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  // Not made: nothing to take back (and whatever holds that name is not ours).
+  if (!out) return temporary.string() + ": cannot be written: " + std::strerror(errno);
+  // A save that fails leaves nothing beside the file.
+  const auto give_up = [&](std::string reason) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return reason;
+  };
+  out << json.dump(2) << '\n';
+  out.close();
+  if (!out) return give_up(temporary.string() + ": cannot be written: " + std::strerror(errno));
   std::filesystem::rename(temporary, path, ec);
-  if (ec) return path.string() + ": " + ec.message();
+  if (ec) return give_up(path.string() + ": " + ec.message());
   return {};
 }
 

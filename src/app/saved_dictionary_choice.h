@@ -29,7 +29,7 @@ struct DictionaryChoice {
 std::optional<std::filesystem::path> dictionary_choice_path();
 
 // What a saved choice says. A missing file gives the default choice; an unreadable or malformed
-// one the default choice too, with `error` saying why.
+// one (or a directory in its place) the default choice too, with `error` saying why.
 struct SavedChoice {
   DictionaryChoice choice;
   std::string error;
@@ -37,7 +37,8 @@ struct SavedChoice {
 SavedChoice read_dictionary_choice(const std::filesystem::path& path);
 
 // Writes the choice, replacing the file whole (written beside it, then renamed), so a crash never
-// leaves half a file. The reason on failure, empty on success.
+// leaves half a file. The reason on failure, empty on success; a failed save leaves the file as it
+// was and nothing beside it.
 std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice);
 
 // The choice the command line's --dictionary values make: "standard" alone the standard mode,

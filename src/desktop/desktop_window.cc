@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "desktop/exact_clipboard.h"
 #include "desktop/file_chooser.h"
 
 namespace tagwright::desktop {
@@ -74,9 +75,9 @@ void choose_and_open(Link& link) {
 
 // Puts the selected message's text on the clipboard; false when nothing is selected.
 bool copy_as_fix(Link& link) {
-  const auto text = link.desktop->selected_message_as_fix();
+  auto text = link.desktop->selected_message_as_fix();
   if (!text) return false;
-  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text->data(), static_cast<gint>(text->size()));
+  put_exact_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), std::move(*text));
   return true;
 }
 

@@ -31,6 +31,8 @@
 namespace tagwright::app {
 namespace {
 
+using namespace std::string_literals;
+
 // A path of this test process's own: ctest runs test cases side by side.
 std::string temp_path(const std::string& name) {
   return testing::TempDir() + "tagwright_log_files_" + std::to_string(getpid()) + "_" + name;
@@ -609,9 +611,10 @@ TEST(LogFiles, CopyAsFixGivesTheSelectedMessagesFieldsJoinedBySoh) {
   EXPECT_EQ(window.desktop->selected_message_as_fix(), std::nullopt) << "nothing selected";
   const std::string log =
       "8=FIX.4.4|9=5|35=D|49=C|56=B|11=O1|54=1|38=5|55=IBM|10=000|\n"
-      "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=B\x01" "58=a b c\x01" "10=000\x01";
+      "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=B\x01" "58=a b c\x01" "10=000\x01\n"
+      "8=FIX.4.4|9=5|35=8|49=B|58=x\0y|55=AFTER|10=000|"s;
   window.open({write_file("copy.log", log)});
-  ASSERT_EQ(window.rows().size(), 2u);
+  ASSERT_EQ(window.rows().size(), 3u);
   window.r.click(*window.rows()[0]);
   EXPECT_EQ(window.desktop->selected_message_as_fix(),
             "8=FIX.4.4\x01" "9=5\x01" "35=D\x01" "49=C\x01" "56=B\x01" "11=O1\x01" "54=1\x01" "38=5\x01"
@@ -619,6 +622,10 @@ TEST(LogFiles, CopyAsFixGivesTheSelectedMessagesFieldsJoinedBySoh) {
   window.r.click(*window.rows()[1]);
   EXPECT_EQ(window.desktop->selected_message_as_fix(),
             "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=B\x01" "58=a b c\x01" "10=000\x01");
+  // A NUL inside a value stays, and so does every field after it.
+  window.r.click(*window.rows()[2]);
+  EXPECT_EQ(window.desktop->selected_message_as_fix(),
+            "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=B\x01" "58=x\0y\x01" "55=AFTER\x01" "10=000\x01"s);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,57 @@ TEST(Preferences, AFileThatFailsToLoadChangesNothingButTheErrorAndAGoodOneIsAske
   later.press("Ctrl+,");
   EXPECT_EQ(later.radios(), (std::vector<bool>{true, false, false}));
   EXPECT_NE(later.r.get(".pref-error").text_content().find(venue), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// A kept choice that cannot be used at start is said on the notice line, as a failure, before
+// anything is loaded, and not only inside Preferences, which a user may never open.
+TEST(Preferences, AKeptChoiceThatFailsAtStartIsSaidOnTheNoticeLine) {
+  const auto dir = temp_dir();
+  const auto kept = dir / "dictionaries.json";
+  const std::string gone = (dir / "gone.xml").string();
+  const std::string intro = "The dictionaries kept in Preferences could not be used: ";
+  const std::string built_in = " \u2014 the built-in names are used.";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string notice;  // empty: no notice line
+  };
+  const std::vector<Case> cases = {
+      {"nothing kept", [] {}, ""},
+      {"a choice that loads", [&] { write_dictionary_choice(kept, {DictionaryMode::standard, {}}); }, ""},
+      {"a kept file gone", [&] { write_dictionary_choice(kept, {DictionaryMode::standard_and_files, {gone}}); },
+       intro + gone + ": cannot be read: No such file or directory" + built_in},
+      {"a directory in the place of the kept choice", [&] { std::filesystem::create_directories(kept); },
+       intro + kept.string() + ": cannot be read: Is a directory" + built_in},
+      {"a malformed kept choice", [&] { std::ofstream(kept) << "[1, 2]"; },
+       intro + kept.string() + ": not a JSON object" + built_in},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(kept);
+    c.make();
+    auto start = std::get<StartingDictionaries>(starting_dictionaries({}, kept));
+    if (!c.notice.empty()) {
+      EXPECT_EQ(start.vocabulary, &dictionary::built_in_vocabulary());
+    }
+    auto desktop = std::make_shared<Desktop>();
+    desktop->set_starting_vocabulary(*start.vocabulary);
+    desktop->set_starting_preferences(start.preferences);
+    ui::TestRenderer r;
+    r.mount(app_on_desktop(desktop));
+    const ui::TestNode* line = r.query(".notice-line");
+    if (c.notice.empty()) {
+      EXPECT_EQ(line, nullptr) << line->text_content();
+      continue;
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text_content(), c.notice);
+    EXPECT_TRUE(line->has_class("notice-error"));
+    // Preferences say the same reason.
+    r.key(r.get(".toolbar"), "Ctrl+,");
+    EXPECT_EQ(intro + r.get(".pref-error").text_content(), c.notice);
+  }
   std::filesystem::remove_all(dir);
 }
 

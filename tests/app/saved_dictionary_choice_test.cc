@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -74,6 +75,29 @@ TEST_F(DictionaryChoiceFile, AMalformedFileGivesTheDefaultAndSaysWhy) {
     EXPECT_EQ(saved.choice, DictionaryChoice{}) << c.text;
     EXPECT_EQ(saved.error, path_.string() + ": " + c.reason) << c.text;
   }
+}
+
+// A directory where the file should be: read, it is called what it is, not a malformed file; a
+// save over it fails, says why, and leaves the directory as it was and nothing beside it.
+TEST_F(DictionaryChoiceFile, ADirectoryInThePlaceOfTheFileIsNamedAndASaveOverItLeavesNothingBehind) {
+  std::filesystem::create_directories(path_ / "inside");
+  const SavedChoice saved = read_dictionary_choice(path_);
+  EXPECT_EQ(saved.choice, DictionaryChoice{});
+  EXPECT_EQ(saved.error, path_.string() + ": cannot be read: Is a directory");
+
+  const DictionaryChoice choice{DictionaryMode::standard, {}};
+  EXPECT_EQ(write_dictionary_choice(path_, choice), path_.string() + ": Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(path_ / "inside"));
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(path_.parent_path())) {
+    beside.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(beside, std::vector<std::string>{"dictionaries.json"}) << "the failed save left a file behind";
+
+  // Once the directory is gone, the same save succeeds.
+  std::filesystem::remove_all(path_);
+  EXPECT_EQ(write_dictionary_choice(path_, choice), "");
+  EXPECT_EQ(read_dictionary_choice(path_).choice, choice);
 }
 
 TEST(DictionaryChoicePath, FollowsXdgConfigHomeElseHome) {

@@ -116,6 +116,42 @@ TEST(GrowingVisibleRows, AfterEachChangeShowWhatTheWholeListGivesReadingOnlyWhat
   }
 }
 
+// A followed log's newest rows are often admin messages (a heartbeat every few seconds, a test
+// request, a logon after a reconnect), and the last of them may still be being written. Heartbeats
+// and logons among them are hidden as soon as they arrive, while unsettled, and stay hidden once
+// settled; a test request stays; a row whose type changes as it is written is shown by its type now.
+TEST(GrowingVisibleRows, AdminMessagesAmongTheNewestRowsAreFilteredAsTheyArriveAndSettle) {
+  struct Step {
+    const char* what;
+    std::vector<std::string> now;  // the types after the change
+    std::size_t settled;
+    std::uint64_t epoch;
+    std::vector<std::size_t> shown;
+  };
+  const std::vector<Step> steps = {
+      {"a test request and a heartbeat the newest, unsettled", {"D", "0", "8", "1", "0"}, 3, 0, {0, 2, 3}},
+      {"they settle; a logon and a heartbeat the newest", {"D", "0", "8", "1", "0", "A", "0"}, 5, 0, {0, 2, 3}},
+      {"the newest, still being written, reads as an order", {"D", "0", "8", "1", "0", "A", "0", "D"}, 7, 0,
+       {0, 2, 3, 7}},
+      {"it completes as a heartbeat", {"D", "0", "8", "1", "0", "A", "0", "0"}, 7, 0, {0, 2, 3}},
+      {"taken back, an order in its place", {"D", "0", "8", "1", "0", "A", "0", "D"}, 8, 0, {0, 2, 3, 7}},
+      {"only admin messages arrive, none settled", {"D", "0", "8", "1", "0", "A", "0", "D", "0", "A", "1", "0"}, 8,
+       0, {0, 2, 3, 7, 10}},
+      {"all of them settle", {"D", "0", "8", "1", "0", "A", "0", "D", "0", "A", "1", "0"}, 12, 0, {0, 2, 3, 7, 10}},
+      {"started again, a heartbeat the newest", {"8", "1", "0"}, 2, 1, {0, 1}},
+  };
+  auto source = std::make_shared<GrowingTypes>();
+  const logstore::LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};
+  GrowingVisibleRows kept;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    source->types = step.now;
+    source->settled = step.settled;
+    source->epoch = step.epoch;
+    EXPECT_EQ(positions_of(kept.update(rows)), step.shown);
+  }
+}
+
 TEST(GrowingVisibleRows, AnUpdateKeepsItsPositionsWhateverLaterUpdatesFind) {
   auto source = std::make_shared<GrowingTypes>();
   const logstore::LogRows rows{std::shared_ptr<const logstore::RowSource>(source)};

@@ -1,5 +1,5 @@
-// Invisible format characters become visible marks in what the tables show; everything else,
-// invalid UTF-8 included, stays byte for byte.
+// NUL and invisible format characters become visible marks in what the tables show; everything
+// else, invalid UTF-8 included, stays byte for byte.
 
 #include "components/common/visible_text.h"
 
@@ -41,7 +41,13 @@ TEST(VisibleText, CutsATextIntoPlainRunsAndMarks) {
       {"a mark cut short at the end", "ab\xE2\x80", {plain("ab\xE2\x80")}},
       {"a lead byte without continuations", "\xE2\x80" "A\xEF\xBB", {plain("\xE2\x80" "A\xEF\xBB")}},
       {"a continuation byte before the third", "\xE2\x80\xC2\xAE", {plain("\xE2\x80\xC2\xAE")}},
-      {"an SOH and a NUL stay", std::string("a\x01\0b", 4), {plain(std::string("a\x01\0b", 4))}},
+      {"an SOH stays", "a\x01" "b", {plain("a\x01" "b")}},
+      // The page drops a NUL: "x\0y" would read "xy".
+      {"a NUL", std::string("x\0y", 3), {plain("x"), mark("U+0000"), plain("y")}},
+      {"NULs at the ends and side by side", std::string("\0a\0\0", 4),
+       {mark("U+0000"), plain("a"), mark("U+0000"), mark("U+0000")}},
+      {"a NUL inside a cut-short format character", std::string("\xE2\0\x80", 3),
+       {plain("\xE2"), mark("U+0000"), plain("\x80")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,6 +66,7 @@ TEST(VisibleText, AMarkIsASpanOfItsOwnAndMessageTextStaysText) {
       {"empty: one empty text node", "", "<p></p>", 1},
       {"marks", "\u202E<i>\u202C",
        "<p><span class=\"format-mark\">U+202E</span>&lt;i&gt;<span class=\"format-mark\">U+202C</span></p>", 3},
+      {"a NUL", std::string("x\0y", 3), "<p>x<span class=\"format-mark\">U+0000</span>y</p>", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

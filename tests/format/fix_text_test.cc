@@ -10,6 +10,8 @@
 namespace tagwright::format {
 namespace {
 
+using namespace std::string_literals;
+
 TEST(FixText, EachFieldAsTagEqualsValueFollowedBySoh) {
   struct Case {
     std::string chunk;
@@ -23,6 +25,8 @@ TEST(FixText, EachFieldAsTagEqualsValueFollowedBySoh) {
       {"8=FIX.4.2||junk|35=D", "8=FIX.4.2\x01" "35=D\x01"},
       // The same tag twice is written twice, in order.
       {"8=FIX.4.2|58=one|58=two", "8=FIX.4.2\x01" "58=one\x01" "58=two\x01"},
+      // A NUL is a byte of its value like any other: the fields after it are all written.
+      {"8=FIX.4.4|58=x\0y|55=AFTER|10=1"s, "8=FIX.4.4\x01" "58=x\0y\x01" "55=AFTER\x01" "10=1\x01"s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chunk);

@@ -364,6 +364,43 @@ TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
   EXPECT_EQ(app.window.read_clipboard(), as_fix(messages[1]));
 }
 
+// A NUL inside a value: the page would drop it, so the tables show it as a mark; and "Copy as FIX"
+// carries it and every field after it (a C string on the way to the clipboard stopped at it).
+TEST(FilesWindow, ANulInAValueIsMarkedInTheTablesAndCopiedAsFixWithEveryFieldAfterIt) {
+  const std::string nul_id("x\0y", 3);
+  const std::string log = "8=FIX.4.4\x01" "9=5\x01" "35=D\x01" "49=C\x01" "56=B\x01" "11=" + nul_id +
+                          "\x01" "55=AFTER\x01" "58=the end\x01" "10=000\x01\n";
+  const std::string path = write_log("nul.log", log);
+  const auto messages = parser::parse_messages(log);
+  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages[0].client_order_id, nul_id);
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, log));
+  // The ClOrdID cell of the timeline, and the value of tag 11 in the detail table.
+  EXPECT_EQ(app.first_row()[4], "xU+0000y");
+  EXPECT_EQ(app.window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row .format-mark')]"
+                                ".map(m => m.textContent)"),
+            json::array({"U+0000"}));
+  app.window.click(".panel-timeline .tbl-row");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-detail .tbl-row') !== null"));
+  EXPECT_EQ(app.window.evaluate("[...document.querySelectorAll('.panel-detail .tbl-body .tbl-row')]"
+                                ".filter(r => r.children[0].textContent === '11')"
+                                ".map(r => [...r.querySelectorAll('.format-mark')].map(m => m.textContent))"),
+            json::array({json::array({"U+0000"})}));
+
+  app.window.set_clipboard("nothing copied yet");
+  app.window.key("ctrl+shift+c");
+  const std::string expected = "8=FIX.4.4\x01" "9=5\x01" "35=D\x01" "49=C\x01" "56=B\x01" "11=" + nul_id +
+                               "\x01" "55=AFTER\x01" "58=the end\x01" "10=000\x01";
+  std::string clipboard;
+  EXPECT_TRUE(pump_until([&] { return (clipboard = app.window.read_clipboard()) == expected; }))
+      << "the clipboard holds " << json(clipboard).dump() << ", expected " << json(expected).dump();
+  // A reader asking for UTF-8 text by its MIME type gets the same bytes.
+  const auto as_mime = run_command({"xclip", "-o", "-selection", "clipboard", "-target", "text/plain;charset=utf-8"});
+  EXPECT_EQ(as_mime.out, expected) << as_mime.err;
+}
+
 // A right click on a row selects it before the menu opens, so that "Copy as FIX" copies the row
 // right-clicked, whichever row was selected before, or none.
 TEST(FilesWindow, CopyAsFixFromTheMenuCopiesTheRowRightClicked) {

@@ -7,10 +7,16 @@ namespace tagwright::components::common {
 
 namespace {
 
-// Every format character lies in U+2000..U+20FF or is U+FEFF, so each is three bytes in UTF-8,
-// led by E2 or EF. A lead byte never continues another character, so matching the three bytes
-// finds exactly the well-formed characters, whatever invalid bytes surround them.
-std::size_t format_character_at(std::string_view text, std::size_t i, char32_t& code_point) {
+// The length of the character at `i` that becomes a mark, or 0. NUL is one byte; the page would
+// drop it and join the text around it. Every format character lies in U+2000..U+20FF or is U+FEFF,
+// so each is three bytes in UTF-8, led by E2 or EF. A lead byte never continues another character,
+// so matching the three bytes finds exactly the well-formed characters, whatever invalid bytes
+// surround them.
+std::size_t marked_character_at(std::string_view text, std::size_t i, char32_t& code_point) {
+  if (text[i] == '\0') {
+    code_point = 0;
+    return 1;
+  }
   if (i + 3 > text.size()) return 0;
   const auto b0 = static_cast<unsigned char>(text[i]);
   const auto b1 = static_cast<unsigned char>(text[i + 1]);
@@ -21,10 +27,10 @@ std::size_t format_character_at(std::string_view text, std::size_t i, char32_t& 
 }
 
 // Most texts hold none: they are shown as they are, without being cut into runs.
-bool holds_format_character(std::string_view text) {
+bool holds_marked_character(std::string_view text) {
   char32_t code_point = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (format_character_at(text, i, code_point) != 0) return true;
+    if (marked_character_at(text, i, code_point) != 0) return true;
   }
   return false;
 }
@@ -47,7 +53,7 @@ std::vector<TextRun> visible_runs(std::string_view text) {
   std::size_t plain_from = 0;
   for (std::size_t i = 0; i < text.size();) {
     char32_t code_point = 0;
-    const std::size_t length = format_character_at(text, i, code_point);
+    const std::size_t length = marked_character_at(text, i, code_point);
     if (length == 0) {
       ++i;
       continue;
@@ -62,7 +68,7 @@ std::vector<TextRun> visible_runs(std::string_view text) {
 }
 
 ui::Node visible_text_node(std::string_view text) {
-  if (!holds_format_character(text)) return ui::text(std::string(text));
+  if (!holds_marked_character(text)) return ui::text(std::string(text));
   std::vector<TextRun> runs = visible_runs(text);
   ui::Fragment nodes;
   nodes.nodes.reserve(runs.size());

@@ -2,8 +2,9 @@
 
 // Message text as the panels show it: characters that are invisible yet change how the text
 // around them reads (bidirectional controls, zero-width characters, the byte order mark) become
-// visible marks such as "U+202E", so that "\u202Eexe.live" cannot pass for "evil.exe". Only what
-// the tables show changes; Raw Text and Copy keep the exact bytes.
+// visible marks such as "U+202E", so that "\u202Eexe.live" cannot pass for "evil.exe". A NUL, which
+// the page would drop (showing "x\0y" as "xy"), becomes the mark "U+0000". Only what the tables
+// show changes; Raw Text and Copy keep the exact bytes.
 
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@
 
 namespace tagwright::components::common {
 
-// One run of a text: plain text as it is, or one invisible format character written "U+XXXX".
+// One run of a text: plain text as it is, or one NUL or invisible format character written "U+XXXX".
 struct TextRun {
   std::string text;
   bool mark = false;
@@ -25,7 +26,7 @@ struct TextRun {
 bool is_invisible_format_character(char32_t code_point);
 
 // `text` cut into runs, in order; empty for the empty text. Bytes that are not UTF-8 stay as they
-// are, inside plain runs: only well-formed format characters become marks.
+// are, inside plain runs: only NUL and well-formed format characters become marks.
 std::vector<TextRun> visible_runs(std::string_view text);
 
 // The runs as page nodes: one text node when there is no mark (the text as it is), else text
