@@ -40,7 +40,7 @@ bool holds_a_message(const std::vector<std::string>& paths) {
     // Each piece starts a little before the last one ended, so a start cut in two is found.
     const std::uint64_t from = at < START.size() ? 0 : at - (START.size() - 1);
     if (files.read(from, SCAN_PIECE + (at - from), piece) == 0) break;
-    if (piece.find(START) != std::string::npos) return true;
+    if (holds_message_begin(piece)) return true;
   }
   return false;
 }
