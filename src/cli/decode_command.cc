@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/begin_only_text.h"
 #include "cli/check_report.h"
 #include "cli/options.h"
 #include "cli/order_filter.h"
@@ -187,28 +188,33 @@ class Decoder {
     parser_ = parser::MessageParser(vocabulary_);
     scanner_ = std::make_unique<logstore::PieceScanner>(0, false,
                                                         [this](const logstore::Piece& piece) { on_piece(piece); });
-    whole_.clear();
-    keep_whole_ = true;
+    whole_ = BeginOnlyText();
     tail_printed_.clear();
+    pending_.clear();
   }
 
   void add(std::string_view bytes) {
-    // Until a message shows, the log may turn out to be only "8=FIX" and whitespace, which is
-    // one message of the whole text.
-    if (keep_whole_) whole_.append(bytes);
+    whole_.add(bytes);
     scanner_->append(bytes);
     scanner_->scan();
+    if (!pending_.empty()) {
+      scanner_->shrink();
+      print_pending();
+    }
   }
 
-  // The log ends here.
+  // The log ends here (restart() to read another).
   void finish() {
     scanner_->finish();
-    if (printed_here_ == 0 && scanner_->cuts() > 0) printer_.print(parser_.parse(whole_));
+    cuts_ = scanner_->cuts();
+    scanner_.reset();  // its bytes, before a long last message is parsed
+    print_pending();
+    if (printed_here_ == 0 && cuts_ > 0) printer_.print(parser_.parse(whole_.text()));
   }
 
-  // Whether the log held text but no "8=FIX" that began a message: what was printed is only that
-  // text read as fields.
-  bool found_no_message_start() const { return scanner_->cuts() == 0 && printed_here_ != 0; }
+  // After finish(): whether the log held text but no "8=FIX" that began a message: what was
+  // printed is only that text read as fields.
+  bool found_no_message_start() const { return cuts_ == 0 && printed_here_ != 0; }
 
   // The log may go on: prints what it would end with if complete (a delimiter after its
   // CheckSum) or when `still`, unless printed already.
@@ -233,24 +239,43 @@ class Decoder {
  private:
   void on_piece(const logstore::Piece& piece) {
     if (tail_printed_.erase(piece.start) != 0) return;  // printed while it was the last
-    if (std::optional<std::string> chunk = logstore::piece_chunk(piece)) print(parser_.parse(*chunk));
+    std::optional<std::string> chunk = logstore::piece_chunk(piece);
+    if (!chunk) return;
+    // A long message waits until the scanner has let go of its bytes, and so do those after it.
+    if (pending_.empty() && chunk->size() < LONG_MESSAGE) {
+      print(parser_.parse(*chunk));
+    } else {
+      pending_.push_back(std::move(*chunk));
+    }
+  }
+
+  // Parses and prints the messages that waited, each chunk let go of once parsed, so that a
+  // long message is held at most twice at a time (its chunk and its record), then once.
+  void print_pending() {
+    for (std::string& chunk : pending_) {
+      const parser::FixMessage message = parser_.parse(chunk);
+      std::string().swap(chunk);
+      print(message);
+    }
+    pending_.clear();
   }
 
   void print(const parser::FixMessage& message) {
     printer_.print(message);
     ++printed_here_;
-    if (keep_whole_) {
-      keep_whole_ = false;
-      std::string().swap(whole_);
-    }
+    whole_.drop();
   }
+
+  // A message this long is parsed only once the scanner has let go of its bytes.
+  static constexpr std::size_t LONG_MESSAGE = 1 << 20;
 
   Printer& printer_;
   const dictionary::Vocabulary& vocabulary_;
   parser::MessageParser parser_;
   std::unique_ptr<logstore::PieceScanner> scanner_;
-  std::string whole_;
-  bool keep_whole_ = true;
+  BeginOnlyText whole_;
+  std::vector<std::string> pending_;  // chunks cut after a long one in the same scan, in order
+  std::uint64_t cuts_ = 0;            // set by finish()
   std::uint64_t printed_here_ = 0;
   std::set<std::uint64_t> tail_printed_;  // where the pieces printed while last begin
 };
