@@ -176,6 +176,8 @@ TEST_F(DecodeStream, PrintsWhatParseMessagesReadsOnAnyLog) {
   std::vector<std::string> logs = tagwright::test_support::awkward_logs();
   // Block seams: messages across the decoder's reads, several files joined mid-message.
   logs.push_back(tagwright::test_support::engine_log({.bytes = 400'000, .delimiter = '\x01', .line_prefix = true}));
+  // A message too long to parse while the scanner holds it, with short ones after it in the same read.
+  logs.push_back("8=FIX.4.4|35=D|58=" + std::string(1'500'000, 'y') + "|10=000|\n8=FIX.4.4|35=0|\n8=FIX.4.4|35=1|112=T|");
   for (const std::string& log : logs) {
     SCOPED_TRACE(testing::PrintToString(log.substr(0, 60)));
     const std::vector<FixMessage> expected = tagwright::parser::parse_messages(log);
