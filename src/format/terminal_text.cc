@@ -31,16 +31,6 @@ void append_code_point_escape(std::string& out, unsigned char c) {
   out.append(escape, sizeof escape);
 }
 
-// Where to end a slice of `text` near `at` without cutting a UTF-8 sequence in two: before the
-// lead byte of a sequence `at` would cut (a sequence has at most three continuation bytes).
-std::size_t slice_end(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return text.size();
-  const std::size_t earliest = at > 3 ? at - 3 : 0;
-  std::size_t end = at;
-  while (end > earliest && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return end == 0 ? at : end;
-}
-
 }  // namespace
 
 void append_terminal_text(std::string& out, std::string_view text) {
@@ -85,7 +75,7 @@ void append_terminal_raw_text(std::string& out, const parser::FixMessage& messag
     // A slice at a time, so that `to` never holds much more than drain_size.
     const std::size_t slice = std::max<std::size_t>(drain_size, 16);
     while (!text.empty()) {
-      const std::size_t end = slice_end(text, slice);
+      const std::size_t end = utf8_slice_end(text, slice);
       append_terminal_text(to, text.substr(0, end));
       text.remove_prefix(end);
       if (to.size() >= drain_size) drain(to);

@@ -31,4 +31,12 @@ std::size_t utf8_sequence(std::string_view text, std::size_t& invalid) {
   return length;
 }
 
+std::size_t utf8_slice_end(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  const std::size_t earliest = at > 3 ? at - 3 : 0;
+  std::size_t end = at;
+  while (end > earliest && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end == 0 ? at : end;
+}
+
 }  // namespace tagwright::format
