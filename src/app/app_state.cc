@@ -6,6 +6,7 @@
 #include "app/notices.h"
 #include "app/release_memory.h"
 #include "app/sample_messages.h"
+#include "parser/log_cuts.h"
 #include "parser/parse_messages.h"
 
 namespace tagwright::app {
@@ -44,7 +45,18 @@ void process(const AppState& state) {
     state.notice.set({kept_log_notice(state.open_file.peek())});
     return;
   }
-  show_messages(state, parser::parse_messages(state.input_text.peek(), *state.vocabulary.peek()));
+  const std::string& text = state.input_text.peek();
+  std::vector<parser::FixMessage> messages = parser::parse_messages(text, *state.vocabulary.peek());
+  const Notice notice = pasted_text_notice(text, messages.size());
+  show_messages(state, std::move(messages));
+  if (!notice.empty()) state.notice.set(notice);
+}
+
+bool holds_message_begin(std::string_view text) { return text.find(parser::MESSAGE_BEGIN) != std::string_view::npos; }
+
+Notice pasted_text_notice(std::string_view text, std::size_t records) {
+  if (records == 0 || holds_message_begin(text)) return {};
+  return {no_message_notice("the pasted text", text.size()), true};
 }
 
 void clear(const AppState& state) {

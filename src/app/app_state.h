@@ -85,8 +85,17 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary = dictionary::bu
 
 // "Process": parses the text input's content as it stands and shows the result, nothing selected.
 // With the text input empty while the panels show a large paste or opened files, it keeps them
-// and says so on the notice line.
+// and says so on the notice line; text without "8=FIX" is shown read as fields, and the notice
+// line says it holds no FIX message.
 void process(const AppState& state);
+
+// Whether `text` holds an "8=FIX" anywhere. A log without one has no message, only its text read
+// as fields, and the notice line says so.
+bool holds_message_begin(std::string_view text);
+
+// The notice after text was read as a log into `records` records: that it holds no FIX message
+// when it gave records but has no "8=FIX"; else none (empty).
+Notice pasted_text_notice(std::string_view text, std::size_t records);
 // "Clear": empties the text input and both panels; the checkboxes keep their state.
 void clear(const AppState& state);
 // "Sample data": puts the sample session into the text input and shows it parsed, nothing selected.

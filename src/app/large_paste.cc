@@ -20,8 +20,9 @@ void load_pasted_log(const AppState& state, std::string text) {
                                         [bytes](double fraction) { return loading_notice(bytes, fraction); });
     if (job.cancelled()) return;
     post_parsed(job, state, generation, std::move(messages),
-                [state, bytes](std::size_t count) {
-                  state.notice.set({pasted_notice(bytes, count)});
+                [state, bytes, log](std::size_t count) {
+                  const Notice without_message = pasted_text_notice(*log, count);
+                  state.notice.set(without_message.empty() ? Notice{pasted_notice(bytes, count)} : without_message);
                   state.shows_loaded_log.set(true);
                 });
   });

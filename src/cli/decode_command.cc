@@ -16,11 +16,14 @@
 #include <variant>
 #include <vector>
 
+#include "cli/begin_only_text.h"
 #include "cli/check_report.h"
 #include "cli/follow_loop.h"
 #include "cli/options.h"
+#include "cli/order_filter.h"
+#include "cli/rereadable_input.h"
 #include "format/json_line.h"
-#include "format/raw_text.h"
+#include "format/terminal_text.h"
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
 #include "logstore/log_index.h"
@@ -30,7 +33,6 @@
 #include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
 #include "parser/message_parser.h"
-#include "logstore/message_rows.h"
 #include "query/search.h"
 #include "version.h"
 
@@ -77,20 +79,21 @@ struct CheckOptions {
 
 // Writes the messages, raw text or JSON Lines, as they come; with a filter only those it finds,
 // with --check only those that fail a check. A filter with order: terms needs the whole log to
-// tie orders together, so the messages are held until the log ends.
+// tie orders together: the log is read again until they are known (see order_filter.h).
 class Printer {
  public:
   Printer(bool json, const query::Query* filter, CheckOptions check = {})
       : json_(json), filter_(filter), check_(check) {
     // Built once: its word tables serve every message of the stream.
     if (filter_ != nullptr && !filter_->has_order_terms()) matcher_.emplace(*filter_, 0);
+    if (filter_ != nullptr && filter_->has_order_terms()) order_filter_.emplace(*filter_);
   }
 
   void print(const parser::FixMessage& message) {
     if (filter_ == nullptr) {
       write(message);
-    } else if (filter_->has_order_terms()) {
-      held_.push_back(message);
+    } else if (order_filter_) {
+      if (order_filter_->take(message)) write(message);
     } else if (matcher_->holds(message)) {
       write(message);
     }
@@ -104,13 +107,12 @@ class Printer {
     flush();
   }
 
-  void finish() {
-    if (filter_ != nullptr && filter_->has_order_terms()) {
-      const logstore::MessageRows held(std::exchange(held_, {}));
-      for (std::size_t i : query::find_matches(*filter_, held)) write(*held.message(i));
-    }
-    pause();
-  }
+  void finish() { pause(); }
+
+  // Whether the log is read more than once (see OrderFilter).
+  bool reads_again() const { return order_filter_.has_value(); }
+  // The log has been read to its end: whether to read it again from its start.
+  bool another_pass() { return order_filter_ && order_filter_->next_pass(); }
 
   void flush() {
     if (!out_.empty() && !write_all(STDOUT_FILENO, out_)) throw WriteFailed{errno};
@@ -142,8 +144,12 @@ class Printer {
     } else {
       if (printed_ != 0) out_.append(newline_ended_ ? "\n" : "\n\n");
       newline_ended_ = false;
-      format::append_raw_text(out_, message);
-      for (const std::string& fault : faults_found) out_.append("\n  ! ").append(fault);
+      // Text for a terminal: nothing from the log may reach it as a control character.
+      format::append_terminal_raw_text(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
+      for (const std::string& fault : faults_found) {
+        out_.append("\n  ! ");
+        format::append_terminal_text(out_, fault);
+      }
     }
     ++printed_;
     if (out_.size() >= FLUSH_SIZE) flush();
@@ -159,7 +165,7 @@ class Printer {
   const query::Query* filter_;
   CheckOptions check_;
   std::optional<query::Search> matcher_;  // a filter without order: terms
-  std::vector<parser::FixMessage> held_;
+  std::optional<OrderFilter> order_filter_;  // a filter with order: terms
   std::string out_;
   std::uint64_t printed_ = 0;
   bool newline_ended_ = false;  // raw text: the last message's closing newline is out
@@ -177,25 +183,34 @@ class Decoder {
     parser_ = parser::MessageParser(vocabulary_);
     scanner_ = std::make_unique<logstore::PieceScanner>(0, false,
                                                         [this](const logstore::Piece& piece) { on_piece(piece); });
-    whole_.clear();
-    keep_whole_ = true;
+    whole_ = BeginOnlyText();
     tail_printed_.clear();
     printed_here_ = 0;
+    pending_.clear();
   }
 
   void add(std::string_view bytes) {
-    // Until a message shows, the log may turn out to be only "8=FIX" and whitespace, which is
-    // one message of the whole text.
-    if (keep_whole_) whole_.append(bytes);
+    whole_.add(bytes);
     scanner_->append(bytes);
     scanner_->scan();
+    if (!pending_.empty()) {
+      scanner_->shrink();
+      print_pending();
+    }
   }
 
-  // The log ends here.
+  // The log ends here (restart() to read another).
   void finish() {
     scanner_->finish();
-    if (printed_here_ == 0 && scanner_->cuts() > 0) printer_.print(parser_.parse(whole_));
+    cuts_ = scanner_->cuts();
+    scanner_.reset();  // its bytes, before a long last message is parsed
+    print_pending();
+    if (printed_here_ == 0 && cuts_ > 0) printer_.print(parser_.parse(whole_.text()));
   }
+
+  // After finish(): whether the log held text but no "8=FIX" that began a message: what was
+  // printed is only that text read as fields.
+  bool found_no_message_start() const { return cuts_ == 0 && printed_here_ != 0; }
 
   // The log may go on: prints the messages it would end with that are whole already (closed by
   // the next "8=FIX", or a delimiter after the CheckSum), unless printed already. Never the last
@@ -221,24 +236,43 @@ class Decoder {
  private:
   void on_piece(const logstore::Piece& piece) {
     if (tail_printed_.erase(piece.start) != 0) return;  // printed while it was the last
-    if (std::optional<std::string> chunk = logstore::piece_chunk(piece)) print(parser_.parse(*chunk));
+    std::optional<std::string> chunk = logstore::piece_chunk(piece);
+    if (!chunk) return;
+    // A long message waits until the scanner has let go of its bytes, and so do those after it.
+    if (pending_.empty() && chunk->size() < LONG_MESSAGE) {
+      print(parser_.parse(*chunk));
+    } else {
+      pending_.push_back(std::move(*chunk));
+    }
+  }
+
+  // Parses and prints the messages that waited, each chunk let go of once parsed, so that a
+  // long message is held at most twice at a time (its chunk and its record), then once.
+  void print_pending() {
+    for (std::string& chunk : pending_) {
+      const parser::FixMessage message = parser_.parse(chunk);
+      std::string().swap(chunk);
+      print(message);
+    }
+    pending_.clear();
   }
 
   void print(const parser::FixMessage& message) {
     printer_.print(message);
     ++printed_here_;
-    if (keep_whole_) {
-      keep_whole_ = false;
-      std::string().swap(whole_);
-    }
+    whole_.drop();
   }
+
+  // A message this long is parsed only once the scanner has let go of its bytes.
+  static constexpr std::size_t LONG_MESSAGE = 1 << 20;
 
   Printer& printer_;
   const dictionary::Vocabulary& vocabulary_;
   parser::MessageParser parser_;
   std::unique_ptr<logstore::PieceScanner> scanner_;
-  std::string whole_;
-  bool keep_whole_ = true;
+  BeginOnlyText whole_;
+  std::vector<std::string> pending_;  // chunks cut after a long one in the same scan, in order
+  std::uint64_t cuts_ = 0;            // set by finish()
   std::uint64_t printed_here_ = 0;
   std::set<std::uint64_t> tail_printed_;  // where the pieces printed while last begin
 };
@@ -248,12 +282,23 @@ struct Input {
   int fd = -1;
 };
 
+// An input named as the user knows it.
+std::string input_name(std::string_view name) { return name == "-" ? "standard input" : std::string(name); }
+
 // An input that cannot be read, named as the user knows it.
-logstore::OpenError input_error(std::string_view name, int error) {
-  return {name == "-" ? std::string("standard input") : std::string(name), std::strerror(error)};
-}
+logstore::OpenError input_error(std::string_view name, int error) { return {input_name(name), std::strerror(error)}; }
 
 void report(const logstore::OpenError& error) { report(error.file + ": " + error.reason); }
+
+// The files read as one log, named as the user knows them: "a.log, b.log", "standard input".
+std::string log_name(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined.append(", ");
+    joined.append(input_name(name));
+  }
+  return joined;
+}
 
 void close_inputs(const std::vector<Input>& inputs) {
   for (const Input& input : inputs) {
@@ -298,6 +343,32 @@ std::optional<logstore::OpenError> read_inputs(const std::vector<Input>& inputs,
       decoder.add(std::string_view(block).substr(0, static_cast<std::size_t>(n)));
       printer.flush();
     }
+  }
+  return std::nullopt;
+}
+
+// Reads the log to its end through the decoder, and again, each time with a decoder of its own,
+// as often as the printer asks (a filter with order: terms); the input that could not be read, if
+// any. An input that can be read only once is then first kept in a temporary file.
+std::optional<logstore::OpenError> read_log(std::vector<Input>& inputs, Decoder& decoder, Printer& printer,
+                                            const dictionary::Vocabulary& vocabulary) {
+  if (printer.reads_again()) {
+    for (Input& input : inputs) {
+      const int copy = rereadable(input.fd);
+      if (copy < 0) return input_error(input.name, errno);
+      if (copy != input.fd && input.fd > STDIN_FILENO) ::close(input.fd);
+      input.fd = copy;
+    }
+  }
+  if (auto unread = read_inputs(inputs, decoder, printer)) return unread;
+  decoder.finish();
+  while (printer.another_pass()) {
+    for (const Input& input : inputs) {
+      if (!rewind_input(input.fd)) return input_error(input.name, errno);
+    }
+    Decoder again(printer, vocabulary);
+    if (auto unread = read_inputs(inputs, again, printer)) return unread;
+    again.finish();
   }
   return std::nullopt;
 }
@@ -358,19 +429,19 @@ int run(const DecodeOptions& options) {
     for (const logstore::OpenError& error : *errors) report(error);
     return 2;
   }
-  const std::vector<Input>& inputs = std::get<std::vector<Input>>(opened);
+  std::vector<Input>& inputs = std::get<std::vector<Input>>(opened);
 
   Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary});
   Decoder decoder(printer, vocabulary);
   if (options.follow) return follow(inputs, decoder, printer);
-  const std::optional<logstore::OpenError> unread = read_inputs(inputs, decoder, printer);
+  const std::optional<logstore::OpenError> unread = read_log(inputs, decoder, printer, vocabulary);
   close_inputs(inputs);
   if (unread) {
     report(*unread);
     return 2;
   }
-  decoder.finish();
   printer.finish();
+  if (decoder.found_no_message_start()) report("no FIX message in " + log_name(options.files));
   return printer.any_failed() ? 1 : 0;
 }
 

@@ -1,7 +1,10 @@
 #include "format/json_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include "format/utf8_sequence.h"
 
 namespace tagwright::format {
 namespace {
@@ -32,48 +35,8 @@ void append_escaped_ascii(std::string& out, unsigned char c) {
   }
 }
 
-// The length of the well-formed UTF-8 sequence that starts `text` (lead byte >= 0x80),
-// or 0 when there is none; then `invalid` is how many bytes one U+FFFD replaces.
-std::size_t utf8_sequence(std::string_view text, std::size_t& invalid) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    invalid = 1;
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    bool ok = i < text.size() && byte(i) >= (i == 1 ? low : 0x80) && byte(i) <= (i == 1 ? high : 0xBF);
-    if (!ok) {
-      invalid = i;
-      return 0;
-    }
-  }
-  return length;
-}
-
-void append_member(std::string& out, std::string_view name, std::string_view value) {
-  out.push_back(',');
-  append_json_string(out, name);
-  out.push_back(':');
-  append_json_string(out, value);
-}
-
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view text) {
-  out.push_back('"');
+// A JSON string literal's content: `text` escaped, without the quotes.
+void append_json_string_content(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t run = i;
@@ -101,6 +64,31 @@ void append_json_string(std::string& out, std::string_view text) {
       i += invalid;
     }
   }
+}
+
+// A member: its value, which may be huge, written a slice at a time, `drain` called whenever `out`
+// has grown past `drain_size`, so that a long value is never held a second time.
+void append_member(std::string& out, std::string_view name, std::string_view value, std::size_t drain_size,
+                   const std::function<void(std::string&)>& drain) {
+  out.push_back(',');
+  append_json_string(out, name);
+  out.append(":\"");
+  const std::size_t slice = std::max<std::size_t>(drain_size, 16);
+  while (!value.empty()) {
+    const std::size_t end = utf8_slice_end(value, slice);
+    append_json_string_content(out, value.substr(0, end));
+    value.remove_prefix(end);
+    if (out.size() >= drain_size) drain(out);
+  }
+  out.push_back('"');
+  if (out.size() >= drain_size) drain(out);
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  out.push_back('"');
+  append_json_string_content(out, text);
   out.push_back('"');
 }
 
@@ -117,23 +105,23 @@ void append_json_line(std::string& out, const parser::FixMessage& message, std::
     first = false;
     out.append("{\"tag\":");
     append_json_string(out, field.tag);
-    append_member(out, "value", field.value);
-    append_member(out, "tag_name", field.tag_name);
-    append_member(out, "value_description", field.value_description);
+    append_member(out, "value", field.value, drain_size, drain);
+    append_member(out, "tag_name", field.tag_name, drain_size, drain);
+    append_member(out, "value_description", field.value_description, drain_size, drain);
     out.push_back('}');
     if (out.size() >= drain_size) drain(out);
   }
   out.push_back(']');
-  append_member(out, "time", message.time);
-  append_member(out, "sender", message.sender);
-  append_member(out, "target", message.target);
-  append_member(out, "msg_type", message.msg_type);
-  append_member(out, "label", message.label);
-  append_member(out, "client_order_id", message.client_order_id);
-  append_member(out, "side", message.side);
-  append_member(out, "order_qty", message.order_qty);
-  append_member(out, "symbol", message.symbol);
-  append_member(out, "text", message.text);
+  append_member(out, "time", message.time, drain_size, drain);
+  append_member(out, "sender", message.sender, drain_size, drain);
+  append_member(out, "target", message.target, drain_size, drain);
+  append_member(out, "msg_type", message.msg_type, drain_size, drain);
+  append_member(out, "label", message.label, drain_size, drain);
+  append_member(out, "client_order_id", message.client_order_id, drain_size, drain);
+  append_member(out, "side", message.side, drain_size, drain);
+  append_member(out, "order_qty", message.order_qty, drain_size, drain);
+  append_member(out, "symbol", message.symbol, drain_size, drain);
+  append_member(out, "text", message.text, drain_size, drain);
   out.append("}\n");
 }
 

@@ -122,6 +122,37 @@ TEST(App, ProcessOnAnEmptyInputShowsTheEmptyStates) {
   EXPECT_NE(a.r.query(".panel-detail .empty-state"), nullptr);
 }
 
+TEST(App, ProcessOfTextWithoutAFixMessageShowsItsTextAndSaysSo) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::size_t rows;
+    std::string notice;  // empty: none shown
+  };
+  const std::vector<Case> cases = {
+      {"plain words", "hello world", 1, "No FIX message in the pasted text (11 bytes)."},
+      {"a dump with names", "BeginString = FIX.4.4\nMsgType = D", 1,
+       "No FIX message in the pasted text (33 bytes)."},
+      {"a log", LOG, 3, ""},
+      {"a BeginString inside a value", "35=D|58=FIXED", 1, ""},
+      {"only blanks", " \n ", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application a;
+    a.type(c.text);
+    a.press("Process");
+    EXPECT_EQ(a.timeline_rows().size(), c.rows);
+    const TestNode* notice = a.r.query(".notice-line");
+    if (c.notice.empty()) {
+      EXPECT_EQ(notice, nullptr);
+    } else {
+      ASSERT_NE(notice, nullptr);
+      EXPECT_EQ(notice->text_content(), c.notice);
+    }
+  }
+}
+
 TEST(App, ClickingARowShowsItsMessageInTheDetailPanel) {
   Application a;
   a.press("Sample data");

@@ -52,6 +52,15 @@ TEST(LargePaste, IsLoadedDirectlyAndLeavesTheInputAsItWas) {
   EXPECT_EQ(parts[3]->attr("class"), "panels");
 }
 
+TEST(LargePaste, APasteWithoutAFixMessageSaysSo) {
+  Application a;
+  a.r.paste(a.input(), std::string(LARGE_PASTE_LENGTH + 1, 'w'));
+  ASSERT_TRUE(a.r.settle());
+  ASSERT_NE(a.notice(), nullptr);
+  EXPECT_EQ(a.notice()->text_content(), "No FIX message in the pasted text (1.0 MB).");
+  EXPECT_EQ(a.r.query_all(".panel-timeline .tbl-row").size(), 1u);
+}
+
 TEST(LargePaste, AShortPasteGoesIntoTheInputAsTyping) {
   Application a;
   const std::string short_log = "8=FIX.4.4|35=0|49=ALGO_ENGINE|56=EXCH_GW_A|10=000|";

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <regex>
@@ -164,10 +165,81 @@ TEST_F(DecodeCommand, PrintsJsonLinesWithMembersInDeclarationOrder) {
             "\"side\":\"\",\"order_qty\":\"5\",\"symbol\":\"\",\"text\":\"caf\xEF\xBF\xBD \\\"q\\\"\\\\\"}\n");
 }
 
-TEST_F(DecodeCommand, RawTextPassesBytesThroughUntouched) {
-  Result r = decode({}, std::string("8=FIX.4.2|58=caf\xE9\0!|", 20));
+TEST_F(DecodeCommand, RawTextPassesBytesThroughButWritesControlCharactersOut) {
+  Result r = decode({}, std::string("8=FIX.4.2|58=caf\xE9\0!\x1b]0;t\x07|", 25));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, std::string(":\n  BeginString(8) >> FIX.4.2\n  Text(58) >> caf\xE9\0!\n", 51));
+  EXPECT_EQ(r.out, ":\n  BeginString(8) >> FIX.4.2\n  Text(58) >> caf\xE9\\x00!\\x1b]0;t\\x07\n");
+}
+
+// How many characters in `out` a terminal would act on as control: C0 but tab and line feed, DEL,
+// C1 written as UTF-8, and bytes 0x80-0x9F that are not part of well-formed UTF-8.
+std::size_t terminal_controls(std::string_view out) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(out[i]); };
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < out.size()) {
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+      count += (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool well_formed = length != 0 && i + length <= out.size();
+    for (std::size_t k = 1; well_formed && k < length; ++k) well_formed = (byte(i + k) & 0xC0) == 0x80;
+    if (well_formed) {
+      const unsigned char second = byte(i + 1);
+      well_formed = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) && !(c == 0xF0 && second < 0x90) &&
+                    !(c == 0xF4 && second > 0x8F);
+    }
+    if (well_formed) {
+      count += c == 0xC2 && byte(i + 1) <= 0x9F;
+      i += length;
+    } else {
+      count += c <= 0x9F;
+      ++i;
+    }
+  }
+  return count;
+}
+
+TEST_F(DecodeCommand, TextOutputOfRandomBytesHoldsNoControlCharacter) {
+  // 10 MB of random bytes, a BeginString now and then so that it makes many messages, and
+  // the sequences a terminal acts on most: ESC, CSI as UTF-8, a lone CSI byte, BEL.
+  std::mt19937 random(20);
+  std::string input;
+  input.reserve(10 << 20);
+  while (input.size() < (10u << 20)) {
+    const std::uint32_t roll = random();
+    switch (roll % 4096) {
+      case 0: input += "8=FIX.4.4|35=8|58="; break;
+      case 1: input += "\x1b]52;c;b3duZWQ=\x07"; break;
+      case 2: input += "\xc2\x9b" "2J"; break;
+      case 3: input += "\x9b" "31m"; break;
+      default: input.push_back(static_cast<char>(roll >> 24));
+    }
+  }
+  Result r = decode({}, input);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_GT(r.out.size(), input.size());
+  EXPECT_EQ(terminal_controls(r.out), 0u);
+  // Line feeds only where the layout puts them: every line is a label line, a field line, or the
+  // empty line between messages.
+  std::size_t lines = 0, stray_lines = 0;
+  std::istringstream text(r.out);
+  for (std::string line; std::getline(text, line); ++lines) {
+    if (!line.empty() && !line.starts_with("  ") && !line.ends_with(":")) ++stray_lines;
+  }
+  EXPECT_GT(lines, 10000u);
+  EXPECT_EQ(stray_lines, 0u);
+}
+
+// The oracle above finds what it should.
+TEST_F(DecodeCommand, TheControlCountFindsEveryKind) {
+  EXPECT_EQ(terminal_controls("a\tb\n\xe2\x80\x94\xc2\xa0\xf0\x9f\x98\x80"), 0u);
+  EXPECT_EQ(terminal_controls(std::string("\x1b\x07\x7f\0", 4)), 4u);
+  EXPECT_EQ(terminal_controls("\xc2\x9b \x9b \xe2\x80x \xe0\x80\x80"), 5u);
+  EXPECT_EQ(terminal_controls("\xe2\x80\x9b"), 0u);  // U+201B
 }
 
 TEST_F(DecodeCommand, AnUnreadableFileIsNamedWithItsReasonAndNothingIsPrinted) {
@@ -228,6 +300,136 @@ TEST_F(DecodeCommand, FilterPrintsOnlyTheMatchingMessagesInTheSameForms) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
+}
+
+TEST_F(DecodeCommand, SaysSoWhenTheLogHoldsNoFixMessageAndStillPrintsItsText) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string expected_out;
+    std::string expected_err;
+  };
+  const std::string none_in_stdin = "tagwright-decode: no FIX message in standard input\n";
+  const std::vector<Case> cases = {
+      {"plain words", {}, "hello world\n", ":\n  BeginString(8) >> FIXhello world\n", none_in_stdin},
+      {"binary", {}, std::string("\x7f" "ELF\x02\x01\0=", 8), ":\n  BeginString(8) >> FIX\\x7fELF\\x02\n  \\x00 >> \n", none_in_stdin},
+      {"a dump with names", {}, "BeginString = FIX.4.4\nMsgType = D\n", ":\n  BeginString(8) >> FIXBeginString = FIX.4.4\\x0aMsgType = D\n", none_in_stdin},
+      {"a longer tag ending in 8=FIX is no start", {}, "x|58=FIXED", ":\n  BeginString(8) >> FIXx\n  Text(58) >> FIXED\n",
+       none_in_stdin},
+      {"nothing at all", {}, "", "", ""},
+      {"only blanks", {}, " \n\t\n", "", ""},
+      {"named files", {logon_, "-"}, "", "", ""},
+      {"a message", {}, "x 8=FIX.4.2|35=0|", "", ""},
+  };
+  write_file(temp_path("dump.txt"), "hello world");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = decode(c.args, c.input);
+    EXPECT_EQ(r.status, 0);
+    if (!c.expected_out.empty()) {
+      EXPECT_EQ(r.out, c.expected_out);
+    }
+    EXPECT_EQ(r.err, c.expected_err);
+  }
+  Result files = decode({temp_path("dump.txt"), "-"}, "again");
+  EXPECT_EQ(files.out, ":\n  BeginString(8) >> FIXhello worldagain\n");
+  EXPECT_EQ(files.err, "tagwright-decode: no FIX message in " + temp_path("dump.txt") + ", standard input\n");
+  std::remove(temp_path("dump.txt").c_str());
+}
+
+// Two messages written right after one another, the second's "8=FIX" straight after the first's
+// CheckSum and its delimiter, in each notation the parser reads as one: two messages. A
+// BeginString-like value after a delimiter and a longer tag ("58=FIX") stays one field.
+TEST_F(DecodeCommand, MessagesJoinedByEveryDelimiterNotationArePrintedApart) {
+  const std::string two_messages =
+      "Heartbeat:\n"
+      "  BeginString(8) >> FIX.4.2\n"
+      "  MsgType(35) >> 0 [Heartbeat]\n"
+      "  CheckSum(10) >> 000\n"
+      "\n"
+      "TestRequest:\n"
+      "  BeginString(8) >> FIX.4.2\n"
+      "  MsgType(35) >> 1 [TestRequest]\n"
+      "  TestReqID(112) >> T\n"
+      "  CheckSum(10) >> 000\n";
+  const std::string one_message =
+      "Heartbeat:\n"
+      "  BeginString(8) >> FIX.4.2\n"
+      "  MsgType(35) >> 0 [Heartbeat]\n"
+      "  Text(58) >> FIX.4.2\n"
+      "  CheckSum(10) >> 000\n";
+  struct Case {
+    std::string notation;
+    std::string joined;   // the delimiter between the CheckSum and the next "8=FIX"
+    std::string within;   // the delimiter between the other fields
+  };
+  const std::vector<Case> cases = {
+      {"SOH", "\x01", "\x01"},
+      {"bar", "|", "|"},
+      {"escape written out", "\\x01", "\\x01"},
+      {"caret", "^A", "^A"},
+      {"none: the next BeginString follows the CheckSum's digits", "", "|"},
+      {"escape after SOH-delimited fields", "\\x01", "\x01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notation);
+    const std::string& d = c.within;
+    const std::string joined = "8=FIX.4.2" + d + "35=0" + d + "10=000" + c.joined + "8=FIX.4.2" + d + "35=1" + d +
+                               "112=T" + d + "10=000" + d;
+    Result apart = decode({}, joined);
+    EXPECT_EQ(apart.out, two_messages);
+    EXPECT_EQ(apart.status, 0);
+    if (c.joined.empty()) continue;
+    const std::string kept = "8=FIX.4.2" + d + "35=0" + d + "58=FIX.4.2" + c.joined + "10=000" + d;
+    EXPECT_EQ(decode({}, kept).out, one_message);
+  }
+}
+
+// The replace that ties B to A and the cancel that ties C to B come last: the messages before
+// them are C's life too, learnt one step a reading of the log.
+TEST_F(DecodeCommand, OrderFilterFindsALifeTiedTogetherFurtherDownTheLog) {
+  const std::string log =
+      "8=FIX.4.2|35=D|11=A|55=X|\n"
+      "8=FIX.4.2|35=D|11=Z|\n"
+      "8=FIX.4.2|35=8|11=A|37=O1|\n"
+      "8=FIX.4.2|35=G|11=B|41=A|\n"
+      "8=FIX.4.2|35=F|11=C|41=B|\n";
+  const std::string new_order =
+      "NewOrderSingle:\n  BeginString(8) >> FIX.4.2\n  MsgType(35) >> D [NewOrderSingle]\n  ClOrdID(11) >> A\n"
+      "  Symbol(55) >> X\n";
+  const std::string report =
+      "ExecutionReport:\n  BeginString(8) >> FIX.4.2\n  MsgType(35) >> 8 [ExecutionReport]\n  ClOrdID(11) >> A\n"
+      "  OrderID(37) >> O1\n";
+  const std::string replace =
+      "OrderCancelReplaceRequest:\n  BeginString(8) >> FIX.4.2\n  MsgType(35) >> G [OrderCancelReplaceRequest]\n"
+      "  ClOrdID(11) >> B\n  OrigClOrdID(41) >> A\n";
+  const std::string cancel =
+      "OrderCancelRequest:\n  BeginString(8) >> FIX.4.2\n  MsgType(35) >> F [OrderCancelRequest]\n"
+      "  ClOrdID(11) >> C\n  OrigClOrdID(41) >> B\n";
+  const std::string life = new_order + "\n" + report + "\n" + replace + "\n" + cancel;
+  write_file(temp_path("orders.log"), log);
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"from standard input", {"--filter", "order:C"}, life},
+      {"from a file", {"--filter", "order:O1", temp_path("orders.log")}, life},
+      {"from a file and standard input", {"--filter", "order:C", temp_path("orders.log"), "-"}, life + "\n" + life},
+      {"with another term", {"--filter", "35=D order:C"}, new_order},
+      {"two orders", {"--filter", "order:C order:Z"}, ""},
+      {"an unknown order", {"--filter", "order:Q"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = decode(c.args, log);
+    EXPECT_EQ(r.out, c.expected);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  std::remove(temp_path("orders.log").c_str());
 }
 
 // A Logon sent with SOH whose BodyLength (65) and CheckSum (062) are right, the same with a
@@ -380,6 +582,33 @@ TEST_F(DecodeCommand, DictionaryOptionNamesFieldsByTheChosenDictionaries) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(c.expected), std::string::npos) << result.out;
   }
+}
+
+// A dictionary file may name a message, a field or a value with C1 characters (XML allows them).
+TEST_F(DecodeCommand, NamesFromADictionaryFileReachTheTerminalAsTextToo) {
+  const std::string dictionary = temp_path("c1_names.xml");
+  write_file(dictionary,
+             "<fix major=\"4\" minor=\"4\" servicepack=\"0\" type=\"FIX\">\n"
+             "<header><field name=\"BeginString\" required=\"Y\"/><field name=\"MsgType\" required=\"Y\"/></header>\n"
+             "<trailer/>\n"
+             "<messages><message name=\"Order&#155;2J\" msgtype=\"D\" msgcat=\"app\">"
+             "<field name=\"Evil&#x9b;31m\" required=\"N\"/></message></messages>\n"
+             "<components/>\n"
+             "<fields>\n"
+             "<field number=\"8\" name=\"BeginString\" type=\"STRING\"/>\n"
+             "<field number=\"35\" name=\"MsgType\" type=\"STRING\"><value enum=\"D\" description=\"ORDER\"/></field>\n"
+             "<field number=\"58\" name=\"Evil&#x9b;31m\" type=\"STRING\"><value enum=\"x\" description=\"Ex&#x85;\"/>"
+             "</field>\n"
+             "</fields>\n"
+             "</fix>\n");
+  Result r = decode({"--dictionary", dictionary}, "8=FIX.4.4|35=D|58=x|\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Order\\u{9b}2J:\n"
+            "  BeginString(8) >> FIX.4.4\n"
+            "  MsgType(35) >> D [Order\\u{9b}2J]\n"
+            "  Evil\\u{9b}31m(58) >> x [Ex\\u{85}]\n");
+  std::remove(dictionary.c_str());
 }
 
 // --check asks the dictionaries of the version the session's Logon chose: a FIX 4.0 session's

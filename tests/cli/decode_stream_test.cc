@@ -22,7 +22,7 @@
 
 #include "awkward_logs.h"
 #include "format/json_line.h"
-#include "format/raw_text.h"
+#include "format/terminal_text.h"
 #include "engine_log.h"
 #include "parser/parse_messages.h"
 
@@ -176,7 +176,7 @@ std::string printed(const std::vector<FixMessage>& messages, bool json) {
       tagwright::format::append_json_line(out, messages[i]);
     } else {
       if (i != 0) out.append("\n\n");
-      tagwright::format::append_raw_text(out, messages[i]);
+      tagwright::format::append_terminal_raw_text(out, messages[i], SIZE_MAX, {});
     }
   }
   if (!json && !messages.empty()) out.push_back('\n');
@@ -187,6 +187,8 @@ TEST_F(DecodeStream, PrintsWhatParseMessagesReadsOnAnyLog) {
   std::vector<std::string> logs = tagwright::test_support::awkward_logs();
   // Block seams: messages across the decoder's reads, several files joined mid-message.
   logs.push_back(tagwright::test_support::engine_log({.bytes = 400'000, .delimiter = '\x01', .line_prefix = true}));
+  // A message too long to parse while the scanner holds it, with short ones after it in the same read.
+  logs.push_back("8=FIX.4.4|35=D|58=" + std::string(1'500'000, 'y') + "|10=000|\n8=FIX.4.4|35=0|\n8=FIX.4.4|35=1|112=T|");
   for (const std::string& log : logs) {
     SCOPED_TRACE(testing::PrintToString(log.substr(0, 60)));
     const std::vector<FixMessage> expected = tagwright::parser::parse_messages(log);
@@ -236,6 +238,24 @@ TEST_F(DecodeStream, EndsWithStatusOneWhenMemoryRunsOut) {
   Child child({"/dev/zero"}, file("none"), "/dev/null", 160 << 20);
   EXPECT_EQ(child.wait(), 1);
   EXPECT_EQ(child.error_text(), "tagwright-decode: out of memory\n");
+}
+
+// A pipe gives its bytes once; an order's life learnt backwards needs the log read again.
+TEST_F(DecodeStream, AnOrderFilterReadsAPipeAsOftenAsAFile) {
+  Child child({"--filter", "order:C"}, "", "");
+  child.write("8=FIX.4.2|35=D|11=A|\n8=FIX.4.2|35=D|11=Z|\n8=FIX.4.2|35=8|11=A|37=O1|\n");
+  child.write("8=FIX.4.2|35=G|11=B|41=A|\n8=FIX.4.2|35=F|11=C|41=B|\n");
+  child.close_input();
+  const std::string out = child.read_until("OrderCancelRequest:", 5s);
+  EXPECT_EQ(child.wait(), 0);
+  std::vector<std::string> labels;
+  for (std::size_t at = 0; (at = out.find(":\n  BeginString", at)) != std::string::npos; ++at) {
+    const std::size_t line = out.rfind('\n', at);
+    labels.push_back(out.substr(line == std::string::npos ? 0 : line + 1, at - (line == std::string::npos ? 0 : line + 1)));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"NewOrderSingle", "ExecutionReport", "OrderCancelReplaceRequest",
+                                              "OrderCancelRequest"}))
+      << out;
 }
 
 TEST_F(DecodeStream, FollowsAFileThatGrowsIsTruncatedAndIsReplaced) {

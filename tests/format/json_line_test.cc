@@ -135,5 +135,29 @@ TEST(JsonLine, AnEmptyMessageStillHasEveryMember) {
             "\"client_order_id\":\"\",\"side\":\"\",\"order_qty\":\"\",\"symbol\":\"\",\"text\":\"\"}\n");
 }
 
+// A long value is written in slices, drained as it goes; a slice never ends inside a byte sequence,
+// so an invalid one cut off by the slicing is still one U+FFFD.
+TEST(JsonLine, DrainsWithinALongValueAndReplacesAsIfWhole) {
+  const std::string value = std::string(15, 'a') + "\xE2\x80" + std::string(200, 'b');
+  const parser::FixMessage message = parser::parse_message("58=" + value);
+  std::string written;
+  std::string out;
+  std::size_t drains = 0;
+  append_json_line(out, message, 16, [&](std::string& text) {
+    // Less than the drain size before a member, its name, one slice of 16 bytes escaped, a quote.
+    EXPECT_LE(text.size(), 16u + 24u + 16u * 6u + 1u);
+    written += text;
+    text.clear();
+    ++drains;
+  });
+  written += out;
+  const std::string replaced = std::string(15, 'a') + "\xEF\xBF\xBD" + std::string(200, 'b');
+  EXPECT_EQ(written, "{\"fields\":[{\"tag\":\"58\",\"value\":\"" + replaced +
+                         "\",\"tag_name\":\"Text\",\"value_description\":\"\"}],\"time\":\"\",\"sender\":\"\","
+                         "\"target\":\"\",\"msg_type\":\"\",\"label\":\"\",\"client_order_id\":\"\",\"side\":\"\","
+                         "\"order_qty\":\"\",\"symbol\":\"\",\"text\":\"" + replaced + "\"}\n");
+  EXPECT_GE(drains, 4u);
+}
+
 }  // namespace
 }  // namespace tagwright::format
