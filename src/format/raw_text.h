@@ -22,4 +22,8 @@ std::string raw_text(const parser::FixMessage& message);
 // raw_text(message) appended to `out`, for callers that write many messages.
 void append_raw_text(std::string& out, const parser::FixMessage& message);
 
+// The text the Raw Text view shows: raw_text with each value (and label, tag, name, description)
+// longer than SHOWN_CHARACTERS characters cut there and followed by its note (shown_text.h).
+std::string shown_raw_text(const parser::FixMessage& message);
+
 }  // namespace tagwright::format

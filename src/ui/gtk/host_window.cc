@@ -89,6 +89,10 @@ void HostWindow::eval_script(std::string script) {
   if (page_ready_) page_->run_script(script);
 }
 
+void HostWindow::copy_text(std::string text) {
+  gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.data(), static_cast<gint>(text.size()));
+}
+
 void HostWindow::request_frame() {
   // Idle priority: every message already waiting is handled first, so their writes share a frame.
   if (frame_source_ == 0) frame_source_ = g_idle_add(on_frame, this);
