@@ -62,7 +62,9 @@ Node copy_value_button(std::shared_ptr<const FixMessage> message, std::string_vi
   return el("button")
       .cls("copy-value-btn")
       .attr("title", "Copy the whole value, which is too long to show")
-      .on_click([message = std::move(message), value] { ui::copy_text(std::string(value)); })
+      .on_click([message = std::move(message), value] {
+        if (message != nullptr) ui::copy_text(std::string(value));
+      })
       .text("Copy value");
 }
 
