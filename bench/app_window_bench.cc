@@ -22,9 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,48 +94,6 @@ class AppUnderTest : private InputTimes, public TimedWindow {
 std::string click_script(const std::string& selector, std::size_t nth = 0) {
   return "document.querySelectorAll(" + ui::js_template_literal(selector) + ")[" + std::to_string(nth) +
          "].click();";
-}
-
-// Resident memory of a process in kB, from /proc.
-long resident_kb(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-// This process and every process below it (WebKit's web and network processes).
-long family_resident_kb(std::vector<std::string>* names) {
-  std::map<int, std::vector<int>> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    char state = 0;
-    int parent = 0;
-    rest >> state >> parent;
-    children[parent].push_back(std::stoi(name));
-  }
-  long total = 0;
-  std::vector<int> queue = {static_cast<int>(getpid())};
-  while (!queue.empty()) {
-    const int pid = queue.back();
-    queue.pop_back();
-    const long kb = resident_kb(pid);
-    total += kb;
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string command;
-    std::getline(comm, command);
-    if (names != nullptr) names->push_back(command + " " + std::to_string(kb / 1024) + " MB");
-    for (int child : children[pid]) queue.push_back(child);
-  }
-  return total;
 }
 
 // What an action's figures are printed as: the whole action, with its goal, and the part of it
@@ -265,7 +220,7 @@ void bench_big_log(std::size_t MESSAGES) {
                 "  of which: click -> first batch leaves C++"});
 
   std::vector<std::string> processes;
-  const long kb = family_resident_kb(&processes);
+  const long kb = family_resident_kb(static_cast<int>(getpid()), &processes);
   std::printf("  memory with the log loaded: %.0f MB resident (goal < 1024 MB):", kb / 1024.0);
   for (const auto& p : processes) std::printf(" [%s]", p.c_str());
   std::printf("\n");

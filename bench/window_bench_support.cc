@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 
 #include "main_loop.h"
 #include "ui/page_script.h"
@@ -149,6 +154,57 @@ int BlockMeter::tick(void* self_pointer) {
   self->gaps_.push_back({now, ms(now - self->last_)});
   self->last_ = now;
   return G_SOURCE_CONTINUE;
+}
+
+long resident_kb(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+std::vector<int> descendants(int root) {
+  std::map<int, std::vector<int>> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    children[parent].push_back(std::stoi(name));
+  }
+  std::vector<int> found;
+  std::vector<int> queue = children[root];
+  while (!queue.empty()) {
+    const int pid = queue.back();
+    queue.pop_back();
+    found.push_back(pid);
+    for (int child : children[pid]) queue.push_back(child);
+  }
+  return found;
+}
+
+long family_resident_kb(int root, std::vector<std::string>* names) {
+  std::vector<int> family = descendants(root);
+  family.insert(family.begin(), root);
+  long total = 0;
+  for (const int pid : family) {
+    const long kb = resident_kb(pid);
+    total += kb;
+    if (names == nullptr) continue;
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string command;
+    std::getline(comm, command);
+    names->push_back(command + " " + std::to_string(kb / 1024) + " MB");
+  }
+  return total;
 }
 
 }  // namespace tagwright::bench

@@ -93,6 +93,14 @@ class BlockMeter {
   unsigned source_;
 };
 
+// Resident memory of a process in kB, from /proc (0 once it is gone).
+long resident_kb(int pid);
+// The same for `root` and every process below it (WebKit's web and network processes); when
+// `names` is given, each process's name and megabytes are added to it.
+long family_resident_kb(int root, std::vector<std::string>* names = nullptr);
+// The processes below `root` (children, theirs, ...).
+std::vector<int> descendants(int root);
+
 // About 1 MB of FIX 4.4, one NewOrderSingle a line.
 const std::string& megabyte_log();
 

@@ -90,6 +90,10 @@ std::optional<std::string> Desktop::selected_message_as_fix() const {
   return format::fix_text(*message);
 }
 
+bool Desktop::has_selected_message() const {
+  return state_ && selected_message(state_->messages.peek(), state_->selected_index.peek()) != nullptr;
+}
+
 ui::RootComponent app_on_desktop(std::shared_ptr<Desktop> desktop) {
   return ui::RootComponent(App.name, [desktop] { return render_app_on_desktop(desktop.get()); });
 }

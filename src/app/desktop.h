@@ -68,6 +68,8 @@ class Desktop {
   // The selected message's own text, its fields as "tag=value" each followed by SOH: what "Copy as
   // FIX" puts on the clipboard. None when nothing is selected.
   std::optional<std::string> selected_message_as_fix() const;
+  // Whether a message is selected, without building its text (which may be hundreds of megabytes).
+  bool has_selected_message() const;
 
  private:
   std::optional<AppState> state_;

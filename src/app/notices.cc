@@ -17,16 +17,6 @@ std::string data_size(std::size_t bytes) {
   return text;
 }
 
-std::string with_thousands(std::size_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
-    grouped.push_back(digits[i]);
-  }
-  return grouped;
-}
-
 std::string message_count(std::size_t messages) {
   return with_thousands(messages) + (messages == 1 ? " message" : " messages");
 }

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "format/thousands.h"
+
 namespace tagwright::app {
 
 // A size: "10.2 MB" from a tenth of a megabyte up, "12 KB" and "512 bytes" below.
 std::string data_size(std::size_t bytes);
-// "36,231".
-std::string with_thousands(std::size_t number);
+// "36,231": the same grouping as the panels' counts.
+using format::with_thousands;
 // "36,231 messages", "1 message".
 std::string message_count(std::size_t messages);
 // How far a reading has come: "40 %", rounded down, so that 100 % means done.

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "desktop/exact_clipboard.h"
 #include "desktop/file_chooser.h"
 
 namespace tagwright::desktop {
@@ -77,7 +76,7 @@ void choose_and_open(Link& link) {
 bool copy_as_fix(Link& link) {
   auto text = link.desktop->selected_message_as_fix();
   if (!text) return false;
-  put_exact_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), std::move(*text));
+  link.window->copy_text(std::move(*text));
   return true;
 }
 
@@ -127,7 +126,7 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
       menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.find_action), "Find\u2026", nullptr));
   webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.preferences_action),
                                                                              "Preferences\u2026", nullptr));
-  if (link.desktop->selected_message_as_fix()) {
+  if (link.desktop->has_selected_message()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
   }

@@ -51,4 +51,8 @@ void append_raw_text_as(std::string& out, const parser::FixMessage& message, App
   }
 }
 
+// The text the Raw Text view shows: raw_text with each value (and label, tag, name, description)
+// longer than SHOWN_CHARACTERS characters cut there and followed by its note (shown_text.h).
+std::string shown_raw_text(const parser::FixMessage& message);
+
 }  // namespace tagwright::format

@@ -372,4 +372,6 @@ HookedSlot use_signal_slot(const std::type_info& type,
 
 void eval_script(std::string script) { Runtime::Impl::active("eval_script").surface().eval_script(std::move(script)); }
 
+void copy_text(std::string text) { Runtime::Impl::active("copy_text").surface().copy_text(std::move(text)); }
+
 }  // namespace tagwright::ui

@@ -76,4 +76,8 @@ class Runtime {
 // run it in.
 void eval_script(std::string script);
 
+// Puts `text` on the system clipboard through the Runtime's surface, whichever runtime is
+// running as eval_script says; stops the program the same way outside one.
+void copy_text(std::string text);
+
 }  // namespace tagwright::ui

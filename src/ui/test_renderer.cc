@@ -236,6 +236,8 @@ void TestRenderer::apply(const EditBatch& batch) {
 
 void TestRenderer::eval_script(std::string script) { scripts_.push_back(std::move(script)); }
 
+void TestRenderer::copy_text(std::string text) { copied_texts_.push_back(std::move(text)); }
+
 void TestRenderer::request_frame() {
   frame_requested_ = true;
   ++frames_requested_;

@@ -114,12 +114,15 @@ class TestRenderer final : public Surface {
   const std::vector<EditBatch>& batches() const { return batches_; }
   // Every script handed to eval_script, in order.
   const std::vector<std::string>& scripts() const { return scripts_; }
+  // Every text handed to copy_text, in order: the clipboard's contents, newest last.
+  const std::vector<std::string>& copied_texts() const { return copied_texts_; }
 
   Runtime& runtime() { return runtime_; }
 
   // Surface
   void apply(const EditBatch& batch) override;
   void eval_script(std::string script) override;
+  void copy_text(std::string text) override;
   void request_frame() override;
   void post(std::function<void()> task) override;
 
@@ -134,6 +137,7 @@ class TestRenderer final : public Surface {
   std::size_t frames_requested_ = 0;
   std::vector<EditBatch> batches_;
   std::vector<std::string> scripts_;
+  std::vector<std::string> copied_texts_;
   std::uint64_t scroll_reports_ = 0;
 
   // Delivers `message` for the node itself or its nearest ancestor listening to `event`, as the

@@ -11,8 +11,8 @@
 
 #include "app/sample_messages.h"
 #include "format/raw_text.h"
+#include "format/shown_text.h"
 #include "parser/parse_message.h"
-#include "ui/page_script.h"
 #include "ui/test_renderer.h"
 #include "ui/tooltip_when_cut.h"
 
@@ -24,54 +24,6 @@ using ui::TestNode;
 using ui::texts;
 
 constexpr std::string_view NAME = detail_panel.name;
-
-// The string a JavaScript engine makes of a template literal that holds no substitution: escapes
-// cooked, and a raw CR or CRLF in the source turned into LF, as the language requires. Throws on
-// a substitution or an escape this reader does not know, so the test sees them.
-std::string cook_template_literal(std::string_view literal) {
-  if (literal.size() < 2 || literal.front() != '`' || literal.back() != '`') {
-    throw std::invalid_argument("not a template literal");
-  }
-  std::string_view body = literal.substr(1, literal.size() - 2);
-  std::string out;
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    const char c = body[i];
-    if (c == '`') throw std::invalid_argument("unescaped backtick");
-    if (c == '$' && i + 1 < body.size() && body[i + 1] == '{') throw std::invalid_argument("substitution");
-    if (c == '\r') {
-      out += '\n';
-      if (i + 1 < body.size() && body[i + 1] == '\n') ++i;
-      continue;
-    }
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (++i == body.size()) throw std::invalid_argument("escape at the end");
-    switch (body[i]) {
-      case '\\': out += '\\'; break;
-      case '`': out += '`'; break;
-      case '$': out += '$'; break;
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      default: throw std::invalid_argument(std::string("unknown escape \\") + body[i]);
-    }
-  }
-  return out;
-}
-
-// The text a clipboard script hands to navigator.clipboard.writeText.
-std::string clipboard_text_of(const std::string& script) {
-  const std::string head = "navigator.clipboard.writeText(";
-  const std::string tail = ");";
-  if (script.rfind(head, 0) != 0 || script.size() < head.size() + tail.size() ||
-      script.compare(script.size() - tail.size(), tail.size(), tail) != 0) {
-    throw std::invalid_argument("not a clipboard write: " + script);
-  }
-  return cook_template_literal(
-      std::string_view(script).substr(head.size(), script.size() - head.size() - tail.size()));
-}
 
 // The detail panel mounted under a parent that owns the selected message and the flag, the way
 // the main view does.
@@ -243,15 +195,15 @@ TEST(DetailPanel, CopyWritesTheRawTextAndTurnsTheButtonIntoCopied) {
   Detail d(message);
   d.r.click(d.tab("Raw Text"));
   d.r.click(d.copy_button());
-  ASSERT_EQ(d.r.scripts().size(), 1u);
-  EXPECT_EQ(d.r.scripts()[0], ui::clipboard_write_script(format::raw_text(message)));
-  EXPECT_EQ(clipboard_text_of(d.r.scripts()[0]), format::raw_text(message));
+  ASSERT_EQ(d.r.copied_texts().size(), 1u);
+  EXPECT_EQ(d.r.copied_texts()[0], format::raw_text(message));
+  EXPECT_TRUE(d.r.scripts().empty()) << "the text goes to the clipboard through the program, not the page";
   EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copied");
   EXPECT_EQ(d.copy_button().text_content(), "Copied!");
 
   // Copy again: another write, still "Copied!".
   d.r.click(d.copy_button());
-  EXPECT_EQ(d.r.scripts().size(), 2u);
+  EXPECT_EQ(d.r.copied_texts().size(), 2u);
   EXPECT_EQ(d.copy_button().text_content(), "Copied!");
 
   // "Copied!" stays while another message is shown in the raw view...
@@ -259,7 +211,7 @@ TEST(DetailPanel, CopyWritesTheRawTextAndTurnsTheButtonIntoCopied) {
   EXPECT_EQ(d.copy_button().text_content(), "Copied!");
   // ...and Copy then copies that message.
   d.r.click(d.copy_button());
-  EXPECT_EQ(clipboard_text_of(d.r.scripts().back()), format::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[0])));
+  EXPECT_EQ(d.r.copied_texts().back(), format::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[0])));
 
   // "Table" leaves it; "Raw Text" resets it.
   d.r.click(d.tab("Table"));
@@ -278,8 +230,7 @@ TEST(DetailPanel, RawTextTabWhileShowingRawTextResetsCopied) {
   EXPECT_EQ(d.copy_button().attr("class"), "btn btn-copy");
 }
 
-// Whatever a message holds, the clipboard receives its raw text byte for byte and the script
-// runs nothing from it.
+// Whatever a message holds, the clipboard receives its raw text byte for byte.
 TEST(DetailPanel, CopyDeliversExactlyTheRawTextForAwkwardValues) {
   const char* values[] = {
       "back\\slash",      "back`tick",           "${alert(1)}",        "$${x}$",
@@ -293,11 +244,42 @@ TEST(DetailPanel, CopyDeliversExactlyTheRawTextForAwkwardValues) {
     Detail d(message);
     d.r.click(d.tab("Raw Text"));
     d.r.click(d.copy_button());
-    ASSERT_EQ(d.r.scripts().size(), 1u);
-    const std::string copied = clipboard_text_of(d.r.scripts()[0]);
+    ASSERT_EQ(d.r.copied_texts().size(), 1u);
+    const std::string copied = d.r.copied_texts()[0];
     EXPECT_EQ(copied, format::raw_text(message));
     EXPECT_NE(copied.find(value), std::string::npos);
   }
+}
+
+// A value too long to read is shown cut, with the count of what is left out, in the table and in
+// Raw Text; only its row offers "Copy value", and both copies take the whole value.
+TEST(DetailPanel, ALongValueIsShownCutAndCopiedWhole) {
+  const std::string long_value = "\xC3\xA9" + std::string(format::SHOWN_CHARACTERS + 41'999, 'x');
+  const FixMessage message = parser::parse_message("35=D|11=ORD1|58=" + long_value + "|55=MSFT");
+  Detail d(message);
+  const auto rows = d.r.query_all(".tbl-body .tbl-row");
+  ASSERT_EQ(rows.size(), 4u);
+  const std::string shown = "\xC3\xA9" + std::string(format::SHOWN_CHARACTERS - 1, 'x');
+  const TestNode& value = *rows[2]->children()[2];
+  EXPECT_EQ(value.text_content(), shown + "\u2026 42,000 more charactersCopy value");
+  EXPECT_EQ(d.r.texts(".tbl-row .more-characters"), std::vector<std::string>{"\u2026 42,000 more characters"});
+  const auto copy_buttons = d.r.query_all(".tbl-row .copy-value-btn");
+  ASSERT_EQ(copy_buttons.size(), 1u) << "only the long value offers a copy";
+  EXPECT_EQ(copy_buttons[0]->parent(), &value);
+  EXPECT_EQ(rows[3]->children()[2]->text_content(), "MSFT");
+
+  d.r.click(*copy_buttons[0]);
+  EXPECT_EQ(d.r.copied_texts(), std::vector<std::string>{long_value});
+
+  d.r.click(d.tab("Raw Text"));
+  const std::string raw = d.r.get("pre.raw-text").text_content();
+  EXPECT_EQ(raw, format::shown_raw_text(message));
+  EXPECT_NE(raw.find("Text(58) >> " + shown + "\u2026 42,000 more characters\n"), std::string::npos);
+  EXPECT_LT(raw.size(), format::SHOWN_CHARACTERS + 200);
+  d.r.click(d.copy_button());
+  ASSERT_EQ(d.r.copied_texts().size(), 2u);
+  EXPECT_EQ(d.r.copied_texts()[1], format::raw_text(message));
+  EXPECT_NE(d.r.copied_texts()[1].find(long_value), std::string::npos);
 }
 
 TEST(DetailPanel, RawTextChosenWithNothingSelectedShowsOnlyTheHeader) {

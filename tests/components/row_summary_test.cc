@@ -32,7 +32,7 @@ TEST(RowSummary, JoinsTheNonEmptyPartsWithTwoSpaces) {
     message.symbol = c.symbol;
     message.text = c.text;
     SCOPED_TRACE(std::string("expected \"") + c.summary + "\"");
-    EXPECT_EQ(row_summary(message), c.summary);
+    EXPECT_EQ(row_summary(message), (format::ShownText{c.summary, 0}));
   }
 }
 
@@ -44,7 +44,7 @@ TEST(RowSummary, LeavesOutEverythingElseOfTheMessage) {
   message.msg_type = "D";
   message.label = "NewOrderSingle";
   message.client_order_id = "1352157882577";
-  EXPECT_EQ(row_summary(message), "");
+  EXPECT_EQ(row_summary(message), format::ShownText{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "format/shown_text.h"
 #include "parser/parse_message.h"
 
 namespace tagwright::format {
@@ -49,6 +50,22 @@ TEST(RawText, AppendKeepsWhatIsAlreadyThere) {
   std::string out = "before\n";
   append_raw_text(out, parse_message("35=0"));
   EXPECT_EQ(out, "before\nHeartbeat:\n  MsgType(35) >> 0 [Heartbeat]");
+}
+
+// The Raw Text view: each long text of the message cut at SHOWN_CHARACTERS with its note, the
+// rest of the message as raw_text writes it; raw_text itself (what Copy copies) stays whole.
+TEST(RawText, TheShownTextCutsEachLongValueAndRawTextKeepsItWhole) {
+  const std::string long_text(SHOWN_CHARACTERS + 25'000, 'x');
+  const std::string long_tag(SHOWN_CHARACTERS + 3, '7');
+  const auto message = parse_message("35=D|58=" + long_text + "|" + long_tag + "=v|55=MSFT");
+  const std::string cut_text = std::string(SHOWN_CHARACTERS, 'x') + "\u2026 25,000 more characters";
+  const std::string cut_tag = std::string(SHOWN_CHARACTERS, '7') + "\u2026 3 more characters";
+  EXPECT_EQ(shown_raw_text(message), "NewOrderSingle:\n  MsgType(35) >> D [NewOrderSingle]\n  Text(58) >> " + cut_text +
+                                         "\n  " + cut_tag + " >> v\n  Symbol(55) >> MSFT");
+  EXPECT_EQ(raw_text(message), "NewOrderSingle:\n  MsgType(35) >> D [NewOrderSingle]\n  Text(58) >> " + long_text +
+                                   "\n  " + long_tag + " >> v\n  Symbol(55) >> MSFT");
+  const auto short_message = parse_message("35=D|58=" + std::string(SHOWN_CHARACTERS, 'y'));
+  EXPECT_EQ(shown_raw_text(short_message), raw_text(short_message));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "app/preferences.h"
 #include "app/sample_messages.h"
 #include "desktop/desktop_window.h"
+#include "format/shown_text.h"
 #include "engine_log.h"
 #include "file_drag_source.h"
 #include "parser/parse_messages.h"
@@ -399,6 +402,74 @@ TEST(FilesWindow, ANulInAValueIsMarkedInTheTablesAndCopiedAsFixWithEveryFieldAft
   // A reader asking for UTF-8 text by its MIME type gets the same bytes.
   const auto as_mime = run_command({"xclip", "-o", "-selection", "clipboard", "-target", "text/plain;charset=utf-8"});
   EXPECT_EQ(as_mime.out, expected) << as_mime.err;
+}
+
+// Whether the selected timeline row is the one whose sender is `sender`.
+std::string selected_sender_is(const std::string& sender) {
+  return "document.querySelector('.panel-timeline .tbl-row[aria-selected=\"true\"]')?.children[1].textContent === " +
+         ui::js_template_literal(sender);
+}
+
+// A value of 20 MB: the page holds its first characters and the count of the others, in the
+// timeline, the detail table and Raw Text; keys are answered at once (the times are printed, not
+// judged); "Copy value" copies the whole value.
+TEST(FilesWindow, AValueOfTwentyMegabytesIsShownCutAndTheWindowAnswersKeys) {
+  const std::size_t length = 20'000'000;
+  const std::string value = std::string(length - 1, 'x') + "Z";
+  const std::string log = "8=FIX.4.4\x01" "9=5\x01" "35=0\x01" "49=FIRST\x01" "56=C\x01" "10=000\x01\n"
+                          "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=LONG\x01" "56=C\x01" "58=" + value +
+                          "\x01" "10=000\x01\n"
+                          "8=FIX.4.4\x01" "9=5\x01" "35=0\x01" "49=LAST\x01" "56=C\x01" "10=000\x01\n";
+  const std::string path = write_log("long_value.log", log);
+  using Clock = std::chrono::steady_clock;
+  const auto milliseconds = [](Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  };
+
+  AppWindow app;
+  auto started = Clock::now();
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, log));
+  ASSERT_TRUE(app.window.settle(30s));
+  std::printf("20 MB value: opened and painted in %.0f ms\n", milliseconds(started));
+  app.window.click(".panel-timeline .tbl-row");
+  ASSERT_TRUE(app.window.wait_for(selected_sender_is("FIRST")));
+
+  // Down onto the long row, down off it and up again: each timed to the page showing it.
+  const struct {
+    const char* key;
+    const char* sender;
+  } steps[] = {{"Down", "LONG"}, {"Down", "LAST"}, {"Up", "LONG"}};
+  for (const auto& step : steps) {
+    started = Clock::now();
+    app.window.key(step.key);
+    ASSERT_TRUE(app.window.wait_for(selected_sender_is(step.sender), 30s)) << step.key;
+    ASSERT_TRUE(app.window.settle(30s));
+    std::printf("20 MB value: %s to %s answered in %.0f ms\n", step.key, step.sender, milliseconds(started));
+  }
+
+  const std::string shown = std::string(format::SHOWN_CHARACTERS, 'x');
+  const std::string note = "\u2026 19,990,000 more characters";
+  EXPECT_EQ(app.window.text(".panel-timeline .tbl-row[aria-selected=\"true\"] .cell-detail"), shown + note);
+  EXPECT_EQ(app.window.text(".panel-detail .tbl-row .more-characters"), note);
+  EXPECT_EQ(app.window.count(".panel-detail .copy-value-btn"), 1);
+  // Nothing else of the value is anywhere in the page.
+  const json page_length = app.window.evaluate("document.body.textContent.length");
+  ASSERT_TRUE(page_length.is_number());
+  EXPECT_LT(page_length.get<double>(), 4.0 * format::SHOWN_CHARACTERS);
+
+  app.window.click(".panel-detail .copy-value-btn");
+  pump_for(300ms);
+  started = Clock::now();
+  EXPECT_TRUE(app.window.read_clipboard() == value) << "Copy value does not copy the whole value";
+  std::printf("20 MB value: read back from the clipboard in %.0f ms\n", milliseconds(started));
+
+  app.window.click(".view-tabs .tab-btn + .tab-btn");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('pre.raw-text') !== null"));
+  const std::string raw = app.window.text("pre.raw-text");
+  EXPECT_NE(raw.find("Text(58) >> " + shown + note + "\n"), std::string::npos);
+  EXPECT_LT(raw.size(), format::SHOWN_CHARACTERS + 500);
+  ::unlink(path.c_str());
 }
 
 // A right click on a row selects it before the menu opens, so that "Copy as FIX" copies the row

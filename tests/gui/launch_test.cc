@@ -6,7 +6,11 @@
 #include <X11/Xlib.h>
 #include <gio/gio.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "main_loop.h"
 
@@ -33,6 +37,8 @@ class LaunchedProgram {
   }
 
   bool started() const { return process_ != nullptr; }
+  int pid() const { return std::stoi(g_subprocess_get_identifier(process_)); }
+  void send_signal(int signal) { g_subprocess_send_signal(process_, signal); }
   bool wait_exit(std::chrono::milliseconds timeout) { return pump_until([&] { return *exited_; }, timeout); }
   bool exited() const { return *exited_; }
   int exit_status() const { return g_subprocess_get_if_exited(process_) ? g_subprocess_get_exit_status(process_) : -1; }
@@ -91,6 +97,53 @@ TEST(Launch, OpensAWindowPerConfigurationAndEndsWhenTheLastIsClosed) {
   close_window(second);
   ASSERT_TRUE(program.wait_exit(10s)) << "closing the last window did not end the program";
   EXPECT_EQ(program.exit_status(), 0);
+}
+
+// However the program ends, its web processes end with it: asked to stop (SIGTERM, SIGINT, SIGHUP)
+// it leaves as when its last window is closed, ending them, and killed outright (SIGKILL) it leaves
+// them to notice. How long they outlive it is printed, not judged.
+TEST(Launch, ItsWebProcessesEndWithIt) {
+  const struct {
+    const char* name;
+    int signal;
+    bool stops_by_itself;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, true}, {"SIGINT", SIGINT, true}, {"SIGHUP", SIGHUP, true}, {"SIGKILL", SIGKILL, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A title of its own: the window of the case before may still be going away.
+    const std::string title = std::string("Launched for ") + c.name;
+    LaunchedProgram program({title, "400", "300"});
+    ASSERT_TRUE(program.started());
+    ASSERT_NE(find_window(title), "");
+    std::vector<int> web_processes;
+    ASSERT_TRUE(pump_until(
+        [&] {
+          web_processes = child_processes("WebKitWebProces", program.pid());
+          return !web_processes.empty();
+        },
+        20s))
+        << "no web process";
+    const auto sent = std::chrono::steady_clock::now();
+    program.send_signal(c.signal);
+    ASSERT_TRUE(program.wait_exit(10s));
+    if (c.stops_by_itself) {
+      EXPECT_EQ(program.exit_status(), 0) << "the program did not leave by itself";
+    } else {
+      EXPECT_EQ(program.exit_status(), -1);
+    }
+    const bool ended = pump_until(
+        [&] {
+          for (const int pid : web_processes) {
+            if (process_runs(pid)) return false;
+          }
+          return true;
+        },
+        30s);
+    EXPECT_TRUE(ended) << "the web process still runs 30 s after the program ended";
+    std::printf("%s: the web process ended %.0f ms after the signal\n", c.name,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+  }
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ void stop_webkit_children() {
 
 }  // namespace
 
-std::vector<int> child_processes(std::string_view prefix) {
+std::vector<int> child_processes(std::string_view prefix, int parent_pid) {
   std::vector<int> found;
-  const pid_t self = getpid();
+  const int self = parent_pid != 0 ? parent_pid : static_cast<int>(getpid());
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return found;
   while (dirent* entry = readdir(proc)) {
@@ -46,6 +46,13 @@ std::vector<int> child_processes(std::string_view prefix) {
   }
   closedir(proc);
   return found;
+}
+
+bool process_runs(int pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+  const auto name_end = stat.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z';
 }
 
 void ensure_gtk() {

@@ -17,9 +17,11 @@ using namespace std::chrono_literals;
 // Initialises GTK once for the test process; fails the test run when there is no display.
 void ensure_gtk();
 
-// The ids of this process's child processes whose names start with `prefix` (WebKit's helpers:
-// "WebKitWebProces", "WebKitNetworkPr").
-std::vector<int> child_processes(std::string_view prefix);
+// The ids of the child processes of `parent` (this process when none is given) whose names
+// start with `prefix` (WebKit's helpers: "WebKitWebProces", "WebKitNetworkPr").
+std::vector<int> child_processes(std::string_view prefix, int parent = 0);
+// Whether a process runs: it exists and is not a zombie.
+bool process_runs(int pid);
 
 // Runs the main loop until `done` returns true or `timeout` passes. Returns the last `done()`.
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);

@@ -14,7 +14,7 @@
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
 #include "dictionary/tags.h"
-#include "ui/page_script.h"
+#include "format/shown_text.h"
 
 namespace tagwright::components::detail {
 
@@ -56,15 +56,33 @@ ui::Element table_row(std::size_t row, const std::string& more_classes = {}) {
       .attr("aria-rowindex", std::to_string(row + 2));
 }
 
-Node field_row(const FixField& field, std::size_t row, const ShowOrderLife& show_order_life,
-               const std::string& more_classes = {}, std::string_view description_text = {}) {
+// The button of a value too long to show whole: it puts the whole value on the clipboard, through
+// the program rather than the page. `message` holds the value and is kept for the button's life.
+Node copy_value_button(std::shared_ptr<const FixMessage> message, std::string_view value) {
+  return el("button")
+      .cls("copy-value-btn")
+      .attr("title", "Copy the whole value, which is too long to show")
+      .on_click([message = std::move(message), value] {
+        if (message != nullptr) ui::copy_text(std::string(value));
+      })
+      .text("Copy value");
+}
+
+// `field` is one of `message`'s fields.
+Node field_row(const std::shared_ptr<const FixMessage>& message, const FixField& field, std::size_t row,
+               const ShowOrderLife& show_order_life, const std::string& more_classes = {},
+               std::string_view description_text = {}) {
   ui::Element description = wrapping_cell(description_text.empty() ? field.value_description : description_text);
   if (show_order_life && field.tag == tags::CL_ORD_ID.text && !field.value.empty()) {
     description.child(order_life_button(field.value, show_order_life));
   }
+  format::ShownText shown_value = format::shown_text(field.value);
+  const bool shortened = shown_value.shortened();
+  ui::Element value = wrapping_cell(std::move(shown_value));
+  if (shortened) value.child(copy_value_button(message, field.value));
   return table_row(row, more_classes)
       .children(clipped_cell(field.tag).cls("tag-num"), badge_cell(tag_badge_class(field.tag), field.tag_name),
-                wrapping_cell(field.value), std::move(description));
+                std::move(value), std::move(description));
 }
 
 // The message and the positions of the fields the table shows, shared by the rows, which are
@@ -88,7 +106,7 @@ Node field_table(std::shared_ptr<const FixMessage> message, bool skip_common_fie
   std::vector<std::size_t> fields = shown_fields(message->fields, skip_common_fields);
   auto table = std::make_shared<const ShownTable>(ShownTable{std::move(message), std::move(fields), show_order_life});
   return table_of(table->fields.size(), [table](std::size_t row) {
-    return field_row(table->message->fields[table->fields[row]], row, table->show_order_life);
+    return field_row(table->message, table->message->fields[table->fields[row]], row, table->show_order_life);
   });
 }
 
@@ -132,7 +150,7 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
     case CheckedRow::Kind::field: break;
   }
   const std::string check = field_check_text(table.checks, shown.field);
-  return field_row(table.message->fields[shown.field], row, table.show_order_life,
+  return field_row(table.message, table.message->fields[shown.field], row, table.show_order_life,
                    joined_classes(depth_class(shown.depth), check.empty() ? "" : "check-failed"), check);
 }
 
@@ -146,17 +164,18 @@ Node checked_table(std::shared_ptr<const FixMessage> message, const dictionary::
   return table_of(table->rows.size(), [table](std::size_t row) { return checked_row(*table, row); });
 }
 
-Node raw_view(const std::string& text, bool copied, const ui::Signal<bool>& copied_flag) {
-  // Copy puts on the clipboard exactly the text of this render. The script carries it in an
-  // escaped template literal, so it arrives byte for byte and nothing in it can run.
-  auto copy = [script = ui::clipboard_write_script(text), copied_flag] {
-    ui::eval_script(script);
+// The view shows each value shortened to what a person reads (format::shown_raw_text); Copy puts
+// the whole raw text of the message on the clipboard, built when it is pressed and handed to the
+// clipboard by the program, never through the page.
+Node raw_view(const std::shared_ptr<const FixMessage>& message, bool copied, const ui::Signal<bool>& copied_flag) {
+  auto copy = [message, copied_flag] {
+    ui::copy_text(format::raw_text(*message));
     copied_flag.set(true);
   };
   return el("div").cls("raw-text-wrap").children(
       el("div").cls("raw-text-toolbar").child(
           el("button").cls(copied ? "btn btn-copied" : "btn btn-copy").on_click(copy).text(copied ? "Copied!" : "Copy")),
-      el("pre").cls("raw-text").text(text));
+      el("pre").cls("raw-text").text(format::shown_raw_text(*message)));
 }
 
 }  // namespace
@@ -167,8 +186,6 @@ Node render_detail_panel(const DetailPanelProps& props) {
   const bool raw = show_raw.get();
   const bool skip_common_fields = props.skip_common_fields.get();
   const FixMessage* message = props.message.get();
-  // Built whatever the view, so that the text is ready the moment Raw Text is chosen.
-  const std::string text = message != nullptr ? format::raw_text(*message) : std::string();
 
   Node header = el("div").cls("panel-header").children(
       el("h2").text("Detail"),
@@ -204,7 +221,7 @@ Node render_detail_panel(const DetailPanelProps& props) {
   } else if (!raw) {
     table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");
   }
-  Node raw_text_view = raw && message != nullptr ? raw_view(text, copied.get(), copied) : ui::nothing();
+  Node raw_text_view = raw && message != nullptr ? raw_view(props.message, copied.get(), copied) : ui::nothing();
 
   return el("div").cls("panel-detail").children(std::move(header), std::move(tabs), std::move(table_view),
                                                 std::move(raw_text_view));

@@ -35,10 +35,13 @@ struct DetailPanelProps {
 
 // The right-hand panel: the selected message as a table of its fields (tag, tag name badge,
 // value, value description), filtered by " Skip common fields", or as raw text with a "Copy"
-// button that puts exactly that text on the clipboard. "Table" and "Raw Text" switch views; the
-// choice (`show_raw`) and whether Copy was pressed (`copied`) are the panel's own state and
-// survive changes of the message. Messages with thousands of fields put only the rows in and near
-// view into the page. With a richer vocabulary the table shows groups and checks (group_rows.h).
+// button that puts the message's raw text on the clipboard. A value longer than
+// format::SHOWN_CHARACTERS characters shows only its start in both views (format/shown_text.h);
+// its table row has a "Copy value" button that copies it whole, and Copy copies it whole.
+// "Table" and "Raw Text" switch views; the choice (`show_raw`) and whether Copy was pressed
+// (`copied`) are the panel's own state and survive changes of the message. Messages with
+// thousands of fields put only the rows in and near view into the page. With a richer vocabulary
+// the table shows groups and checks (group_rows.h).
 ui::Node render_detail_panel(const DetailPanelProps& props);
 
 inline constexpr ui::Component<DetailPanelProps> detail_panel{

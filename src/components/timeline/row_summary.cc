@@ -1,17 +1,18 @@
 #include "components/timeline/row_summary.h"
 
 #include <string_view>
+#include <vector>
 
 namespace tagwright::components::timeline {
 
-std::string row_summary(const parser::FixMessage& message) {
-  std::string summary;
+format::ShownText row_summary(const parser::FixMessage& message) {
+  std::vector<std::string_view> pieces;
   for (std::string_view part : {message.side, message.order_qty, message.symbol, message.text}) {
     if (part.empty()) continue;
-    if (!summary.empty()) summary += "  ";
-    summary += part;
+    if (!pieces.empty()) pieces.push_back("  ");
+    pieces.push_back(part);
   }
-  return summary;
+  return format::shown_text(pieces);
 }
 
 }  // namespace tagwright::components::timeline

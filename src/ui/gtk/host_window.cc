@@ -1,5 +1,7 @@
 #include "ui/gtk/host_window.h"
 
+#include "ui/gtk/exact_clipboard.h"
+
 #include <utility>
 
 #include "ui/gtk/native_window.h"
@@ -87,6 +89,10 @@ void HostWindow::apply(const EditBatch& batch) {
 
 void HostWindow::eval_script(std::string script) {
   if (page_ready_) page_->run_script(script);
+}
+
+void HostWindow::copy_text(std::string text) {
+  put_exact_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), std::move(text));
 }
 
 void HostWindow::request_frame() {

@@ -66,6 +66,8 @@ class HostWindow final : public Surface {
   // Surface
   void apply(const EditBatch& batch) override;
   void eval_script(std::string script) override;
+  // The desktop's clipboard, set here: the text never passes through the page.
+  void copy_text(std::string text) override;
   void request_frame() override;
   void post(std::function<void()> task) override;
 

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <csignal>
+
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include "ui/gtk/host_window.h"
@@ -31,6 +34,20 @@ void open_windows(GtkApplication* application, Launch& launch) {
 }
 
 void on_activate(GtkApplication* application, Launch* launch) { open_windows(application, *launch); }
+
+// Asked to stop (kill, Ctrl+C in the terminal, the terminal closed), the application leaves as when
+// its last window is closed, so that the web views end their processes rather than leave them.
+void quit_on_stop_signals(GtkApplication* application) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        +[](gpointer application) -> gboolean {
+          g_application_quit(G_APPLICATION(application));
+          return G_SOURCE_CONTINUE;
+        },
+        application);
+  }
+}
 
 void on_open(GtkApplication* application, GFile** files, gint count, gchar*, Launch* launch) {
   open_windows(application, *launch);
@@ -68,6 +85,7 @@ void launch(std::vector<LaunchConfiguration> configurations, ContextValues, Root
       gtk_application_new(id, static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
   g_signal_connect(application, "activate", G_CALLBACK(on_activate), &launch);
   g_signal_connect(application, "open", G_CALLBACK(on_open), &launch);
+  quit_on_stop_signals(application);
 
   std::vector<std::string> arguments = application_arguments(launch.description.files);
   std::vector<char*> argv;

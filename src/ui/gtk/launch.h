@@ -47,8 +47,9 @@ struct ApplicationDescription {
 
 // Opens a window for each configuration (one default window when the list is empty), mounts
 // `root` in each once its page is ready, and runs the main loop on the calling thread. Never
-// returns: when the last window is closed the process ends with status 0. Without a display it
-// ends with status 1 and a message on standard error.
+// returns: when the last window is closed, or the process is asked to stop (SIGTERM, SIGINT,
+// SIGHUP), the windows and their web processes end and the process ends with status 0. Without a
+// display it ends with status 1 and a message on standard error.
 [[noreturn]] void launch(std::vector<LaunchConfiguration> configurations, ContextValues context, RootComponent root,
                          ApplicationDescription application = {});
 

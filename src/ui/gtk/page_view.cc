@@ -74,6 +74,9 @@ PageView::~PageView() {
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
   webkit_user_content_manager_unregister_script_message_handler(content_, MESSAGE_CHANNEL);
+  // The page's process ends with the view, now: left to notice on its own that the program has
+  // gone, a process busy laying out a page would run on for seconds.
+  webkit_web_view_terminate_web_process(view_);
   // Whoever holds the widget (a window) may keep it a little longer; it no longer reaches us.
   g_object_unref(view_);
   g_object_unref(content_);

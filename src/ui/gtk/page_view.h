@@ -27,6 +27,7 @@ class PageView {
 
   // Creates the web view and starts loading the page.
   explicit PageView(MessageHandler on_message);
+  // Ends the page's web process with the view.
   ~PageView();
   PageView(const PageView&) = delete;
   PageView& operator=(const PageView&) = delete;

@@ -8,7 +8,7 @@
 
 #include <gtk/gtk.h>
 
-namespace tagwright::desktop {
+namespace tagwright::ui::gtk {
 
 // Owns `clipboard` with `text`, offered under every text target. UTF8_STRING and
 // text/plain;charset=utf-8 carry the bytes exactly as given (NULs, invalid UTF-8 and line ends
@@ -16,4 +16,4 @@ namespace tagwright::desktop {
 // which cannot carry a NUL and ends their text there.
 void put_exact_text(GtkClipboard* clipboard, std::string text);
 
-}  // namespace tagwright::desktop
+}  // namespace tagwright::ui::gtk

@@ -1,8 +1,8 @@
-#include "desktop/exact_clipboard.h"
+#include "ui/gtk/exact_clipboard.h"
 
 #include <utility>
 
-namespace tagwright::desktop {
+namespace tagwright::ui::gtk {
 namespace {
 
 bool carries_utf8_as_it_is(GdkAtom target) {
@@ -41,4 +41,4 @@ void put_exact_text(GtkClipboard* clipboard, std::string text) {
   gtk_target_table_free(targets, count);
 }
 
-}  // namespace tagwright::desktop
+}  // namespace tagwright::ui::gtk
