@@ -23,6 +23,8 @@
 #include "cli/order_filter.h"
 #include "cli/rereadable_input.h"
 #include "format/json_line.h"
+#include "format/summary_json.h"
+#include "format/summary_text.h"
 #include "format/terminal_text.h"
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
@@ -34,6 +36,7 @@
 #include "dictionary/standard_dictionary.h"
 #include "parser/message_parser.h"
 #include "query/search.h"
+#include "session/session_analyzer.h"
 #include "version.h"
 
 namespace tagwright::cli {
@@ -79,18 +82,23 @@ struct CheckOptions {
 
 // Writes the messages, raw text or JSON Lines, as they come; with a filter only those it finds,
 // with --check only those that fail a check. A filter with order: terms needs the whole log to
-// tie orders together: the log is read again until they are known (see order_filter.h).
+// tie orders together: the log is read again until they are known (see order_filter.h). With
+// --summary the messages are read by the session rules instead, and their summary is written at
+// the end.
 class Printer {
  public:
-  Printer(bool json, const query::Query* filter, CheckOptions check = {})
+  Printer(bool json, const query::Query* filter, CheckOptions check = {}, bool summary = false)
       : json_(json), filter_(filter), check_(check) {
+    if (summary) sessions_.emplace();
     // Built once: its word tables serve every message of the stream.
     if (filter_ != nullptr && !filter_->has_order_terms()) matcher_.emplace(*filter_, 0);
     if (filter_ != nullptr && filter_->has_order_terms()) order_filter_.emplace(*filter_);
   }
 
   void print(const parser::FixMessage& message) {
-    if (filter_ == nullptr) {
+    if (sessions_) {
+      sessions_->add(rows_read_++, message);
+    } else if (filter_ == nullptr) {
       write(message);
     } else if (order_filter_) {
       if (order_filter_->take(message)) write(message);
@@ -107,7 +115,13 @@ class Printer {
     flush();
   }
 
-  void finish() { pause(); }
+  void finish() {
+    if (sessions_) {
+      const session::SessionSummary summary = sessions_->finish();
+      out_ = json_ ? format::summary_json(summary) + "\n" : format::summary_text(summary);
+    }
+    pause();
+  }
 
   // Whether the log is read more than once (see OrderFilter).
   bool reads_again() const { return order_filter_.has_value(); }
@@ -166,6 +180,8 @@ class Printer {
   CheckOptions check_;
   std::optional<query::Search> matcher_;  // a filter without order: terms
   std::optional<OrderFilter> order_filter_;  // a filter with order: terms
+  std::optional<session::SessionAnalyzer> sessions_;  // --summary
+  session::Row rows_read_ = 0;
   std::string out_;
   std::uint64_t printed_ = 0;
   bool newline_ended_ = false;  // raw text: the last message's closing newline is out
@@ -431,7 +447,8 @@ int run(const DecodeOptions& options) {
   }
   std::vector<Input>& inputs = std::get<std::vector<Input>>(opened);
 
-  Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary});
+  Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary},
+                  options.summary);
   Decoder decoder(printer, vocabulary);
   if (options.follow) return follow(inputs, decoder, printer);
   const std::optional<logstore::OpenError> unread = read_log(inputs, decoder, printer, vocabulary);

@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view HELP =
     "Usage: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... [FILE...]\n"
     "   or: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... --follow FILE...\n"
+    "   or: tagwright-decode --summary [--json] [--dictionary standard|DICT]... [FILE...]\n"
     "   or: tagwright-decode --about-dictionaries\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
@@ -26,7 +27,8 @@ constexpr std::string_view HELP =
     "             a word found anywhere in the message (any case), order:ID (every\n"
     "             message of that order's life, through its cancels and replaces;\n"
     "             the log is read again until that life is known, standard input\n"
-    "             kept in a temporary file for it, and printed in the last reading)\n"
+    "             kept in a temporary file for it, and printed in the last reading),\n"
+    "             is:reject, is:possdup or is:admin (a kind of message)\n"
     "  --check    print only the messages that fail a check: a BodyLength (9) or\n"
     "             CheckSum (10) that is missing or does not match the message's bytes\n"
     "             (counted with SOH between fields), or, with --dictionary, a required\n"
@@ -35,6 +37,11 @@ constexpr std::string_view HELP =
     "             any message failed\n"
     "  --follow   go on printing the messages appended to the last FILE, as tail -f\n"
     "             does; a truncated or replaced file is read again from its start\n"
+    "  --summary  print what happened in the log's sessions instead of its messages:\n"
+    "             each stream's MsgSeqNum gaps (lost, or not in this log), numbers too\n"
+    "             low, resends and resets, every reject with the row of the message it\n"
+    "             refers to, ack, fill and cancel latencies (rows count the log's\n"
+    "             messages from 0); with --json as one JSON object\n"
     "  --dictionary standard|DICT\n"
     "             name tags and values by the standard dictionary of each message's FIX\n"
     "             version (4.0 to 5.0 SP2, FIXT.1.1), falling back to the built-in names;\n"
@@ -94,6 +101,8 @@ std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::str
       options.check = true;
     } else if (arg == "--follow") {
       options.follow = true;
+    } else if (arg == "--summary") {
+      options.summary = true;
     } else if (arg == FILTER || arg.starts_with("--filter=")) {
       if (arg == FILTER && at + 1 == arguments.size()) return refused("option '--filter' needs a query");
       const std::string_view text = arg == FILTER ? arguments[++at] : arg.substr(FILTER.size() + 1);
@@ -114,6 +123,12 @@ std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::str
     } else {
       return refused("unknown option '" + std::string(arg) + "'");
     }
+  }
+  if (options.summary && (options.check || options.filter || options.follow)) {
+    return refused("--summary reads the whole log: it takes no --check, --filter or --follow");
+  }
+  if (options.filter && options.filter->has_kind_term(query::MessageKind::gap)) {
+    return refused("--filter: is:gap needs the whole log's numbering first; --summary lists the gaps");
   }
   if (options.follow) {
     if (std::optional<OptionsError> refusal = follow_refusal(options)) return *std::move(refusal);

@@ -25,6 +25,7 @@ struct DecodeOptions {
   bool json = false;    // --json: JSON Lines instead of raw text
   bool check = false;   // --check: only the messages that fail a check
   bool follow = false;  // --follow: go on reading what is appended to the last file
+  bool summary = false;  // --summary: what happened in the sessions instead of the messages
   // --filter: only the messages this finds (the last --filter given).
   std::optional<query::Query> filter;
   // The --dictionary values, in order: "standard" or a dictionary file.

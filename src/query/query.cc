@@ -89,12 +89,14 @@ bool Query::has_order_terms() const {
   return std::any_of(terms.begin(), terms.end(), [](const Term& t) { return std::holds_alternative<OrderTerm>(t); });
 }
 
-bool Query::needs_whole_log() const {
-  return std::any_of(terms.begin(), terms.end(), [](const Term& t) {
-    const auto* kind = std::get_if<KindTerm>(&t);
-    return std::holds_alternative<OrderTerm>(t) || (kind != nullptr && kind->kind == MessageKind::gap);
+bool Query::has_kind_term(MessageKind kind) const {
+  return std::any_of(terms.begin(), terms.end(), [kind](const Term& t) {
+    const auto* term = std::get_if<KindTerm>(&t);
+    return term != nullptr && term->kind == kind;
   });
 }
+
+bool Query::needs_whole_log() const { return has_order_terms() || has_kind_term(MessageKind::gap); }
 
 ParsedQuery parse_query(std::string_view text) {
   auto split = split_terms(text);

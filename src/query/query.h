@@ -52,6 +52,7 @@ struct Query {
   std::vector<Term> terms;
 
   bool has_order_terms() const;
+  bool has_kind_term(MessageKind kind) const;
   // Whether a message can be tested only once the whole log was read (order: and is:gap terms).
   bool needs_whole_log() const;
   friend bool operator==(const Query&, const Query&) = default;

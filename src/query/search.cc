@@ -102,13 +102,6 @@ bool Search::holds_terms(const Row& row, std::size_t i) const {
 
 bool Search::holds(const parser::FixMessage& message) const { return holds_terms(RecordRow{message}, 0); }
 
-bool Search::needs_gaps() const {
-  return std::any_of(query_.terms.begin(), query_.terms.end(), [](const Term& t) {
-    const auto* kind = std::get_if<KindTerm>(&t);
-    return kind != nullptr && kind->kind == MessageKind::gap;
-  });
-}
-
 void Search::finish_whole_log() {
   for (const Term& term : query_.terms) {
     const auto* order = std::get_if<OrderTerm>(&term);
@@ -132,7 +125,7 @@ bool Search::advance(const logstore::RowSource& rows, std::size_t budget) {
   const std::size_t end = std::min(count_, next_ + budget);
   if (phase_ == Phase::whole_log) {
     const bool orders = query_.has_order_terms();
-    if (needs_gaps() && !sessions_) sessions_ = std::make_unique<session::SessionAnalyzer>();
+    if (query_.has_kind_term(MessageKind::gap) && !sessions_) sessions_ = std::make_unique<session::SessionAnalyzer>();
     for (; next_ < end; ++next_) {
       if (orders) chains_.add(rows.order_ids(next_));
       if (sessions_) sessions_->add(next_, *rows.message(next_));

@@ -46,7 +46,6 @@ class Search {
 
  private:
   enum class Phase { whole_log, test, done };
-  bool needs_gaps() const;
   void finish_whole_log();
   // Whether the message at `i` holds every term, each value asked of `row` only when a term needs
   // it (see search.cc).

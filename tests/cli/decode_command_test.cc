@@ -14,11 +14,13 @@
 #include <random>
 #include <regex>
 #include <sstream>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fixt_session.h"
+#include "session_log.h"
 
 extern char** environ;
 
@@ -652,6 +654,65 @@ TEST_F(DecodeCommand, TellsWhereTheStandardDictionariesComeFrom) {
   Result help = decode({"--help"});
   EXPECT_NE(help.out.find("--dictionary standard|DICT"), std::string::npos);
   EXPECT_NE(help.out.find("--about-dictionaries"), std::string::npos);
+}
+
+
+// --summary over a generated log of interleaved sessions: the gaps, rejects and latencies the
+// generator planted, as JSON and as text; texts from the log reach the terminal escaped.
+TEST_F(DecodeCommand, SummaryAnswersWhatTheLogsSessionsHold) {
+  const tagwright::test_support::SessionLog log =
+      tagwright::test_support::session_log({.sessions = 2, .orders_per_session = 300, .delimiter = '\x01', .seed = 4});
+  const std::string path = temp_path("sessions.log");
+  write_file(path, log.text);
+
+  const Result json_result = decode({"--summary", "--json", path});
+  ASSERT_EQ(json_result.status, 0) << json_result.err;
+  const nlohmann::json summary = nlohmann::json::parse(json_result.out);
+  EXPECT_EQ(summary["messages"], log.messages);
+  std::size_t planted_gaps = 0;
+  std::size_t lost = 0;
+  for (const auto& [stream, gaps] : log.gaps) {
+    planted_gaps += gaps.size();
+    for (const auto& gap : gaps) lost += gap.confirmed ? 1 : 0;
+  }
+  nlohmann::json found_gaps = nlohmann::json::array();
+  for (const auto& session : summary["sessions"]) {
+    for (const auto& stream : session["streams"]) {
+      const auto planted = log.gaps.find({stream["sender"], stream["target"]});
+      nlohmann::json expected = nlohmann::json::array();
+      if (planted != log.gaps.end()) {
+        for (const auto& gap : planted->second) {
+          expected.push_back({{"row", gap.row}, {"expected", gap.expected}, {"received", gap.received},
+                              {"confirmed", gap.confirmed}});
+        }
+      }
+      EXPECT_EQ(stream["gaps"], expected) << stream["sender"];
+    }
+  }
+  ASSERT_EQ(summary["rejects"].size(), log.rejects.size());
+  for (std::size_t i = 0; i < log.rejects.size(); ++i) {
+    EXPECT_EQ(summary["rejects"][i]["row"], log.rejects[i].row);
+    EXPECT_EQ(summary["rejects"][i]["msg_type"], log.rejects[i].msg_type);
+    EXPECT_EQ(summary["rejects"][i]["refers_to"], log.rejects[i].refers_to);
+  }
+  EXPECT_EQ(summary["latency_ms"]["ack"]["count"], log.latencies.ack.size());
+  EXPECT_EQ(summary["latency_ms"]["cancel"]["count"], log.latencies.cancel.size());
+
+  const Result text = decode({"--summary", path});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.out.find(what); at != std::string::npos; at = text.out.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("    gap at row "), planted_gaps);
+  EXPECT_EQ(count(" (lost)\n"), lost);
+  EXPECT_EQ(count("\n  row "), log.rejects.size());
+
+  const Result hostile = decode({"--summary"}, "8=FIX.4.4|9=5|35=5|49=A\x1b]0;owned\x07|56=B|34=1|58=\x1b[2J|10=000|\n");
+  EXPECT_EQ(hostile.status, 0);
+  EXPECT_EQ(hostile.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(hostile.out.find("A\\x1b]0;owned\\x07 -> B"), std::string::npos) << hostile.out;
 }
 
 }  // namespace

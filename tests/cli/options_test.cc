@@ -74,6 +74,8 @@ TEST(DecodeOptions, ReadsEveryOptionInOrder) {
       {{"--", "--json", "-x", "--"}, decoding({"--json", "-x", "--"})},
       {{"--json", "--check", "a.log"}, decoding({"a.log"}, [](DecodeOptions& o) { o.json = o.check = true; })},
       {{"a.log", "--follow"}, decoding({"a.log"}, [](DecodeOptions& o) { o.follow = true; })},
+      {{"--summary", "--json", "a.log"}, decoding({"a.log"}, [](DecodeOptions& o) { o.summary = o.json = true; })},
+      {{"--filter", "is:reject"}, decoding({"-"}, [](DecodeOptions& o) { o.filter = query_of("is:reject"); })},
       {{"--follow", "--", "a.log", "--bogus"}, decoding({"a.log", "--bogus"}, [](DecodeOptions& o) { o.follow = true; })},
       // --filter and --dictionary take the next argument, or what follows "=".
       {{"--filter", "35=D msft"}, decoding({"-"}, [](DecodeOptions& o) { o.filter = query_of("35=D msft"); })},
@@ -116,6 +118,15 @@ TEST(DecodeOptions, RefusesWithTheTextItPrints) {
       {{"--follow", "--filter", "order:ORD1"}, OptionsError{"--follow needs a FILE" + try_help}},
       {{"--follow", "a.log", "--filter", "35=D order:ORD1"},
        OptionsError{"--follow cannot find an order's life: it is known only once the log ends"}},
+      // The summary reads every message of the whole log; a gap is known only from the numbering.
+      {{"--summary", "--filter", "35=D"},
+       OptionsError{"--summary reads the whole log: it takes no --check, --filter or --follow" + try_help}},
+      {{"--check", "--summary"},
+       OptionsError{"--summary reads the whole log: it takes no --check, --filter or --follow" + try_help}},
+      {{"--summary", "--follow", "a.log"},
+       OptionsError{"--summary reads the whole log: it takes no --check, --filter or --follow" + try_help}},
+      {{"--filter", "35=0 is:gap"},
+       OptionsError{"--filter: is:gap needs the whole log's numbering first; --summary lists the gaps" + try_help}},
   };
   expect_each(cases);
 }
@@ -131,8 +142,8 @@ TEST(DecodeOptions, HelpExplainsEveryOptionTheParserAccepts) {
   for (auto line = std::sregex_iterator(help.begin(), help.end(), option_line); line != std::sregex_iterator(); ++line) {
     explained.push_back((*line)[1]);
   }
-  EXPECT_EQ(explained, (std::vector<std::string>{"--json", "--filter", "--check", "--follow", "--dictionary",
-                                                  "--about-dictionaries", "--help", "--version"}));
+  EXPECT_EQ(explained, (std::vector<std::string>{"--json", "--filter", "--check", "--follow", "--summary",
+                                                  "--dictionary", "--about-dictionaries", "--help", "--version"}));
   for (const std::string& option : explained) {
     const std::string_view argument = option;
     const bool takes_value = option == "--filter" || option == "--dictionary";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "format/thousands.h"
 #include "session/latency_figures.h"
 
 namespace tagwright::components::session_view {
@@ -17,11 +18,7 @@ using ui::Node;
 // The ten slowest answers of each kind are listed.
 constexpr std::size_t SLOWEST = 10;
 
-std::string number(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
+std::string number(std::uint64_t n) { return format::with_thousands(static_cast<std::size_t>(n)); }
 
 // Milliseconds with what the times give of the microseconds: "4", "0.25".
 std::string milliseconds(std::int64_t ns) {
