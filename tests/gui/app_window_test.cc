@@ -50,13 +50,6 @@ std::vector<std::string> texts(WindowDriver& window, const std::string& selector
   return result.is_array() ? result.get<std::vector<std::string>>() : std::vector<std::string>{};
 }
 
-bool wait_for_count(RealWindow& window, const std::string& selector, int expected) {
-  const bool found = window.wait_for("document.querySelectorAll(" + ui::js_template_literal(selector) +
-                                     ").length === " + std::to_string(expected));
-  window.settle();
-  return found;
-}
-
 // The nth (1-based) timeline row.
 std::string timeline_row(int n) { return std::string(TIMELINE_ROWS) + ":nth-child(" + std::to_string(n) + ")"; }
 
@@ -66,23 +59,23 @@ TEST(AppWindow, SampleDataSkipHeartbeatsSelectSkipCommonFieldsCopyAndClear) {
   EXPECT_EQ(window.text(".panel-timeline .empty-state"), "No messages parsed yet.");
 
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
   EXPECT_EQ(window.property("textarea.fix-input", "value"), app::sample_text());
 
   window.click(SKIP_HEARTBEATS);
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 11));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 11));
   EXPECT_EQ(window.property(SKIP_HEARTBEATS, "checked"), true);
 
   // The first row shown now is the first order; its fields fill the detail panel.
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 15));
   EXPECT_EQ(window.count(".panel-timeline .row-selected"), 1);
   const std::vector<std::string> all_tags = texts(window, ".panel-detail .tbl-body .tag-num");
   EXPECT_EQ(all_tags, (std::vector<std::string>{"8", "9", "35", "34", "49", "52", "56", "11", "21", "38", "40", "54",
                                                 "55", "59", "10"}));
 
   window.click(SKIP_COMMON_FIELDS);
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 8));
   EXPECT_EQ(texts(window, ".panel-detail .tbl-body .tag-num"),
             (std::vector<std::string>{"35", "11", "21", "38", "40", "54", "55", "59"}));
 
@@ -98,7 +91,7 @@ TEST(AppWindow, SampleDataSkipHeartbeatsSelectSkipCommonFieldsCopyAndClear) {
       << "the clipboard holds " << json(clipboard).dump();
 
   window.click("button.btn-clear");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 0));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 0));
   EXPECT_EQ(window.property("textarea.fix-input", "value"), "");
   EXPECT_EQ(window.text(".panel-timeline .empty-state"), "No messages parsed yet.");
   EXPECT_EQ(window.count(".panel-detail > *"), 1) << "the raw view was open: only the header is left";
@@ -110,18 +103,14 @@ TEST(AppWindow, APastedLogIsShownAsTextNeverAsMarkup) {
   RealWindow window(app::App, WINDOW);
   const std::string markup = "<img src=x onerror=alert(1)>";
   const std::string log = "8=FIX.4.2|9=5|35=D|49=" + markup + "|56=EXEC|11=<b>id</b>|58=" + markup + "|10=000|";
-  window.set_clipboard(log);
-  window.click("textarea.fix-input");
-  window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
-                              std::to_string(log.size())));
+  ASSERT_TRUE(window.paste_into_input(log));
   window.click("button.btn-process");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 1));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 1));
   EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(2)"), markup);
   EXPECT_EQ(window.text(timeline_row(1) + " span:nth-child(5)"), "<b>id</b>");
 
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 8));
   EXPECT_EQ(window.count("img"), 0);
   EXPECT_EQ(window.count(".root b"), 0);
   const std::vector<std::string> values = texts(window, ".panel-detail .tbl-body .tbl-row span:nth-child(3)");
@@ -142,11 +131,7 @@ TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) 
     log += "8=FIX.4.2|35=" + std::string(i % 2 == 0 ? "0" : "D") + "|49=S" + std::to_string(i) + "|56=T|\n";
   }
   RealWindow window(app::App, WINDOW);
-  window.set_clipboard(log);
-  window.click("textarea.fix-input");
-  window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
-                              std::to_string(log.size())));
+  ASSERT_TRUE(window.paste_into_input(log));
   window.click("button.btn-process");
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
   window.settle();
@@ -173,7 +158,7 @@ TEST(AppWindow, ALongLogScrollsInsideTheTimelineWithOnlyTheRowsInViewInThePage) 
                                "r.children[1].textContent === '" + last + "')";
   window.evaluate(last_row + ".classList.add('test-target'); null");
   window.click(".panel-timeline .tbl-row.test-target");
-  ASSERT_TRUE(wait_for_count(window, ".panel-timeline .row-selected", 1));
+  ASSERT_TRUE(window.wait_for_count(".panel-timeline .row-selected", 1));
   EXPECT_EQ(window.text(".panel-timeline .row-selected span:nth-child(2)"), last);
   EXPECT_EQ(texts(window, ".panel-detail .tbl-body .tbl-row span:nth-child(3)"),
             (std::vector<std::string>{"FIX.4.2", "D", last, "T"}));
@@ -271,10 +256,10 @@ json page_state(WindowDriver& window) {
 TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
   RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
   window.click(SKIP_COMMON_FIELDS);
   window.click(timeline_row(5));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 8));
   window.click(".view-tabs .tab-btn:nth-child(2)");
   ASSERT_TRUE(window.wait_for_text(".raw-text-toolbar button", "Copy"));
   window.click("textarea.fix-input");
@@ -297,7 +282,7 @@ TEST(AppWindow, AfterTheWebProcessDiesThePageComesBackAsItWas) {
   EXPECT_EQ(window.text("pre.raw-text"), format::raw_text(parser::parse_message(app::SAMPLE_MESSAGES[4])));
   // And it goes on working: Table shows the selected message's fields, still filtered.
   window.click(".view-tabs .tab-btn:nth-child(1)");
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 8));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 8));
 }
 
 // ---- The dark theme on the screen --------------------------------------------------------------
@@ -348,9 +333,9 @@ Rgb blend(Rgb over, double alpha, Rgb under) {
 TEST(AppWindow, TheDarkThemeIsOnTheScreen) {
   RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
   window.click(timeline_row(5));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 15));
   // Park the pointer on a heading so that no button or row shows its hover colour, and let the
   // transitions end.
   window.click(".panel-detail h2");
@@ -394,12 +379,9 @@ TEST(AppWindow, TheDarkThemeIsOnTheScreen) {
 
 // Pastes `log` into the text input and processes it.
 void paste_and_process(RealWindow& window, const std::string& log, int rows) {
-  window.set_clipboard(log);
-  window.click("textarea.fix-input");
-  window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length > 0"));
+  ASSERT_TRUE(window.paste_into_input(log));
   window.click("button.btn-process");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, rows));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, rows));
 }
 
 // The box of the first element matching `selector`: left, top, right, bottom in CSS pixels.
@@ -446,7 +428,7 @@ TEST(AppWindow, LongTextsStayInTheirColumnsWithTheWholeTextAsATooltip) {
                         "|55=MSFT|58=" + word + "|10=000|\n8=FIX.4.4|9=5|35=G|49=A|56=B|10=000|",
                     2);
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 10));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 10));
   window.click(".panel-detail h2");
   pump_for(400ms);
   window.settle();
@@ -523,7 +505,7 @@ TEST(AppWindow, ValuesAndClientOrderIdsWrapWhileOnlyCutCellsHaveTooltips) {
       paste_and_process(window, log, rows);
     } else {
       window.click("button.btn-sample");
-      ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, rows));
+      ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, rows));
     }
     window.click(timeline_row(c.order_row));
     ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .tbl-body .tbl-row') !== null"));
@@ -584,7 +566,7 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
             true);
 
   window.click(timeline_row(1));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 7));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 7));
   EXPECT_EQ(texts(window, ".panel-detail .format-mark"), (std::vector<std::string>{"U+200B", "U+202E", "U+202C"}));
   EXPECT_EQ(window.text(std::string(DETAIL_ROWS) + ":nth-child(6) span:nth-child(3)"), "U+202Eexe.liveU+202C");
 
@@ -603,7 +585,7 @@ TEST(AppWindow, InvisibleFormatCharactersShowAsMarksWhileRawTextAndCopyKeepTheBy
 TEST(AppWindow, TheTimelineIsAGridThatShowsAFocusRingOnlyForTheKeyboard) {
   RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
   const std::string grid = ".panel-timeline .table-wrap";
   EXPECT_EQ(window.evaluate("(g => [g.role, g.ariaRowCount, g.tabIndex])(document.querySelector('" + grid + "'))"),
             json({"grid", "16", 0}));
@@ -613,7 +595,7 @@ TEST(AppWindow, TheTimelineIsAGridThatShowsAFocusRingOnlyForTheKeyboard) {
   EXPECT_EQ(window.count(".panel-timeline .tbl-row [role=gridcell]"), 15 * 6);
 
   window.click(timeline_row(5));
-  ASSERT_TRUE(wait_for_count(window, DETAIL_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(DETAIL_ROWS, 15));
   EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].map(r => r.ariaSelected)"
                             ".filter(s => s === 'true').length"),
             1);

@@ -613,11 +613,7 @@ TEST(PreferencesWindow, ChoosingTheStandardDictionariesNamesFieldsAtOnceAndSurvi
   };
   // Pasted, as a user brings a log: typing a long line with synthetic keys may lose keys on a busy machine.
   const auto show_logon = [&](AppWindow& app) {
-    app.window.click("textarea.fix-input");
-    app.window.set_clipboard(logon);
-    app.window.key("ctrl+v");
-    ASSERT_TRUE(app.window.wait_for("document.querySelector('textarea.fix-input').value === " +
-                                    ui::js_template_literal(logon)));
+    ASSERT_TRUE(app.window.paste_into_input(logon));
     app.window.click("button.btn-process");
     ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null"));
     app.window.click(".panel-timeline .tbl-row");

@@ -23,13 +23,6 @@ const ui::WindowDescription WINDOW{"Tagwright", {1280.0, 900.0}};
 
 constexpr char TIMELINE_ROWS[] = ".panel-timeline .tbl-body .tbl-row";
 
-bool wait_for_count(RealWindow& window, const std::string& selector, int expected) {
-  const bool found = window.wait_for("document.querySelectorAll(" + ui::js_template_literal(selector) +
-                                     ").length === " + std::to_string(expected));
-  window.settle();
-  return found;
-}
-
 // The ClOrdID cell of the selected timeline row, and the value of the detail's MsgType row.
 std::string selected_clordid(RealWindow& window) {
   return window.text(".panel-timeline .row-selected span:nth-child(5)");
@@ -42,7 +35,7 @@ bool focus_is_in_query(RealWindow& window) {
 TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
   RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
   EXPECT_EQ(window.count(".find-bar"), 0);
 
   // Ctrl+F with the focus on no element at all.
@@ -71,9 +64,9 @@ TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
   EXPECT_EQ(window.property(".find-input", "value"), "35=D");
 
   window.click(".find-bar input[type=checkbox]");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 3));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 3));
   window.click(".find-bar input[type=checkbox]");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
 
   // A malformed query says so; the timeline and the selection stay.
   window.click(".find-input");
@@ -92,7 +85,7 @@ TEST(FindWindow, CtrlFQueryStepsOnlyMatchesAndEscape) {
 TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
   RealWindow window(app::App, WINDOW);
   window.click("button.btn-sample");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 15));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
   // The SPY order's first cancel.
   window.click(std::string(TIMELINE_ROWS) + ":nth-child(13)");
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .order-life-btn') !== null"));
@@ -110,7 +103,7 @@ TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
   ASSERT_TRUE(window.wait_for_text(".find-status", "3 of 4"));
   EXPECT_EQ(window.property(".find-input", "value"), "order:1352157916437");
   window.click(".find-bar input[type=checkbox]");
-  ASSERT_TRUE(wait_for_count(window, TIMELINE_ROWS, 4));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 4));
   EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row span:nth-child(5)')]"
                             ".map(e => e.textContent)"),
             json({"1352157912357", "1352157912357", "1352157916437", "1352157925309"}));
@@ -125,11 +118,7 @@ TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {
   ASSERT_FALSE(last_id.empty());
 
   RealWindow window(app::App, WINDOW);
-  window.set_clipboard(log);
-  window.click("textarea.fix-input");
-  window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
-                              std::to_string(log.size()), 30s));
+  ASSERT_TRUE(window.paste_into_input(log, 30s));
   window.click("button.btn-process");
   ASSERT_TRUE(window.wait_for("document.querySelector('.panel-timeline .tbl-row') !== null", 30s));
   window.settle();

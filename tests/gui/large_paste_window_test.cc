@@ -57,11 +57,7 @@ TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoti
 
   // A short paste goes into the text input as it always did, and loads nothing.
   const std::string short_log = test_support::engine_log({.bytes = 2'000});
-  window.set_clipboard(short_log);
-  window.click("textarea.fix-input");
-  window.key("ctrl+v");
-  ASSERT_TRUE(window.wait_for("document.querySelector('textarea.fix-input').value.length === " +
-                              std::to_string(short_log.size())));
+  ASSERT_TRUE(window.paste_into_input(short_log));
   window.settle();
   EXPECT_EQ(window.count(".notice-line"), 0);
   EXPECT_EQ(window.count(".panel-timeline .tbl-row"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/page_script.h"
+#include "ui/utf16_splice.h"
 
 namespace tagwright::gui_test {
 namespace {
@@ -39,6 +40,24 @@ bool RealWindow::wait_for_text(std::string_view selector, std::string_view expec
   const bool found = wait_for(condition, timeout);
   if (found) settle();
   return found;
+}
+
+bool RealWindow::wait_for_count(std::string_view selector, int expected, std::chrono::milliseconds timeout) {
+  const bool found = wait_for("document.querySelectorAll(" + ui::js_template_literal(selector) +
+                                  ").length === " + std::to_string(expected),
+                              timeout);
+  settle();
+  return found;
+}
+
+bool RealWindow::paste_into_input(std::string_view text, std::chrono::milliseconds timeout) {
+  set_clipboard(text);
+  click("textarea.fix-input");
+  key("ctrl+v");
+  // The page counts UTF-16 code units.
+  return wait_for("document.querySelector('textarea.fix-input').value.length === " +
+                      std::to_string(ui::utf16_length(text)),
+                  timeout);
 }
 
 }  // namespace tagwright::gui_test

@@ -40,6 +40,12 @@ class RealWindow : private detail::HostHolder, public WindowDriver {
   bool wait_for_text(std::string_view selector, std::string_view expected,
                      std::chrono::milliseconds timeout = 10s);
 
+  // Waits until exactly `expected` elements match `selector`, then settles.
+  bool wait_for_count(std::string_view selector, int expected, std::chrono::milliseconds timeout = 10s);
+  // Pastes `text` into the application's text input as a user would (the clipboard, a click,
+  // Ctrl+V) and waits until the input holds all of it.
+  bool paste_into_input(std::string_view text, std::chrono::milliseconds timeout = 10s);
+
   ui::gtk::HostWindow& host() { return *host_window; }
 };
 
