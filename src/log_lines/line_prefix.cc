@@ -1,9 +1,10 @@
 #include "log_lines/line_prefix.h"
 
-#include <array>
 #include <cctype>
 #include <string>
 #include <utility>
+
+#include "parser/civil_date.h"
 
 namespace tagwright::log_lines {
 
@@ -21,15 +22,6 @@ int number(std::string_view text, std::size_t at, std::size_t count) {
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-std::int64_t days_from_civil(int year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return static_cast<std::int64_t>(era) * 146097 + day_of_era - 719468;
 }
 
 // A time stamp read at one place of the prefix.
@@ -83,13 +75,6 @@ std::optional<std::pair<std::size_t, std::int64_t>> offset(std::string_view text
   return std::pair{end, text[at] == '-' ? -ns : ns};
 }
 
-bool valid_date(int year, int month, int day) {
-  constexpr std::array<int, 12> DAYS = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1 || day > DAYS[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return !(month == 2 && day == 29 && !leap);
-}
-
 // A time stamp starting at text[at], in any of the forms read.
 std::optional<Stamp> stamp_at(std::string_view text, std::size_t at) {
   const int year = number(text, at, 4);
@@ -97,9 +82,9 @@ std::optional<Stamp> stamp_at(std::string_view text, std::size_t at) {
   if (year >= 0 && number(text, at + 4, 4) >= 0 && at + 8 < text.size() && text[at + 8] == '-') {
     const int month = number(text, at + 4, 2);
     const int day = number(text, at + 6, 2);
-    if (valid_date(year, month, day)) {
+    if (parser::valid_date(year, month, day)) {
       if (std::optional<Stamp> time = time_of_day(text, at + 9, ".")) {
-        time->ns += days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
+        time->ns += parser::days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
         time->has_date = true;
         return time;
       }
@@ -110,9 +95,9 @@ std::optional<Stamp> stamp_at(std::string_view text, std::size_t at) {
       (text[at + 10] == ' ' || text[at + 10] == 'T')) {
     const int month = number(text, at + 5, 2);
     const int day = number(text, at + 8, 2);
-    if (valid_date(year, month, day)) {
+    if (parser::valid_date(year, month, day)) {
       if (std::optional<Stamp> time = time_of_day(text, at + 11, ".,")) {
-        time->ns += days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
+        time->ns += parser::days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
         time->has_date = true;
         if (const auto zone = offset(text, time->end)) {
           time->end = zone->first;

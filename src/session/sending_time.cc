@@ -1,5 +1,7 @@
 #include "session/sending_time.h"
 
+#include "parser/civil_date.h"
+
 namespace tagwright::session {
 
 namespace {
@@ -14,23 +16,6 @@ int digits(std::string_view text, std::size_t at, std::size_t count) {
   return value;
 }
 
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
-std::int64_t days_from_civil(int year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return static_cast<std::int64_t>(era) * 146097 + day_of_era - 719468;
-}
-
-bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap(year) ? 29 : DAYS[month - 1];
-}
-
 }  // namespace
 
 std::optional<std::int64_t> sending_time_ns(std::string_view text) {
@@ -43,7 +28,7 @@ std::optional<std::int64_t> sending_time_ns(std::string_view text) {
   const int minute = digits(text, 12, 2);
   // 60 is a leap second.
   const int second = digits(text, 15, 2);
-  if (year < 0 || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour < 0 || hour > 23 ||
+  if (year < 0 || !parser::valid_date(year, month, day) || hour < 0 || hour > 23 ||
       minute < 0 || minute > 59 || second < 0 || second > 60) {
     return std::nullopt;
   }
@@ -56,7 +41,7 @@ std::optional<std::int64_t> sending_time_ns(std::string_view text) {
     fraction_ns = fraction;
     for (std::size_t i = fraction_digits; i < 9; ++i) fraction_ns *= 10;
   }
-  const std::int64_t seconds = days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  const std::int64_t seconds = parser::days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return seconds * 1'000'000'000 + fraction_ns;
 }
 
