@@ -55,9 +55,16 @@ class LaunchedProgram {
 };
 
 // The X id of the window with exactly this title, once it exists ("" when it never appears).
+// xdotool's search ends with an error when a window it looks at goes away meanwhile (a window
+// of the case before closing), so it is asked again until the deadline.
 std::string find_window(const std::string& title) {
-  const auto found = run_command({"xdotool", "search", "--sync", "--name", "^" + title + "$"}, {}, 20s);
-  return found.exit_status == 0 ? found.out.substr(0, found.out.find('\n')) : "";
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (true) {
+    const auto found = run_command({"xdotool", "search", "--sync", "--name", "^" + title + "$"}, {}, 20s);
+    if (found.exit_status == 0) return found.out.substr(0, found.out.find('\n'));
+    if (std::chrono::steady_clock::now() >= deadline) return "";
+    pump_for(100ms);
+  }
 }
 
 std::string geometry(const std::string& window) {
