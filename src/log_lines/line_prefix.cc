@@ -84,9 +84,9 @@ std::optional<Stamp> stamp_at(std::string_view text, std::size_t at) {
     const int day = number(text, at + 6, 2);
     if (parser::valid_date(year, month, day)) {
       if (std::optional<Stamp> time = time_of_day(text, at + 9, ".")) {
-        time->ns += parser::days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
-        time->has_date = true;
-        return time;
+        const std::optional<std::int64_t> ns = parser::utc_ns(year, month, day, time->ns);
+        if (!ns) return std::nullopt;
+        return Stamp{time->end, *ns, true};
       }
     }
   }
@@ -97,13 +97,14 @@ std::optional<Stamp> stamp_at(std::string_view text, std::size_t at) {
     const int day = number(text, at + 8, 2);
     if (parser::valid_date(year, month, day)) {
       if (std::optional<Stamp> time = time_of_day(text, at + 11, ".,")) {
-        time->ns += parser::days_from_civil(year, month, day) * 86'400 * 1'000'000'000;
-        time->has_date = true;
-        if (const auto zone = offset(text, time->end)) {
-          time->end = zone->first;
-          time->ns -= zone->second;
+        const std::optional<std::int64_t> ns = parser::utc_ns(year, month, day, time->ns);
+        if (!ns) return std::nullopt;
+        Stamp stamp{time->end, *ns, true};
+        if (const auto zone = offset(text, stamp.end)) {
+          stamp.end = zone->first;
+          stamp.ns -= zone->second;
         }
-        return time;
+        return stamp;
       }
     }
   }

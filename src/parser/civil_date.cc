@@ -19,4 +19,16 @@ std::int64_t days_from_civil(int year, int month, int day) {
   return static_cast<std::int64_t>(era) * 146097 + day_of_era - 719468;
 }
 
+std::optional<std::int64_t> utc_ns(int year, int month, int day, std::int64_t ns_of_day) {
+  constexpr std::int64_t NS_PER_DAY = 86'400LL * 1'000'000'000;
+  // 2^63 ns is a little over 106,751 days: within half of that, the difference of any two times
+  // (a latency, a silence) fits as well.
+  constexpr std::int64_t FARTHEST_DAY = 53'000;
+  const std::int64_t days = days_from_civil(year, month, day);
+  if (days < -FARTHEST_DAY || days > FARTHEST_DAY || ns_of_day < 0 || ns_of_day >= NS_PER_DAY + 1'000'000'000) {
+    return std::nullopt;  // a leap second is the day's 86,401st
+  }
+  return days * NS_PER_DAY + ns_of_day;
+}
+
 }  // namespace tagwright::parser

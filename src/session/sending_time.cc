@@ -41,8 +41,8 @@ std::optional<std::int64_t> sending_time_ns(std::string_view text) {
     fraction_ns = fraction;
     for (std::size_t i = fraction_digits; i < 9; ++i) fraction_ns *= 10;
   }
-  const std::int64_t seconds = parser::days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-  return seconds * 1'000'000'000 + fraction_ns;
+  const std::int64_t seconds_of_day = hour * 3600 + minute * 60 + second;
+  return parser::utc_ns(year, month, day, seconds_of_day * 1'000'000'000 + fraction_ns);
 }
 
 }  // namespace tagwright::session

@@ -54,6 +54,9 @@ TEST(LinePrefix, ReadsTheTimeStampAndDirectionEnginesWrite) {
       {"09:00:00.1234567890 ", "", std::nullopt, false, Direction::none},
       {"24:00:00 ", "", std::nullopt, false, Direction::none},
       {"20230229-09:00:00 ", "", std::nullopt, false, Direction::none},
+      // A year whose nanoseconds since 1970 would not fit 64 bits.
+      {"70261215-09:00:00.446 : ", "", std::nullopt, false, Direction::none},
+      {"[7026-12-15T09:00:00Z] <- ", "", std::nullopt, false, Direction::in},
       {"", "", std::nullopt, false, Direction::none},
   };
   for (const Case& c : cases) {

@@ -25,6 +25,11 @@ TEST(SendingTime, ReadsUtcTimesWithAnyFractionOfOneToNineDigits) {
       {"20261215-09:00:00.446123789", NINE_O_CLOCK + 446'123'789},
       {"20240229-23:59:60", 19'782LL * 86'400 * 1'000'000'000 + 86'400LL * 1'000'000'000},
       {"20230229-00:00:00", std::nullopt},  // not a leap year
+      // Times from 1824-11-22 to 2115-02-10, so that any two are 64 bits of nanoseconds apart at most.
+      {"21150101-23:59:59", 52'960LL * 86'400 * 1'000'000'000 + 86'399LL * 1'000'000'000},
+      {"22611231-23:59:59", std::nullopt},
+      {"70261215-09:00:00", std::nullopt},
+      {"02261215-09:00:00", std::nullopt},
       {"20261215-24:00:00", std::nullopt},
       {"20261315-09:00:00", std::nullopt},
       {"20261215-09:00:00.", std::nullopt},
