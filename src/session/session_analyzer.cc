@@ -41,6 +41,13 @@ bool names_number(std::string_view text, std::uint64_t number) {
   return false;
 }
 
+// A HeartBtInt in nanoseconds; an interval of more than 30 years (no session has one) is taken as
+// 30 years, so that the count fits.
+std::int64_t heartbeat_interval_ns(std::uint64_t seconds) {
+  constexpr std::uint64_t LONGEST = 30ULL * 365 * 86'400;
+  return static_cast<std::int64_t>(std::min(seconds, LONGEST)) * 1'000'000'000;
+}
+
 struct OpenOrder {
   Row row = 0;
   std::int64_t time_ns = 0;
@@ -275,7 +282,7 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, Stre
     if (!out.longest_silence || silence.ns > out.longest_silence->ns) out.longest_silence = silence;
     if (out.heart_bt_int && *out.heart_bt_int > 0) {
       // The interval plus a fifth of it, and at least a second, for the time a message takes.
-      const std::int64_t interval_ns = static_cast<std::int64_t>(*out.heart_bt_int) * 1'000'000'000;
+      const std::int64_t interval_ns = heartbeat_interval_ns(*out.heart_bt_int);
       const std::int64_t allowed_ns = interval_ns + std::max<std::int64_t>(interval_ns / 5, 1'000'000'000);
       if (silence.ns > allowed_ns) out.silences.push_back(silence);
     }
@@ -294,7 +301,7 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, Stre
       TestRequest& request = requester.test_requests[pending->second.index];
       request.answered_by = row;
       request.round_trip_ns = *time - pending->second.time_ns;
-      const std::int64_t interval_ns = static_cast<std::int64_t>(requester.heart_bt_int.value_or(0)) * 1'000'000'000;
+      const std::int64_t interval_ns = heartbeat_interval_ns(requester.heart_bt_int.value_or(0));
       request.late = requester.heart_bt_int.has_value() && *request.round_trip_ns > interval_ns;
       opposite->pending_test_requests.erase(pending);
     }

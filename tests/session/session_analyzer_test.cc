@@ -250,6 +250,11 @@ TEST(SessionAnalyzer, FlagsSilencesAndTestRequestsAgainstTheHeartbeatInterval) {
   ASSERT_EQ(b.test_requests.size(), 1u);
   EXPECT_EQ(b.test_requests[0], (TestRequest{7, "T3", Row{9}, 3'500 * MS, true}));
   EXPECT_EQ(a.logons_and_logouts, (std::vector<LogonOrLogout>{{0, "A", ""}}));
+
+  // A HeartBtInt of 18 digits never lets a silence be flagged, and counts without overflow.
+  const SessionSummary huge = summarize(msg("A", "B", "A", 1, at("00:00.000") + "|98=0|108=999999999999999999") +
+                                        msg("A", "B", "0", 2, at("59:00.000")));
+  EXPECT_TRUE(huge.sessions[0].streams[0].silences.empty());
 }
 
 // Thousands of orders in sessions interleaved, SOH and "|", with and without engine line
