@@ -146,8 +146,7 @@ TEST(FilesWindow, AFileNamedOnTheCommandLineIsOpenedAndNamedInTheTitle) {
   const std::string title = app::window_title(app::shown_file_name({path}));
   GSubprocess* program = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, TAGWRIGHT_PATH, path.c_str(), nullptr);
   ASSERT_NE(program, nullptr);
-  const auto found = run_command({"xdotool", "search", "--sync", "--name", "^" + title + "$"}, {}, 30s);
-  EXPECT_EQ(found.exit_status, 0) << "no window titled " << title;
+  EXPECT_NE(find_window_titled(title, 30s), "") << "no window titled " << title;
   g_subprocess_force_exit(program);
   g_subprocess_wait(program, nullptr, nullptr);
   g_object_unref(program);

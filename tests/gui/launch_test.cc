@@ -54,19 +54,6 @@ class LaunchedProgram {
   std::shared_ptr<bool> exited_ = std::make_shared<bool>(false);
 };
 
-// The X id of the window with exactly this title, once it exists ("" when it never appears).
-// xdotool's search ends with an error when a window it looks at goes away meanwhile (a window
-// of the case before closing), so it is asked again until the deadline.
-std::string find_window(const std::string& title) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (true) {
-    const auto found = run_command({"xdotool", "search", "--sync", "--name", "^" + title + "$"}, {}, 20s);
-    if (found.exit_status == 0) return found.out.substr(0, found.out.find('\n'));
-    if (std::chrono::steady_clock::now() >= deadline) return "";
-    pump_for(100ms);
-  }
-}
-
 std::string geometry(const std::string& window) {
   const auto result = run_command({"xdotool", "getwindowgeometry", window});
   const auto at = result.out.find("Geometry: ");
@@ -92,8 +79,8 @@ void close_window(const std::string& window) {
 TEST(Launch, OpensAWindowPerConfigurationAndEndsWhenTheLastIsClosed) {
   LaunchedProgram program({"Launched first", "640", "480", "Launched second", "500.4", "300.6"});
   ASSERT_TRUE(program.started());
-  const auto first = find_window("Launched first");
-  const auto second = find_window("Launched second");
+  const auto first = find_window_titled("Launched first");
+  const auto second = find_window_titled("Launched second");
   ASSERT_NE(first, "") << "no window with the first title";
   ASSERT_NE(second, "") << "no window with the second title";
   EXPECT_EQ(geometry(first), "640x480");
@@ -122,7 +109,7 @@ TEST(Launch, ItsWebProcessesEndWithIt) {
     const std::string title = std::string("Launched for ") + c.name;
     LaunchedProgram program({title, "400", "300"});
     ASSERT_TRUE(program.started());
-    ASSERT_NE(find_window(title), "");
+    ASSERT_NE(find_window_titled(title), "");
     std::vector<int> web_processes;
     ASSERT_TRUE(pump_until(
         [&] {

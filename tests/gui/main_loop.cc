@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -150,6 +151,20 @@ CommandResult run_command(const std::vector<std::string>& argv, std::string_view
   result.err = text(outcome->err);
   g_object_unref(process);
   return result;
+}
+
+// xdotool's search ends with an error when a window it looks at goes away meanwhile (the window
+// of a test before closing), so it is asked again until the deadline.
+std::string find_window_titled(const std::string& title, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto found = run_command({"xdotool", "search", "--sync", "--name", "^" + title + "$"}, {},
+                                   std::max(left, std::chrono::milliseconds(100)));
+    if (found.exit_status == 0) return found.out.substr(0, found.out.find('\n'));
+    if (std::chrono::steady_clock::now() >= deadline) return "";
+    pump_for(std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace tagwright::gui_test

@@ -40,4 +40,7 @@ struct CommandResult {
 CommandResult run_command(const std::vector<std::string>& argv, std::string_view input = {},
                           std::chrono::milliseconds timeout = 10s);
 
+// The X id of the window titled exactly `title` once it exists; "" when it does not appear in time.
+std::string find_window_titled(const std::string& title, std::chrono::milliseconds timeout = 20s);
+
 }  // namespace tagwright::gui_test
