@@ -111,9 +111,12 @@ struct SessionAnalyzer::State {
   void number(Row row, const MessageFacts& facts, StreamState& state);
   void confirm_gaps(const MessageFacts& facts, StreamState* opposite);
   void reject(Row row, const MessageFacts& facts, StreamState* opposite);
-  void latency(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite);
+  // `time`: the message's SendingTime, read once by add().
+  void latency(Row row, const MessageFacts& facts, std::optional<std::int64_t> time, StreamState& state,
+               StreamState* opposite);
   void remember_ids(Row row, const MessageFacts& facts, StreamState& state);
-  void heartbeats(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite);
+  void heartbeats(Row row, const MessageFacts& facts, std::optional<std::int64_t> time, StreamState& state,
+                  StreamState* opposite);
 };
 
 StreamState& SessionAnalyzer::State::stream_of(const MessageFacts& facts) {
@@ -230,8 +233,8 @@ void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamSt
                              std::string(facts.reason_code), std::string(reason), std::string(facts.text), refers_to});
 }
 
-void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, StreamState& state, StreamState* opposite) {
-  const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time);
+void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, std::optional<std::int64_t> time,
+                                     StreamState& state, StreamState* opposite) {
   if (!time || facts.client_order_id.empty()) return;
   const std::string_view type = facts.msg_type;
   if (type == "D") state.open_orders[std::string(facts.client_order_id)] = {row, *time};
@@ -269,13 +272,12 @@ void SessionAnalyzer::State::remember_ids(Row row, const MessageFacts& facts, St
 }
 
 // Silences against the stream's HeartBtInt, and TestRequests with the Heartbeats that answer them.
-void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, StreamState& state,
-                                        StreamState* opposite) {
+void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std::optional<std::int64_t> time,
+                                        StreamState& state, StreamState* opposite) {
   Stream& out = stream(state);
   if (facts.msg_type == "A") {
     if (const std::optional<std::uint64_t> interval = whole_number(facts.heart_bt_int)) out.heart_bt_int = interval;
   }
-  const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time);
   if (!time) return;
   if (state.last_timed_row) {
     const Silence silence{row, *state.last_timed_row, *time - state.last_time_ns};
@@ -319,7 +321,8 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
   StreamState& state = s.stream_of(facts);
   Stream& out = s.stream(state);
   ++out.messages;
-  if (const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time)) {
+  const std::optional<std::int64_t> time = sending_time_ns(facts.sending_time);
+  if (time) {
     if (!out.first_time_ns) out.first_time_ns = time;
     out.last_time_ns = time;
   }
@@ -332,9 +335,9 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
   }
   if (facts.msg_type == "2" || facts.msg_type == "5") s.confirm_gaps(facts, opposite);
   s.reject(row, facts, opposite);
-  s.latency(row, facts, state, opposite);
+  s.latency(row, facts, time, state, opposite);
   s.remember_ids(row, facts, state);
-  s.heartbeats(row, facts, state, opposite);
+  s.heartbeats(row, facts, time, state, opposite);
   if (facts.msg_type == "A" || facts.msg_type == "5") {
     out.logons_and_logouts.push_back({row, std::string(facts.msg_type), std::string(facts.text)});
   }
