@@ -1,7 +1,8 @@
 // The find language over large logs, as the find bar runs it and as a file index would.
 //
-// Prints, from one run on a generated FIX 4.4 log: "35=D" over 1,000,000 parsed messages (goal:
-// 50 ms), a bare word over the same messages, an order's life (order:ID, two passes), and a bare
+// Prints, from one run on a generated FIX 4.4 log: "35=D" and "is:reject" over 1,000,000 parsed
+// messages (goal: 50 ms each), bare words over the same messages (in their bytes and in their labels
+// and value descriptions), an order's life (order:ID, two passes), and a bare
 // word over a large log's bytes, message by message, against a plain memmem of the same bytes.
 //
 //   find_bench [--messages N] [--megabytes M]
@@ -124,11 +125,14 @@ int main(int argc, char** argv) {
     const logstore::MessageRows rows(std::move(messages));
     std::size_t found = 0;
     std::printf("  %-40s %10s %10s %9s\n", "query", "wall ms", "cpu ms", "matches");
-    for (const char* text : {"35=D", "35=8 150=2", "rejected", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
+    for (const char* text :
+         {"35=D", "is:reject", "35=8 150=2", "rejected", "filled", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
       const Timing t = time_search(text, rows, found);
+      // The type and the kind of message are read off each row's MsgType column (a record only
+      // for an ExecutionReport's kind): both within 50 ms.
+      const bool has_goal = std::string_view(text) == "35=D" || std::string_view(text) == "is:reject";
       std::printf("  %-40s %10.1f %10.1f %9zu%s\n", text, t.wall, t.cpu, found,
-                  std::string_view(text) == "35=D" ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)")
-                                                   : "");
+                  has_goal ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)") : "");
     }
   }
 
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
   const BytesSource bytes(log);
   std::size_t found = 0;
   std::printf("%.0f MB log, %zu messages\n", static_cast<double>(log.size()) / 1e6, bytes.size());
-  for (const char* word : {"\"no such word\"", "collar", "1352157882577"}) {
+  for (const char* word : {"\"no such word\"", "collar", "1352157882577", "filled"}) {
     const Timing word_time = time_search(word, bytes, found);
     std::string plain(word);
     std::erase(plain, '"');

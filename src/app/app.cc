@@ -6,6 +6,7 @@
 #include "app/large_paste.h"
 #include "app/open_files.h"
 #include "app/preferences.h"
+#include "app/selected_link.h"
 #include "app/shown_find_bar.h"
 #include "app/shown_preferences.h"
 #include "app/stylesheet.h"
@@ -59,6 +60,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
   // when their props change. The text input, the notice, the find bar and the preferences read
   // their own values, so typing, a paste's progress or a search render only them.
   std::shared_ptr<const parser::FixMessage> message = selected_message(state.messages.get(), state.selected_index.get());
+  std::optional<components::detail::FoundLink> link = use_selected_link(state, message);
 
   return ui::fragment(
       stylesheet_element(),
@@ -88,6 +90,8 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
                   .message = std::move(message),
                   .skip_common_fields = state.skip_common_fields,
                   .show_order_life = [state](const std::string& id) { show_order_life(state, id); },
+                  .link = std::move(link),
+                  .go_to_row = [state](std::size_t row) { go_to_row(state, row); },
                   .vocabulary = state.vocabulary.get(),
               }))),
       ui::when(desktop != nullptr, desktop_link({.desktop = desktop, .state = state})));

@@ -44,8 +44,11 @@ void start_search(const AppState& state, query::Query query) {
   logstore::LogRows rows = state.messages.peek();
   const std::size_t count = rows.size();
   std::shared_ptr<ListGuard> keep = state.list_guard.peek();
-  ui::run_in_background([state, keep, list, search, rows = std::move(rows), count, query = std::move(query)](ui::BackgroundJob& job) {
-    query::Search run(query, count);
+  // Vocabularies live for the whole program: the job may keep a reference.
+  const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
+  ui::run_in_background([state, keep, list, search, rows = std::move(rows), count, query = std::move(query),
+                         vocabulary](ui::BackgroundJob& job) {
+    query::Search run(query, count, *vocabulary);
     const auto started = Clock::now();
     auto reported = started;
     while (!run.done()) {
@@ -161,7 +164,10 @@ void set_only_matches(const AppState& state, bool on) {
 
 void show_order_life(const AppState& state, const std::string& client_order_id) {
   open_find(state);
+  // The order's life alone: the rest of the log comes back when the bar closes.
+  state.find.update([](FindState& find) { find.only_matches = true; });
   set_find_query(state, order_query(client_order_id));
+  update_only_rows(state);
 }
 
 void search_new_list(const AppState& state) {

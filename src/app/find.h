@@ -25,7 +25,7 @@ void set_find_query(const AppState& state, const std::string& text);
 // the step is taken once its result is in.
 void step_match(const AppState& state, bool forward);
 void set_only_matches(const AppState& state, bool on);
-// The ClOrdID row's button: the bar with order:ID.
+// The ClOrdID row's button: the bar with order:ID and "Only matches" on.
 void show_order_life(const AppState& state, const std::string& client_order_id);
 // After the list shown was replaced: the old matches are dropped, and an open bar searches the
 // new list.

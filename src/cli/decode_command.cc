@@ -91,8 +91,11 @@ class Printer {
       : json_(json), filter_(filter), check_(check) {
     if (summary) sessions_.emplace();
     // Built once: its word tables serve every message of the stream.
-    if (filter_ != nullptr && !filter_->has_order_terms()) matcher_.emplace(*filter_, 0);
-    if (filter_ != nullptr && filter_->has_order_terms()) order_filter_.emplace(*filter_);
+    // Words are found in the labels and descriptions of the vocabulary the messages are named by.
+    const dictionary::Vocabulary& vocabulary =
+        check_.vocabulary != nullptr ? *check_.vocabulary : dictionary::built_in_vocabulary();
+    if (filter_ != nullptr && !filter_->has_order_terms()) matcher_.emplace(*filter_, 0, vocabulary);
+    if (filter_ != nullptr && filter_->has_order_terms()) order_filter_.emplace(*filter_, vocabulary);
   }
 
   void print(const parser::FixMessage& message) {

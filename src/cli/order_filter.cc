@@ -17,7 +17,8 @@ query::Query without_order_terms(const query::Query& query) {
 
 }  // namespace
 
-OrderFilter::OrderFilter(const query::Query& query) : other_terms_(without_order_terms(query), 0) {
+OrderFilter::OrderFilter(const query::Query& query, const dictionary::Vocabulary& vocabulary)
+    : other_terms_(without_order_terms(query), 0, vocabulary) {
   for (const query::Term& term : query.terms) {
     if (const auto* order = std::get_if<query::OrderTerm>(&term)) lives_.emplace_back(order->id);
   }

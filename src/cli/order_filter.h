@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "parser/fix_message.h"
+#include "dictionary/vocabulary.h"
 #include "query/order_closure.h"
 #include "query/query.h"
 #include "query/search.h"
@@ -22,7 +23,9 @@ namespace tagwright::cli {
 class OrderFilter {
  public:
   // `query` has order: terms.
-  explicit OrderFilter(const query::Query& query);
+  // `vocabulary`: the one the messages are named by, whose labels and descriptions words find.
+  explicit OrderFilter(const query::Query& query,
+                       const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
   // The pass's next message: whether to print it (in the last pass only: a message of every
   // order asked for that holds the other terms).

@@ -35,6 +35,14 @@ bool is_kind(const Row& row, MessageKind kind) {
   return false;
 }
 
+// Whether the row holds `word` in its bytes, else in its label or its values' descriptions.
+template <typename Row>
+bool holds_word(const Row& row, const WordSearch& word, const DescribedWord& described) {
+  if (word.found_in(row.source())) return true;
+  if (described.impossible()) return false;
+  return described.reads_source() ? described.found_in_source(row.source()) : described.found_in_record(row.record());
+}
+
 // A message at hand, as a stream gives it.
 struct RecordRow {
   const parser::FixMessage& message;
@@ -68,10 +76,13 @@ class SourceRow {
 
 }  // namespace
 
-Search::Search(Query query, std::size_t count)
+Search::Search(Query query, std::size_t count, const dictionary::Vocabulary& vocabulary)
     : query_(std::move(query)), count_(count), phase_(query_.needs_whole_log() ? Phase::whole_log : Phase::test) {
   for (const Term& term : query_.terms) {
-    if (const auto* word = std::get_if<WordTerm>(&term)) words_.emplace_back(word->word);
+    if (const auto* word = std::get_if<WordTerm>(&term)) {
+      words_.emplace_back(word->word);
+      described_words_.emplace_back(word->word, vocabulary);
+    }
   }
   if (count_ == 0) phase_ = Phase::done;
 }
@@ -88,7 +99,8 @@ bool Search::holds_terms(const Row& row, std::size_t i) const {
       held = field->tag == MSG_TYPE_TAG && !field->value.empty() ? row.msg_type() == field->value
                                                                   : has_field(row.record(), field->tag, field->value);
     } else if (std::holds_alternative<WordTerm>(term)) {
-      held = words_[word++].found_in(row.source());
+      held = holds_word(row, words_[word], described_words_[word]);
+      ++word;
     } else if (const auto* kind = std::get_if<KindTerm>(&term)) {
       held = kind->kind == MessageKind::gap ? std::binary_search(gap_rows_.begin(), gap_rows_.end(), i)
                                             : is_kind(row, kind->kind);
@@ -151,8 +163,9 @@ double Search::fraction() const {
   return (before + static_cast<double>(next_) / static_cast<double>(count_)) / passes;
 }
 
-std::vector<std::size_t> find_matches(const Query& query, const logstore::RowSource& rows) {
-  Search search(query, rows.size());
+std::vector<std::size_t> find_matches(const Query& query, const logstore::RowSource& rows,
+                                      const dictionary::Vocabulary& vocabulary) {
+  Search search(query, rows.size(), vocabulary);
   while (!search.advance(rows, rows.size())) {
   }
   return search.matches();

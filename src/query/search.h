@@ -12,7 +12,8 @@
 // same throughout.
 //
 // Each term is answered by the cheapest thing a row offers: "35=D" by its MsgType, which a file's
-// index keeps without parsing, a word by the row's source text, "order:" by its order IDs; only
+// index keeps without parsing, a word by the row's source text (its bytes, then the label and
+// value descriptions its fields have, see described_word.h), "order:" by its order IDs; only
 // other TAG=VALUE terms parse the row.
 
 #include <cstddef>
@@ -21,6 +22,8 @@
 
 #include "logstore/row_source.h"
 #include "parser/fix_message.h"
+#include "dictionary/vocabulary.h"
+#include "query/described_word.h"
 #include "query/order_chains.h"
 #include "query/query.h"
 #include "query/word_search.h"
@@ -30,7 +33,9 @@ namespace tagwright::query {
 
 class Search {
  public:
-  Search(Query query, std::size_t count);
+  // `vocabulary`: the one the rows are named by, whose labels and descriptions words also find.
+  Search(Query query, std::size_t count,
+         const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
   // Reads up to `budget` more rows; true once the search is done. One search reads from one
   // thread at a time.
@@ -57,6 +62,7 @@ class Search {
   Phase phase_;
   std::size_t next_ = 0;
   std::vector<WordSearch> words_;  // one per WordTerm, in order
+  std::vector<DescribedWord> described_words_;  // the same words, in labels and descriptions
   OrderChains chains_;
   // Per OrderTerm, in order, whether each message is in that order's life.
   std::vector<std::vector<bool>> in_order_;
@@ -70,6 +76,7 @@ class Search {
 };
 
 // The whole search at once.
-std::vector<std::size_t> find_matches(const Query& query, const logstore::RowSource& rows);
+std::vector<std::size_t> find_matches(const Query& query, const logstore::RowSource& rows,
+                                      const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
 }  // namespace tagwright::query

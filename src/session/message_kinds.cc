@@ -21,4 +21,25 @@ bool is_reject(const MessageFacts& facts) {
   return false;
 }
 
+std::optional<RejectReference> reject_reference(const MessageFacts& facts) {
+  if (!is_reject(facts)) return std::nullopt;
+  const std::string_view type = facts.msg_type;
+  if (type == "3" || (type == "j" && whole_number(facts.ref_seq_num).value_or(0) > 0)) {
+    return RejectReference::ref_seq_num;
+  }
+  if (type == "j") return RejectReference::business_ref_id;
+  if (type == "9") return RejectReference::cancel_request;
+  return RejectReference::order_request;
+}
+
+std::string_view reference_tag(RejectReference reference) {
+  switch (reference) {
+    case RejectReference::ref_seq_num: return "45";
+    case RejectReference::business_ref_id: return "379";
+    case RejectReference::cancel_request:
+    case RejectReference::order_request: return "11";
+  }
+  return {};
+}
+
 }  // namespace tagwright::session

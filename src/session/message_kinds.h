@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "session/message_facts.h"
@@ -18,5 +19,16 @@ bool is_reject(const MessageFacts& facts);
 // by its fields (8), or is none.
 enum class RejectByType { always, by_fields, never };
 RejectByType reject_by_type(std::string_view msg_type);
+
+// What a reject names the message it refers to by: RefSeqNum(45) for a Reject, and for a
+// BusinessMessageReject whose RefSeqNum is above 0; else BusinessRejectRefID(379) for a
+// BusinessMessageReject; ClOrdID(11) for an OrderCancelReject (naming a cancel or replace
+// request) and a rejecting ExecutionReport (naming an order request). None for a message that is
+// no reject.
+enum class RejectReference { ref_seq_num, business_ref_id, cancel_request, order_request };
+std::optional<RejectReference> reject_reference(const MessageFacts& facts);
+
+// The tag of the field that carries `reference` ("45", "379" or "11").
+std::string_view reference_tag(RejectReference reference);
 
 }  // namespace tagwright::session

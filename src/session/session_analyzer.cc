@@ -213,19 +213,26 @@ void SessionAnalyzer::State::confirm_gaps(const MessageFacts& facts, StreamState
 // What a reject refers to: by RefSeqNum the latest message of that number the other side sent
 // in its current numbering, else by the business id or ClOrdID the latest request carrying it.
 void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamState* opposite) {
-  if (!is_reject(facts)) return;
+  const std::optional<RejectReference> reference = reject_reference(facts);
+  if (!reference) return;
   const std::string_view type = facts.msg_type;
   std::optional<Row> refers_to;
   if (opposite != nullptr) {
-    const std::optional<std::uint64_t> ref_seq_num = whole_number(facts.ref_seq_num);
-    if (type == "3" || (type == "j" && ref_seq_num.value_or(0) > 0)) {
-      if (ref_seq_num) refers_to = opposite->seq_rows.get(*ref_seq_num);
-    } else if (type == "j") {
-      refers_to = latest(opposite->latest_with_id, facts.business_ref_id);
-    } else if (type == "9") {
-      refers_to = latest(opposite->latest_cancel_request, facts.client_order_id);
-    } else {
-      refers_to = latest(opposite->latest_order_request, facts.client_order_id);
+    switch (*reference) {
+      case RejectReference::ref_seq_num:
+        if (const std::optional<std::uint64_t> ref_seq_num = whole_number(facts.ref_seq_num)) {
+          refers_to = opposite->seq_rows.get(*ref_seq_num);
+        }
+        break;
+      case RejectReference::business_ref_id:
+        refers_to = latest(opposite->latest_with_id, facts.business_ref_id);
+        break;
+      case RejectReference::cancel_request:
+        refers_to = latest(opposite->latest_cancel_request, facts.client_order_id);
+        break;
+      case RejectReference::order_request:
+        refers_to = latest(opposite->latest_order_request, facts.client_order_id);
+        break;
     }
   }
   const std::string_view reason = !facts.reason_description.empty() ? facts.reason_description : facts.text;

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -49,6 +51,13 @@ struct Application {
       if (const auto* focus = std::get_if<ui::edit::Focus>(&op); focus != nullptr && focus->id == node.id()) return true;
     }
     return false;
+  }
+  // The value of the detail table's row of `tag`; empty when no row has it.
+  std::string detail_value_of(std::string_view tag) const {
+    for (const TestNode* row : r.query_all(".panel-detail .tbl-row")) {
+      if (row->children()[0]->text_content() == tag) return row->children()[2]->text_content();
+    }
+    return {};
   }
   std::size_t timeline_rows() const { return r.query_all(".panel-timeline .tbl-row").size(); }
   std::string selected_row() const {
@@ -224,11 +233,47 @@ TEST(Find, TheClOrdIdRowOpensTheOrdersLifeInOneClick) {
   ASSERT_TRUE(a.r.settle());
   EXPECT_EQ(a.r.get(".find-input").value(), "order:1352157912357");
   EXPECT_EQ(a.status(), "2 of 4");
+  // The order's life alone: "Only matches" is on, until Escape gives the whole log back.
+  EXPECT_TRUE(a.r.get(".find-bar input[type=checkbox]").checked());
+  EXPECT_EQ(a.timeline_clordids(),
+            (std::vector<std::string>{"1352157912357", "1352157912357", "1352157916437", "1352157925309"}));
+  a.key_in_bar("Escape");
+  ASSERT_TRUE(a.r.settle());
+  EXPECT_EQ(a.r.query(".find-bar"), nullptr);
+  EXPECT_EQ(a.timeline_rows(), SAMPLE_MESSAGES.size());
+  a.ctrl_f();
+  a.r.change(a.r.get(".find-bar input[type=checkbox]"), false);
   // Messages without a ClOrdID have no link.
   a.r.click(*a.r.query_all(".panel-timeline .tbl-row")[13]);
   EXPECT_TRUE(a.r.query_all(".panel-detail .order-life-btn").empty());
   a.key_in_bar("Enter");
   EXPECT_EQ(a.selected_row(), "16");
+}
+
+// The Reject's RefSeqNum row leads to the message it rejects once the log was searched for it.
+TEST(Find, ARejectsRowSelectsTheMessageItRejects) {
+  Application a;
+  a.sample();
+  const std::vector<const TestNode*> rows = a.r.query_all(".panel-timeline .tbl-row");
+  const auto reject = std::find_if(rows.begin(), rows.end(), [](const TestNode* row) {
+    return row->children()[3]->text_content() == "Reject";
+  });
+  ASSERT_NE(reject, rows.end());
+  a.r.click(**reject);
+  ASSERT_TRUE(a.r.settle());
+  const std::vector<const TestNode*> buttons = a.r.query_all(".panel-detail .go-to-btn");
+  ASSERT_EQ(buttons.size(), 1u);
+  const TestNode& ref_seq_num_row = *buttons[0]->parent()->parent();
+  EXPECT_EQ(ref_seq_num_row.children()[0]->text_content(), "45");
+  const std::string ref_seq_num = ref_seq_num_row.children()[2]->text_content();
+  const std::string rejected_side = a.detail_value_of("56");
+  a.r.click(*buttons[0]);
+  ASSERT_TRUE(a.r.settle());
+  // Now the rejected message: the rejecter's counterparty's message numbered RefSeqNum.
+  EXPECT_EQ(a.detail_value_of("34"), ref_seq_num);
+  EXPECT_EQ(a.detail_value_of("49"), rejected_side);
+  EXPECT_NE(a.selected_row(), "");
+  EXPECT_TRUE(a.r.query_all(".panel-detail .go-to-btn").empty());
 }
 
 TEST(Find, ANewListIsSearchedAgainAndOldMatchesAreDropped) {

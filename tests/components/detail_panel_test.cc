@@ -439,3 +439,63 @@ TEST(DetailPanel, TheFieldTableIsAGridWhoseValuesWrapAndWhoseOneLineCellsMayShow
 
 }  // namespace
 }  // namespace tagwright::components::detail
+
+namespace tagwright::components::detail {
+namespace {
+
+// The link of a message on the field that carries it: a button to the row the link names, or a
+// note that the log lacks it; nothing before the answer is in, nor without a way to go.
+TEST(DetailPanel, TheLinkingFieldOffersTheWayToTheMessageItNames) {
+  struct Case {
+    const char* name;
+    std::string message;
+    std::optional<FoundLink> link;
+    bool can_go;
+    std::string row_tag;  // empty: no row offers anything
+    std::string shown;
+  };
+  const std::string reject = "8=FIX.4.4|9=5|35=3|49=B|56=A|34=3|45=2|58=why|10=000|";
+  const std::string business = "8=FIX.4.4|9=5|35=j|49=B|56=A|34=3|45=0|379=O1|10=000|";
+  const std::string resend = "8=FIX.4.4|9=5|35=2|49=B|56=A|34=3|7=2|16=0|10=000|";
+  const session::MessageLink by_seq{"45", session::LinkKind::rejected_message};
+  const Case cases[] = {
+      {"a reject whose message is in the log", reject, FoundLink{by_seq, 7}, true, "45", "Go to rejected message"},
+      {"a reject whose message is not", reject, FoundLink{by_seq, std::nullopt}, true, "45", "not in this log"},
+      {"a BusinessMessageReject by its business id", business,
+       FoundLink{{"379", session::LinkKind::rejected_message}, 0}, true, "379", "Go to rejected message"},
+      {"a ResendRequest's first number", resend, FoundLink{{"7", session::LinkKind::sequence_number}, 1}, true, "7",
+       "Go to"},
+      {"an answer not in yet", reject, std::nullopt, true, "", ""},
+      {"no way to go", reject, FoundLink{by_seq, 7}, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TestRenderer r;
+    std::vector<std::size_t> went;
+    const auto message = std::make_shared<const FixMessage>(parser::parse_message(c.message));
+    r.mount({"test::root", [&, skip = r.signal(false)] {
+               DetailPanelProps props{.message = message, .skip_common_fields = skip, .link = c.link};
+               if (c.can_go) props.go_to_row = [&went](std::size_t row) { went.push_back(row); };
+               return detail_panel(props);
+             }});
+    std::vector<const TestNode*> offered = r.query_all(".panel-detail .go-to-btn");
+    for (const TestNode* note : r.query_all(".panel-detail .link-missing")) offered.push_back(note);
+    if (c.row_tag.empty()) {
+      EXPECT_TRUE(offered.empty());
+      continue;
+    }
+    ASSERT_EQ(offered.size(), 1u);
+    // button → description cell → row, whose first cell is the tag.
+    EXPECT_EQ(offered[0]->parent()->parent()->children()[0]->text_content(), c.row_tag);
+    EXPECT_EQ(offered[0]->text_content(), c.shown);
+    r.click(*offered[0]);
+    if (c.link->target) {
+      EXPECT_EQ(went, std::vector<std::size_t>{*c.link->target});
+    } else {
+      EXPECT_TRUE(went.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tagwright::components::detail

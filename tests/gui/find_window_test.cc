@@ -1,5 +1,6 @@
 // The find bar in the real window: Ctrl+F, typing a query, N of M, Enter / Shift+Enter, "Only
-// matches", Escape, a malformed query, and the ClOrdID row's link to the order's life.
+// matches", Escape, a malformed query, the ClOrdID row's link to the order's life, a reject's link
+// to the message it rejects, and words found in the messages' labels.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,13 @@
 #include "app/app.h"
 #include "app/background_parse.h"
 #include "app/notices.h"
+#include "app/sample_messages.h"
 #include "engine_log.h"
+#include "parser/parse_message.h"
 #include "parser/parse_messages.h"
 #include "real_window.h"
+#include "session/message_facts.h"
+#include "session/message_kinds.h"
 #include "ui/page_script.h"
 
 namespace tagwright::gui_test {
@@ -102,11 +107,101 @@ TEST(FindWindow, TheClOrdIdRowShowsTheOrdersLifeInOneClick) {
   window.click(".panel-detail .order-life-btn");
   ASSERT_TRUE(window.wait_for_text(".find-status", "3 of 4"));
   EXPECT_EQ(window.property(".find-input", "value"), "order:1352157916437");
-  window.click(".find-bar input[type=checkbox]");
+  // The order's life alone, "Only matches" on without a click.
   ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 4));
+  EXPECT_EQ(window.property(".find-bar input[type=checkbox]", "checked"), json(true));
   EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row span:nth-child(5)')]"
                             ".map(e => e.textContent)"),
             json({"1352157912357", "1352157912357", "1352157916437", "1352157925309"}));
+  // Escape closes the bar and gives the whole log back.
+  window.key("Escape");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.find-bar') === null"));
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
+}
+
+// The detail table's row of `tag`: its rectangle's centre, in page coordinates.
+std::pair<double, double> detail_row_centre(RealWindow& window, const std::string& tag) {
+  const json box = window.evaluate(
+      "(() => { const row = [...document.querySelectorAll('.panel-detail .tbl-row')].find(r => r.firstChild.textContent "
+      "=== '" + tag + "'); const b = row.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; })()");
+  return {(box[0].get<double>() + box[2].get<double>()) / 2, (box[1].get<double>() + box[3].get<double>()) / 2};
+}
+
+// A script for the value of the detail table's row of `tag`.
+std::string detail_value_script(const std::string& tag) {
+  return "[...document.querySelectorAll('.panel-detail .tbl-row')].find(r => r.firstChild.textContent === '" + tag +
+         "')?.children[2].textContent";
+}
+
+std::string detail_value(RealWindow& window, const std::string& tag) {
+  return window.evaluate(detail_value_script(tag)).get<std::string>();
+}
+
+TEST(FindWindow, ARejectsRefSeqNumRowGoesToTheRejectedMessage) {
+  RealWindow window(app::App, WINDOW);
+  window.click("button.btn-sample");
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
+  // The sample's Reject, whichever row it is.
+  const int reject_row = window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-body .tbl-row')]"
+                                         ".findIndex(r => r.textContent.includes('Reject')) + 1").get<int>();
+  ASSERT_GT(reject_row, 0);
+  window.click(std::string(TIMELINE_ROWS) + ":nth-child(" + std::to_string(reject_row) + ")");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .go-to-btn') !== null"));
+  const std::string ref_seq_num = detail_value(window, "45");
+  const std::string rejecter = detail_value(window, "49");
+  // Hidden until the row is pointed at, and on the row of RefSeqNum.
+  const std::string visibility = "getComputedStyle(document.querySelector('.panel-detail .go-to-btn')).visibility";
+  EXPECT_EQ(window.evaluate(visibility), "hidden");
+  EXPECT_EQ(window.evaluate("document.querySelector('.panel-detail .go-to-btn').closest('.tbl-row').firstChild"
+                            ".textContent"),
+            "45");
+  const auto [x, y] = detail_row_centre(window, "45");
+  window.move_to(x, y);
+  ASSERT_TRUE(window.wait_for(visibility + " === 'visible'"));
+  EXPECT_EQ(window.text(".panel-detail .go-to-btn"), "Go to rejected message");
+  EXPECT_TRUE(window.snapshot(testing::TempDir() + "tagwright_go_to_rejected.png"));
+
+  window.click(".panel-detail .go-to-btn");
+  // The message the reject names: numbered RefSeqNum, sent to the side that rejected it.
+  ASSERT_TRUE(window.wait_for(detail_value_script("34") + " === '" + ref_seq_num + "'"));
+  EXPECT_EQ(detail_value(window, "34"), ref_seq_num);
+  EXPECT_EQ(detail_value(window, "56"), rejecter);
+  EXPECT_EQ(window.count(".panel-timeline .row-selected"), 1);
+}
+
+TEST(FindWindow, ARejectOfAMessageNotInTheLogSaysSoOnItsRow) {
+  RealWindow window(app::App, WINDOW);
+  ASSERT_TRUE(window.paste_into_input("8=FIX.4.4|9=5|35=0|34=1|49=A|56=B|10=000|\n"
+                                      "8=FIX.4.4|9=5|35=3|34=1|49=B|56=A|45=7|58=bad|10=000|\n"));
+  window.click("button.btn-process");
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 2));
+  window.click(std::string(TIMELINE_ROWS) + ":nth-child(2)");
+  ASSERT_TRUE(window.wait_for("document.querySelector('.panel-detail .link-missing') !== null"));
+  EXPECT_EQ(window.count(".panel-detail .go-to-btn"), 0);
+  const std::string visibility = "getComputedStyle(document.querySelector('.panel-detail .link-missing')).visibility";
+  EXPECT_EQ(window.evaluate(visibility), "hidden");
+  const auto [x, y] = detail_row_centre(window, "45");
+  window.move_to(x, y);
+  ASSERT_TRUE(window.wait_for(visibility + " === 'visible'"));
+  EXPECT_EQ(window.text(".panel-detail .link-missing"), "not in this log");
+}
+
+TEST(FindWindow, TheWordRejectFindsEveryRejectOfTheSample) {
+  // Counted from the data by the session rules, not by the find.
+  int rejects = 0;
+  for (std::string_view message : app::SAMPLE_MESSAGES) {
+    rejects += session::is_reject(session::facts_of(parser::parse_message(message))) ? 1 : 0;
+  }
+  ASSERT_GT(rejects, 0);
+  RealWindow window(app::App, WINDOW);
+  window.click("button.btn-sample");
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, 15));
+  window.key("ctrl+f");
+  ASSERT_TRUE(focus_is_in_query(window));
+  window.type("reject");
+  ASSERT_TRUE(window.wait_for_text(".find-status", rejects == 1 ? "1 match" : std::to_string(rejects) + " matches"));
+  window.click(".find-bar input[type=checkbox]");
+  ASSERT_TRUE(window.wait_for_count(TIMELINE_ROWS, rejects));
 }
 
 TEST(FindWindow, EnterScrollsTheTimelineToAMatchFarDown) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/sample_messages.h"
+#include "dictionary/vocabulary.h"
 #include "parser/parse_messages.h"
 #include "logstore/message_rows.h"
 #include "session_log.h"
@@ -59,6 +60,16 @@ TEST(FindMatches, MatchesTheSampleSessionTermByTerm) {
       {"\"Unsupported message type\"", {13}},
       {"\"message  type\"", {}},
       {"banzai exec", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      // Words in labels and value descriptions too: MsgType names, OrdStatus 2 "Filled", the
+      // execution label; any case, any part of the text.
+      {"reject", {13}},
+      {"REJECT", {13}},
+      {"filled", {6, 9}},
+      {"neworder", {4, 7, 10}},
+      {"heartbeat", {2, 3}},
+      {"OrderCancelRequest", {12, 14}},
+      {"\"er fill\"", {5, 6, 8, 9, 11}},
+      {"filled msft", {6}},
       {"23:25:1", {10, 11, 12, 13}},
       {"\"35=F\"", {12, 14}},
       // Order lives, from a ClOrdID, from a cancel's own ClOrdID, from an OrderID.
@@ -66,7 +77,8 @@ TEST(FindMatches, MatchesTheSampleSessionTermByTerm) {
       {"order:1352157925309", {10, 11, 12, 14}},
       {"order:1352157912357 35=F", {12, 14}},
       {"order:1", {4, 5, 6}},
-      {"order:1352157882577 fill", {}},
+      // "fill": no byte of the order's messages, but both reports' execution label ("ER FILL").
+      {"order:1352157882577 fill", {5, 6}},
       {"order:1352157882577 14=10000", {6}},
       {"order:nope", {}},
   };
@@ -105,6 +117,7 @@ class IndexLikeRows final : public logstore::RowSource {
 
 TEST(FindMatches, AnswersTypesWordsAndOrdersWithoutParsingARecord) {
   const IndexLikeRows source(sample_rows());
+  EXPECT_EQ(find_matches(parsed("filled"), source), (Positions{6, 9}));
   EXPECT_EQ(find_matches(parsed("35=F"), source), (Positions{12, 14}));
   EXPECT_EQ(find_matches(parsed("spy 35=8"), source), (Positions{11}));
   EXPECT_EQ(find_matches(parsed("order:5"), source), (Positions{10, 11, 12, 14}));
@@ -127,6 +140,35 @@ TEST(Search, InStepsFindsWhatOneGoFindsAndReportsItsWayToTheEnd) {
       EXPECT_EQ(search.fraction(), 1.0);
       EXPECT_EQ(search.matches(), find_matches(parsed(text), source));
     }
+  }
+}
+
+// With a richer vocabulary the labels and descriptions are the records': the standard dictionaries
+// name a BusinessMessageReject, which the built-in vocabulary does not.
+TEST(FindMatches, FindsWordsInTheLabelsAndDescriptionsOfTheVocabularyGiven) {
+  const std::string log =
+      "8=FIX.4.4|9=0|35=j|49=B|56=A|34=2|45=0|379=O1|380=3|10=000|\n"            // 0
+      "8=FIX.4.4|9=0|35=8|49=B|56=A|34=3|11=O2|150=8|39=8|10=000|\n"             // 1: rejected
+      "8=FIX.4.4|9=0|35=8|49=B|56=A|34=4|11=O3|150=F|39=1|10=000|\n"             // 2: partly filled
+      "8=FIX.4.4|9=0|35=D|49=A|56=B|34=5|11=O4|58=rejected upstream|10=000|\n";  // 3: in its text
+  const dictionary::Vocabulary& standard = dictionary::make_vocabulary(dictionary::DictionaryMode::standard);
+  const struct {
+    const dictionary::Vocabulary& vocabulary;
+    const char* word;
+    Positions expected;
+  } cases[] = {
+      {dictionary::built_in_vocabulary(), "reject", {1, 3}},
+      {standard, "reject", {0, 1, 3}},
+      {standard, "businessmessage", {0}},
+      {dictionary::built_in_vocabulary(), "partially", {2}},
+      {standard, "partially", {2}},
+      {standard, "upstream", {3}},
+      {standard, "nowhere", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const logstore::MessageRows rows(parser::parse_messages(log, c.vocabulary));
+    EXPECT_EQ(find_matches(parsed(c.word), rows, c.vocabulary), c.expected);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,30 @@ Node order_life_button(std::string_view client_order_id, const ShowOrderLife& sh
       .text("Order's life");
 }
 
+using GoToRow = std::function<void(std::size_t)>;
+
+// What a field row may offer besides its text: the ClOrdID's order life, the message's link.
+struct RowActions {
+  ShowOrderLife show_order_life;
+  std::optional<FoundLink> link;
+  GoToRow go_to_row;
+};
+
+// The link's button on the field that carries it, or, when the log lacks the message it names,
+// a note that says so; both shown while the row is pointed at.
+Node link_action(const FoundLink& link, const GoToRow& go_to_row) {
+  if (!link.target) {
+    return el("span").cls("link-missing").attr("title", "The message this field names is not in this log")
+        .text("not in this log");
+  }
+  const bool rejected = link.link.kind == session::LinkKind::rejected_message;
+  return el("button")
+      .cls("go-to-btn")
+      .attr("title", rejected ? "Select the message this reject refers to" : "Select the message of this number")
+      .on_click([go_to_row, row = *link.target] { go_to_row(row); })
+      .text(rejected ? "Go to rejected message" : "Go to");
+}
+
 // A row of the table; `row` is its position among the rows, `more_classes` its classes besides
 // the table's own.
 ui::Element table_row(std::size_t row, const std::string& more_classes = {}) {
@@ -70,11 +95,14 @@ Node copy_value_button(std::shared_ptr<const FixMessage> message, std::string_vi
 
 // `field` is one of `message`'s fields.
 Node field_row(const std::shared_ptr<const FixMessage>& message, const FixField& field, std::size_t row,
-               const ShowOrderLife& show_order_life, const std::string& more_classes = {},
+               const RowActions& actions, const std::string& more_classes = {},
                std::string_view description_text = {}) {
   ui::Element description = wrapping_cell(description_text.empty() ? field.value_description : description_text);
-  if (show_order_life && field.tag == tags::CL_ORD_ID.text && !field.value.empty()) {
-    description.child(order_life_button(field.value, show_order_life));
+  if (actions.show_order_life && field.tag == tags::CL_ORD_ID.text && !field.value.empty()) {
+    description.child(order_life_button(field.value, actions.show_order_life));
+  }
+  if (actions.link && actions.go_to_row && field.tag == actions.link->link.tag) {
+    description.child(link_action(*actions.link, actions.go_to_row));
   }
   format::ShownText shown_value = format::shown_text(field.value);
   const bool shortened = shown_value.shortened();
@@ -90,7 +118,7 @@ Node field_row(const std::shared_ptr<const FixMessage>& message, const FixField&
 struct ShownTable {
   std::shared_ptr<const FixMessage> message;
   std::vector<std::size_t> fields;
-  ShowOrderLife show_order_life;
+  RowActions actions;
 };
 
 Node table_of(std::size_t rows, std::function<Node(std::size_t)> build_row) {
@@ -101,12 +129,11 @@ Node table_of(std::size_t rows, std::function<Node(std::size_t)> build_row) {
       .children(column_headings(), el("div").cls("tbl-body").windowed_rows(rows, std::move(build_row)));
 }
 
-Node field_table(std::shared_ptr<const FixMessage> message, bool skip_common_fields,
-                 const ShowOrderLife& show_order_life) {
+Node field_table(std::shared_ptr<const FixMessage> message, bool skip_common_fields, const RowActions& actions) {
   std::vector<std::size_t> fields = shown_fields(message->fields, skip_common_fields);
-  auto table = std::make_shared<const ShownTable>(ShownTable{std::move(message), std::move(fields), show_order_life});
+  auto table = std::make_shared<const ShownTable>(ShownTable{std::move(message), std::move(fields), actions});
   return table_of(table->fields.size(), [table](std::size_t row) {
-    return field_row(table->message, table->message->fields[table->fields[row]], row, table->show_order_life);
+    return field_row(table->message, table->message->fields[table->fields[row]], row, table->actions);
   });
 }
 
@@ -128,7 +155,7 @@ struct CheckedTable {
   checks::MessageChecks checks;
   std::vector<const dictionary::FixDictionary*> dictionaries;
   std::vector<CheckedRow> rows;
-  ShowOrderLife show_order_life;
+  RowActions actions;
 };
 
 Node checked_row(const CheckedTable& table, std::size_t row) {
@@ -150,17 +177,17 @@ Node checked_row(const CheckedTable& table, std::size_t row) {
     case CheckedRow::Kind::field: break;
   }
   const std::string check = field_check_text(table.checks, shown.field);
-  return field_row(table.message, table.message->fields[shown.field], row, table.show_order_life,
+  return field_row(table.message, table.message->fields[shown.field], row, table.actions,
                    joined_classes(depth_class(shown.depth), check.empty() ? "" : "check-failed"), check);
 }
 
 Node checked_table(std::shared_ptr<const FixMessage> message, const dictionary::Vocabulary& vocabulary,
-                   bool skip_common_fields, const ShowOrderLife& show_order_life) {
+                   bool skip_common_fields, const RowActions& actions) {
   auto dictionaries = checks::message_dictionaries(vocabulary, *message);
   checks::MessageChecks checks = checks::check_message(*message, dictionaries);
   std::vector<CheckedRow> rows = checked_rows(*message, checks, skip_common_fields);
   auto table = std::make_shared<const CheckedTable>(
-      CheckedTable{std::move(message), std::move(checks), std::move(dictionaries), std::move(rows), show_order_life});
+      CheckedTable{std::move(message), std::move(checks), std::move(dictionaries), std::move(rows), actions});
   return table_of(table->rows.size(), [table](std::size_t row) { return checked_row(*table, row); });
 }
 
@@ -212,12 +239,13 @@ Node render_detail_panel(const DetailPanelProps& props) {
               })
               .text("Raw Text")));
 
+  const RowActions actions{props.show_order_life, props.link, props.go_to_row};
   Node table_view = ui::nothing();
   const bool checked = props.vocabulary != nullptr && props.vocabulary->mode() != dictionary::DictionaryMode::built_in;
   if (!raw && message != nullptr && checked) {
-    table_view = checked_table(props.message, *props.vocabulary, skip_common_fields, props.show_order_life);
+    table_view = checked_table(props.message, *props.vocabulary, skip_common_fields, actions);
   } else if (!raw && message != nullptr) {
-    table_view = field_table(props.message, skip_common_fields, props.show_order_life);
+    table_view = field_table(props.message, skip_common_fields, actions);
   } else if (!raw) {
     table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");
   }

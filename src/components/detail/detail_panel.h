@@ -2,13 +2,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dictionary/vocabulary.h"
 #include "parser/fix_message.h"
+#include "session/message_links.h"
 #include "ui/ui.h"
 
 namespace tagwright::components::detail {
+
+// Where the selected message's link leads (session/message_links.h), once that is known: the row
+// of the message it names, or none when the log does not hold it.
+struct FoundLink {
+  session::MessageLink link;
+  std::optional<std::size_t> target;
+  friend bool operator==(const FoundLink&, const FoundLink&) = default;
+};
 
 // The selected message, shared with the list it belongs to (null when nothing is selected), and
 // the handle of the main view's " Skip common fields" flag, which the panel's checkbox reads and
@@ -21,6 +31,12 @@ struct DetailPanelProps {
   // When given, the ClOrdID row offers the order's whole life: a button that calls this with the
   // ClOrdID. The same function for the life of the panel: props compare only whether there is one.
   std::function<void(const std::string& client_order_id)> show_order_life{};
+  // The selected message's link once its target is known: the row of the field that carries it
+  // offers a button that calls go_to_row with the target ("Go to rejected message", "Go to"), or
+  // says "not in this log". Until then, or without go_to_row, the row offers nothing. The same
+  // function for the life of the panel.
+  std::optional<FoundLink> link{};
+  std::function<void(std::size_t row)> go_to_row{};
   // The vocabulary that names the message's fields. A richer one (standard dictionaries, the
   // user's files) also lays out repeating groups and shows checks; none, or the built-in one,
   // shows the fields as they are. Vocabularies live for the whole program.
@@ -28,8 +44,8 @@ struct DetailPanelProps {
 
   friend bool operator==(const DetailPanelProps& a, const DetailPanelProps& b) {
     return a.message == b.message && a.skip_common_fields == b.skip_common_fields &&
-           static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life) &&
-           a.vocabulary == b.vocabulary;
+           static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life) && a.link == b.link &&
+           static_cast<bool>(a.go_to_row) == static_cast<bool>(b.go_to_row) && a.vocabulary == b.vocabulary;
   }
 };
 
