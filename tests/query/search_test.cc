@@ -164,6 +164,9 @@ TEST(FindMatches, FindsWordsInTheLabelsAndDescriptionsOfTheVocabularyGiven) {
       {standard, "partially", {2}},
       {standard, "upstream", {3}},
       {standard, "nowhere", {}},
+      // The execution label: in no field's description.
+      {dictionary::built_in_vocabulary(), "\"er fill\"", {2}},
+      {standard, "\"er fill\"", {2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
