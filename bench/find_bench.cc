@@ -128,8 +128,9 @@ int main(int argc, char** argv) {
     for (const char* text :
          {"35=D", "is:reject", "35=8 150=2", "rejected", "filled", "order:ALGO-20261215-000100-VWAP-SLICE"}) {
       const Timing t = time_search(text, rows, found);
-      // The type and the kind of message are read off each row's MsgType column (a record only
-      // for an ExecutionReport's kind): both within 50 ms.
+      // The type is read off each row's MsgType column; the kind of message too, but for an
+      // ExecutionReport, whose ExecType and OrdStatus decide: its record is read. Goal for both:
+      // 50 ms.
       const bool has_goal = std::string_view(text) == "35=D" || std::string_view(text) == "is:reject";
       std::printf("  %-40s %10.1f %10.1f %9zu%s\n", text, t.wall, t.cpu, found,
                   has_goal ? (t.cpu <= 50.0 ? "  (goal 50 ms: met)" : "  (goal 50 ms: MISSED)") : "");
