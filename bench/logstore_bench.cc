@@ -34,23 +34,18 @@
 #include "logstore/log_index.h"
 #include "query/query.h"
 #include "query/search.h"
+#include "reference_scan.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tagwright::bench::cpu_seconds;
+using tagwright::bench::reference_scan;
 using tagwright::logstore::Growth;
 using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// CPU time of the whole process (all threads), in seconds: on a machine shared with other work
-// it tells what a run cost where the wall clock also counts the waiting.
-double cpu_seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
@@ -70,23 +65,6 @@ void write_log(const std::string& path, std::size_t bytes) {
     out.write(log.data(), static_cast<std::streamsize>(log.size()));
     bytes -= std::min(bytes, log.size());
   }
-}
-
-// What indexing cannot avoid: reading the bytes, finding every delimiter and every "8=FIX".
-std::size_t reference_scan(const std::string& path, std::size_t block) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  std::string buffer(block, '\0');
-  std::size_t found = 0;
-  while (true) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    const char* s = buffer.data();
-    const char* end = s + n;
-    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\x01', end - p))) != nullptr; ++p) ++found;
-    for (const char* p = s; (p = static_cast<const char*>(::memmem(p, end - p, "8=FIX", 5))) != nullptr; ++p) ++found;
-  }
-  ::close(fd);
-  return found;
 }
 
 struct Indexed {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "logstore/order_ids.h"
+#include "session/text_hash.h"
 
 namespace tagwright::query {
 
@@ -36,11 +37,7 @@ class OrderChains {
 
  private:
   static constexpr std::uint32_t NONE = UINT32_MAX;
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using Ids = std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>>;
+  using Ids = session::TextMap<std::uint32_t>;
 
   std::uint32_t node_of(Ids& ids, std::string_view id);
   std::uint32_t root(std::uint32_t node) const;

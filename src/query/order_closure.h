@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "logstore/order_ids.h"
+#include "session/text_hash.h"
 
 namespace tagwright::query {
 
@@ -36,11 +37,7 @@ class OrderClosure {
   bool end_pass();
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using Ids = std::unordered_set<std::string, Hash, std::equal_to<>>;
+  using Ids = session::TextSet;
 
   Ids client_ids_;  // 11 and 41
   Ids order_ids_;   // 37

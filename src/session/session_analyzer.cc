@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "parser/labels.h"
 #include "session/message_kinds.h"
 #include "session/seq_rows.h"
 #include "session/sending_time.h"
+#include "session/text_hash.h"
 
 namespace tagwright::session {
 
@@ -48,17 +48,24 @@ std::int64_t heartbeat_interval_ns(std::uint64_t seconds) {
   return static_cast<std::int64_t>(std::min(seconds, LONGEST)) * 1'000'000'000;
 }
 
-struct OpenOrder {
-  Row row = 0;
-  std::int64_t time_ns = 0;
+constexpr Row NO_ROW = UINT64_MAX;
+
+// What one stream's messages with one ClOrdID left to remember: the latest row carrying it, the
+// latest order or replace (D, F, G) and cancel request (F, G), and the NewOrderSingle and
+// OrderCancelRequest still waiting for their answers (NO_ROW when none). One entry per ClOrdID,
+// found with one lookup per message.
+struct IdRows {
+  Row latest = NO_ROW;
+  Row latest_order_request = NO_ROW;
+  Row latest_cancel_request = NO_ROW;
+  Row open_order = NO_ROW;
+  std::int64_t open_order_ns = 0;
+  Row open_cancel = NO_ROW;
+  std::int64_t open_cancel_ns = 0;
   bool acked = false;
-  bool filled = false;
 };
 
-struct OpenCancel {
-  Row row = 0;
-  std::int64_t time_ns = 0;
-};
+std::optional<Row> row_or_none(Row row) { return row == NO_ROW ? std::nullopt : std::optional<Row>(row); }
 
 // What the rules remember of one stream between its messages.
 struct StreamState {
@@ -68,13 +75,7 @@ struct StreamState {
   std::uint64_t expected = 0;
   SeqRows seq_rows;  // this numbering's rows, for RefSeqNum
   std::vector<std::size_t> unconfirmed_gaps;
-  // The latest row of each ClOrdID: any message carrying it, orders and replaces (D, F, G), and
-  // cancel requests (F, G).
-  std::unordered_map<std::string, Row> latest_with_id;
-  std::unordered_map<std::string, Row> latest_order_request;
-  std::unordered_map<std::string, Row> latest_cancel_request;
-  std::unordered_map<std::string, OpenOrder> open_orders;
-  std::unordered_map<std::string, OpenCancel> open_cancels;
+  TextMap<IdRows> ids;  // by ClOrdID
   // The latest message with a readable SendingTime, and this stream's TestRequests not yet
   // answered, by TestReqID (their place in the stream's list).
   std::optional<Row> last_timed_row;
@@ -83,23 +84,26 @@ struct StreamState {
     std::size_t index = 0;
     std::int64_t time_ns = 0;
   };
-  std::unordered_map<std::string, PendingTestRequest> pending_test_requests;
-};
+  TextMap<PendingTestRequest> pending_test_requests;
 
-std::optional<Row> latest(const std::unordered_map<std::string, Row>& rows, std::string_view id) {
-  if (id.empty()) return std::nullopt;
-  const auto found = rows.find(std::string(id));
-  if (found == rows.end()) return std::nullopt;
-  return found->second;
-}
+  IdRows* find_id(std::string_view id) {
+    if (id.empty()) return nullptr;
+    const auto found = ids.find(id);
+    return found == ids.end() ? nullptr : &found->second;
+  }
+  IdRows& id_rows(std::string_view id) {
+    if (IdRows* rows = find_id(id)) return *rows;
+    return ids[std::string(id)];
+  }
+};
 
 }  // namespace
 
 struct SessionAnalyzer::State {
   SessionSummary summary;
   // Streams by "BeginString \x01 sender \x01 target"; sessions by the same with the CompIDs in order.
-  std::unordered_map<std::string, StreamState> streams;
-  std::unordered_map<std::string, std::size_t> sessions;
+  TextMap<StreamState> streams;
+  TextMap<std::size_t> sessions;
   std::string key;  // reused
 
   StreamState& stream_of(const MessageFacts& facts);
@@ -225,13 +229,17 @@ void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamSt
         }
         break;
       case RejectReference::business_ref_id:
-        refers_to = latest(opposite->latest_with_id, facts.business_ref_id);
+        if (const IdRows* rows = opposite->find_id(facts.business_ref_id)) refers_to = row_or_none(rows->latest);
         break;
       case RejectReference::cancel_request:
-        refers_to = latest(opposite->latest_cancel_request, facts.client_order_id);
+        if (const IdRows* rows = opposite->find_id(facts.client_order_id)) {
+          refers_to = row_or_none(rows->latest_cancel_request);
+        }
         break;
       case RejectReference::order_request:
-        refers_to = latest(opposite->latest_order_request, facts.client_order_id);
+        if (const IdRows* rows = opposite->find_id(facts.client_order_id)) {
+          refers_to = row_or_none(rows->latest_order_request);
+        }
         break;
     }
   }
@@ -244,38 +252,43 @@ void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, std::op
                                      StreamState& state, StreamState* opposite) {
   if (!time || facts.client_order_id.empty()) return;
   const std::string_view type = facts.msg_type;
-  if (type == "D") state.open_orders[std::string(facts.client_order_id)] = {row, *time};
-  if (type == "F") state.open_cancels[std::string(facts.client_order_id)] = {row, *time};
-  if (opposite == nullptr) return;
-  if (type == "8") {
-    const auto order = opposite->open_orders.find(std::string(facts.client_order_id));
-    if (order != opposite->open_orders.end()) {
-      OpenOrder& open = order->second;
-      if (!open.acked) summary.latencies.ack.push_back({open.row, row, *time - open.time_ns});
-      open.acked = true;
-      if (!open.filled && is_fill(facts)) {
-        summary.latencies.fill.push_back({open.row, row, *time - open.time_ns});
-        open.filled = true;
-      }
-      if (open.filled) opposite->open_orders.erase(order);
+  if (type == "D") {
+    IdRows& own = state.id_rows(facts.client_order_id);
+    own.open_order = row;
+    own.open_order_ns = *time;
+    own.acked = false;
+  }
+  if (type == "F") {
+    IdRows& own = state.id_rows(facts.client_order_id);
+    own.open_cancel = row;
+    own.open_cancel_ns = *time;
+  }
+  if (opposite == nullptr || (type != "8" && type != "9")) return;
+  IdRows* request = opposite->find_id(facts.client_order_id);
+  if (request == nullptr) return;
+  if (type == "8" && request->open_order != NO_ROW) {
+    const std::int64_t ns = *time - request->open_order_ns;
+    if (!request->acked) summary.latencies.ack.push_back({request->open_order, row, ns});
+    request->acked = true;
+    // Filled: the order's answers are all measured.
+    if (is_fill(facts)) {
+      summary.latencies.fill.push_back({request->open_order, row, ns});
+      request->open_order = NO_ROW;
     }
   }
-  if ((type == "8" && facts.exec_type == "4") || type == "9") {
-    const auto cancel = opposite->open_cancels.find(std::string(facts.client_order_id));
-    if (cancel != opposite->open_cancels.end()) {
-      summary.latencies.cancel.push_back({cancel->second.row, row, *time - cancel->second.time_ns});
-      opposite->open_cancels.erase(cancel);
-    }
+  if (((type == "8" && facts.exec_type == "4") || type == "9") && request->open_cancel != NO_ROW) {
+    summary.latencies.cancel.push_back({request->open_cancel, row, *time - request->open_cancel_ns});
+    request->open_cancel = NO_ROW;
   }
 }
 
 void SessionAnalyzer::State::remember_ids(Row row, const MessageFacts& facts, StreamState& state) {
   if (facts.client_order_id.empty()) return;
-  const std::string id(facts.client_order_id);
-  state.latest_with_id[id] = row;
+  IdRows& rows = state.id_rows(facts.client_order_id);
+  rows.latest = row;
   const std::string_view type = facts.msg_type;
-  if (type == "D" || type == "F" || type == "G") state.latest_order_request[id] = row;
-  if (type == "F" || type == "G") state.latest_cancel_request[id] = row;
+  if (type == "D" || type == "F" || type == "G") rows.latest_order_request = row;
+  if (type == "F" || type == "G") rows.latest_cancel_request = row;
 }
 
 // Silences against the stream's HeartBtInt, and TestRequests with the Heartbeats that answer them.
@@ -304,7 +317,7 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
     out.test_requests.push_back({.row = row, .test_req_id = std::string(facts.test_req_id), .late = true});
   }
   if (facts.msg_type == "0" && !facts.test_req_id.empty() && opposite != nullptr) {
-    const auto pending = opposite->pending_test_requests.find(std::string(facts.test_req_id));
+    const auto pending = opposite->pending_test_requests.find(facts.test_req_id);
     if (pending != opposite->pending_test_requests.end()) {
       Stream& requester = stream(*opposite);
       TestRequest& request = requester.test_requests[pending->second.index];
