@@ -116,6 +116,35 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
   EXPECT_EQ(index->refresh(), growth);
 }
 
+// A row whose text is long (a value of a megabyte) is not at hand until it has been read once;
+// then it is, settled or still being written, until its text moves on. A short row always is.
+TEST_F(FollowedFile, ALongRowIsAtHandOnceReadUntilItsTextMovesOn) {
+  const std::string value(1 << 20, 'x');
+  write("8=FIX.4.4|35=0|10=001|\n8=FIX.4.4|35=8|58=" + value + "|10=002|\n8=FIX.4.4|35=0|10=003|\n");
+  auto index = open(0ms);
+  ASSERT_EQ(index->size(), 3u);
+  const auto text_size = [&](std::size_t row) { return index->message(row)->fields[2].value.size(); };
+  EXPECT_TRUE(index->message_at_hand(0));
+  EXPECT_TRUE(index->message_at_hand(2));
+  EXPECT_FALSE(index->message_at_hand(1)) << "a long row not read yet";
+  EXPECT_EQ(text_size(1), value.size());
+  EXPECT_TRUE(index->message_at_hand(1)) << "a long row read";
+
+  // A long last row still being written (no CheckSum yet), shown as the file is still.
+  append("8=FIX.4.4|35=8|58=" + value);
+  ASSERT_EQ(index->refresh().rows, 4u);
+  ASSERT_EQ(index->growth().settled_rows, 3u);
+  EXPECT_FALSE(index->message_at_hand(3));
+  EXPECT_EQ(text_size(3), value.size());
+  EXPECT_TRUE(index->message_at_hand(3)) << "a long row being written, read";
+  append("yz");
+  ASSERT_EQ(index->refresh().rows, 4u);
+  EXPECT_FALSE(index->message_at_hand(3)) << "its text moved on";
+  EXPECT_EQ(text_size(3), value.size() + 2);
+  EXPECT_TRUE(index->message_at_hand(3));
+  EXPECT_TRUE(index->message_at_hand(1)) << "the settled row read before";
+}
+
 // The ClOrdIDs (11) of the rows, in order.
 std::vector<std::string> client_order_ids(const LogIndex& index) {
   std::vector<std::string> ids;
