@@ -33,8 +33,8 @@ Node column_headings() {
 }
 
 // `row` is the row's position among the shown rows; `index` the message's in the whole list;
-// `message` null while a long message is being read: its cells are empty but the last, which
-// says so.
+// `message` null while a long message is being read: its cells are empty (no badge) but the last,
+// which says so.
 Node message_row(const FixMessage* message, std::size_t row, std::size_t index, bool selected,
                  const ui::Signal<std::optional<std::size_t>>& selected_index) {
   const auto select = [selected_index, index] { selected_index.set(index); };
@@ -48,8 +48,8 @@ Node message_row(const FixMessage* message, std::size_t row, std::size_t index, 
                           .on_click(select)
                           .on_context_menu(select);
   if (message == nullptr) {
-    return shown.children(clipped_cell({}).cls("cell-time"), clipped_cell({}), clipped_cell({}),
-                          badge_cell(msg_type_badge_class({}), {}), wrapping_cell(std::string_view()),
+    return shown.children(clipped_cell({}).cls("cell-time"), clipped_cell({}), clipped_cell({}), clipped_cell({}),
+                          wrapping_cell(std::string_view()),
                           wrapping_cell(common::READING_MESSAGE, "cell-detail"));
   }
   return shown.children(clipped_cell(message->time).cls("cell-time"), clipped_cell(message->sender),
