@@ -5,7 +5,8 @@
 //
 // The log (a heartbeat, an ExecutionReport whose Text(58) holds MEGABYTES MB, 200 unless told,
 // and another heartbeat) is written to /tmp and removed at the end. Printed:
-// 1. the open -> "Opened …" painted, and the longest the main loop was blocked meanwhile;
+// 1. the open -> "Opened …" painted, and the longest the main loop was blocked meanwhile; keys
+//    while the long message is read off the main loop, and the longest block until it was read;
 // 2. keys (Down onto the long row, Up off it) -> painted, and Raw Text and Table -> painted;
 // 3. the memory of this process and its web processes, at its highest;
 // 4. the program itself, given the log: the memory of it and its web processes, at its highest,
@@ -98,6 +99,30 @@ void bench_in_window(const std::string& path) {
   std::printf("  %s\n", opened ? notice().c_str() : "never opened");
   report("open -> \"Opened\" painted", one(ms(Clock::now() - start)), 0);
   report("longest main-loop block while opening", one(meter.longest_since(start)), 0);
+  // The long message is read off the main loop: its row says so until it shows the value's start.
+  const auto long_row_shows = [&](const char* what) {
+    const auto shown = driver.evaluate("document.querySelectorAll('.panel-timeline .tbl-row')[1]?.querySelector('" +
+                                       std::string(what) + "') != null");
+    return shown.is_boolean() && shown.get<bool>();
+  };
+  const bool reading_after_open = !long_row_shows(".more-characters");
+  Figures while_read;
+  for (int i = 0; i < 6 && !long_row_shows(".more-characters"); ++i) {
+    // Down onto the row being read, Up off it: the answer does not wait for the reading.
+    if (i == 0) {
+      window.act("document.querySelector('.panel-timeline .tbl-row').click();");
+      driver.evaluate("document.querySelector('.panel-timeline .table-wrap').focus(); null");
+    }
+    const std::uint64_t before = window.host().last_sent_seq();
+    const auto pressed = Clock::now();
+    driver.key(i % 2 == 0 ? "Down" : "Up");
+    while_read.add(window.answered(before, pressed).first);
+  }
+  pump_until([&] { return long_row_shows(".more-characters"); }, 600s);
+  std::printf("  the long message %s read when \"Opened\" was painted; read %.0f ms after the open\n",
+              reading_after_open ? "was still being" : "was already", ms(Clock::now() - start));
+  if (!while_read.samples.empty()) report("key while the long message is read", while_read, 1000);
+  report("longest main-loop block, open to message read", one(meter.longest_since(start)), 50);
 
   // 2. Keys over the long row, and the Raw Text view of it.
   window.act("document.querySelector('.panel-timeline .tbl-row').click();");

@@ -4,6 +4,7 @@
 #include "app/desktop.h"
 #include "app/find.h"
 #include "app/large_paste.h"
+#include "app/long_messages.h"
 #include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/selected_link.h"
@@ -58,8 +59,10 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
   if (desktop != nullptr) ui::use_effect(state, [desktop, state] { desktop->attach(state); });
   // Reading the list and the selection here subscribes App to both; the panels render again only
   // when their props change. The text input, the notice, the find bar and the preferences read
-  // their own values, so typing, a paste's progress or a search render only them.
-  std::shared_ptr<const parser::FixMessage> message = selected_message(state.messages.get(), state.selected_index.get());
+  // their own values, so typing, a paste's progress or a search render only them. A long message
+  // is read off the UI thread; the panel says so meanwhile.
+  bool reading = false;
+  std::shared_ptr<const parser::FixMessage> message = selected_message_at_once(state, reading);
   std::optional<components::detail::FoundLink> link = use_selected_link(state, message);
 
   return ui::fragment(
@@ -85,9 +88,13 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
                   .skip_heartbeats = state.skip_heartbeats,
                   .only_rows = state.only_rows,
                   .reveal_selection = state.reveal_selection,
+                  .read_message = [state](std::size_t index) {
+                    return message_at_once(state, state.messages.peek(), index);
+                  },
               }),
               components::detail::detail_panel({
                   .message = std::move(message),
+                  .reading = reading,
                   .skip_common_fields = state.skip_common_fields,
                   .show_order_life = [state](const std::string& id) { show_order_life(state, id); },
                   .link = std::move(link),

@@ -34,6 +34,7 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.only_rows = ui::use_signal(Positions());
   state.reveal_selection = ui::use_signal(std::uint64_t{0});
   state.list_guard = ui::use_signal(std::make_shared<ListGuard>());
+  state.long_reads = ui::use_signal(std::make_shared<LongReads>());
   state.vocabulary = ui::use_signal(&vocabulary);
   state.preferences_open = ui::use_signal(false);
   state.preferences = ui::use_signal(preferences);

@@ -12,6 +12,7 @@
 #include "app/find_state.h"
 #include "app/follow_refresh.h"
 #include "app/list_guard.h"
+#include "app/long_messages.h"
 #include "app/preferences.h"
 #include "components/notice_line/notice_line.h"
 #include "dictionary/vocabulary.h"
@@ -65,6 +66,9 @@ struct AppState {
   ui::Signal<std::uint64_t> reveal_selection;
   // Keeps a search from reading a list being replaced. The same guard for the life of the window.
   ui::Signal<std::shared_ptr<ListGuard>> list_guard;
+  // The long rows being read off the UI thread (long_messages.h). The same value for the life of
+  // the window.
+  ui::Signal<std::shared_ptr<LongReads>> long_reads;
   // Names the fields of every log parsed from now on (Process, Sample data, pastes, opened files
   // and their rows); the built-in vocabulary unless the command line chose another. Changed with
   // set_vocabulary (vocabulary_switch.h), never null.

@@ -91,7 +91,10 @@ std::optional<std::string> Desktop::selected_message_as_fix() const {
 }
 
 bool Desktop::has_selected_message() const {
-  return state_ && selected_message(state_->messages.peek(), state_->selected_index.peek()) != nullptr;
+  // Whether a row is selected, without reading it: a long one takes seconds to read.
+  if (!state_) return false;
+  const std::optional<std::size_t> selected = state_->selected_index.peek();
+  return selected && *selected < state_->messages.peek().size();
 }
 
 ui::RootComponent app_on_desktop(std::shared_ptr<Desktop> desktop) {

@@ -168,11 +168,31 @@ std::size_t LogFiles::read_into(std::uint64_t from, std::size_t size, char* out)
   return done;
 }
 
+bool LogFiles::follow_rotation(File& file) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!file.renamed_seen) file.renamed_seen = now;
+  struct stat opened {};
+  if (::fstat(file.fd, &opened) == 0 && static_cast<std::uint64_t>(opened.st_size) > file.size) {
+    file.size = static_cast<std::uint64_t>(opened.st_size);
+    file.last_grown = now;
+  }
+  if (now - std::max(*file.renamed_seen, file.last_grown) < RENAMED_STILL) return false;
+  File next;
+  next.name = file.name;
+  std::string reason;
+  if (!open_one(next, reason)) return false;
+  next.start = file.start + file.size;
+  file.rotated = true;
+  files_.push_back(std::move(next));
+  return true;
+}
+
 LogFiles::Change LogFiles::detect_change() {
   bool restart = false;
   bool grown = false;
   for (std::size_t i = 0; i < files_.size(); ++i) {
     File& file = files_[i];
+    if (file.rotated) continue;
     if (file.stream_fd >= 0) {
       // The bytes taken in are the log's for good: only more may come.
       const std::uint64_t taken = take_stream(file);
@@ -191,10 +211,22 @@ LogFiles::Change LogFiles::detect_change() {
     }
     if (!named || static_cast<std::uint64_t>(by_name.st_ino) != file.inode ||
         static_cast<std::uint64_t>(by_name.st_dev) != file.device) {
-      // Replaced (or gone, as while a rotation renames it): read the new file once it is there.
+      const bool last = i + 1 == files_.size();
+      // Renamed away, it keeps a link (a file renamed over it, or deleted, has none): a rotation.
+      const bool renamed_away = S_ISREG(opened.st_mode) && opened.st_nlink > 0;
+      if (last && renamed_away && (!named || can_read(file.name))) {
+        // Rotated (its name gone for now, or leading to the new file): read to its end, then on.
+        const std::uint64_t before = size();
+        const bool moved_on = follow_rotation(file);
+        grown = grown || size() != before || moved_on;
+        if (moved_on) break;  // the new file is looked at next time
+        continue;
+      }
+      // Replaced: read the new file once it is there.
       restart = restart || named;
       continue;
     }
+    file.renamed_seen.reset();
     if (!S_ISREG(opened.st_mode)) continue;
     const auto size = static_cast<std::uint64_t>(opened.st_size);
     if (size < file.size) restart = true;
@@ -208,8 +240,14 @@ LogFiles::Change LogFiles::detect_change() {
     }
   }
   if (!restart) return grown ? Change::grown : Change::none;
+  // The log is its files by their names again: those rotated away are let go.
+  for (File& file : files_) {
+    if (file.rotated && file.fd >= 0) replaced_.push_back(file.fd);
+  }
+  std::erase_if(files_, [](const File& file) { return file.rotated; });
   std::uint64_t start = 0;
   for (File& file : files_) {
+    file.renamed_seen.reset();
     if (file.stream_fd < 0) {
       if (file.fd >= 0) replaced_.push_back(file.fd);
       std::string reason;

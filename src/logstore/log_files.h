@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,10 +41,19 @@ class LogFiles {
   // How the files changed since they were opened or last looked at.
   enum class Change { none, grown, restarted };
   // Looks at the files again: the last one may have grown (its new size is taken; a stream's new
-  // bytes are taken in); any file that shrank or whose name now leads to another file (rotation)
-  // makes the log start again: then the files are opened anew (a stream keeps what flowed) and
-  // `restarted` returned. Files that cannot be opened anew are read as empty.
+  // bytes are taken in). The last one renamed away (still linked under its new name) with a
+  // readable file or nothing in its place is a rotation: what was written to it meanwhile (still
+  // open, it is read to its end) is taken, and once it has taken nothing for RENAMED_STILL the new
+  // file follows it in the log, as one more file, and is the one followed from then on. Any file
+  // that shrank, whose name now leads to another file (an earlier one; the last one deleted, or
+  // replaced by renaming another file onto its name or by what cannot be read), or that grew with
+  // files after it makes the log start again: then the files are opened anew by their names (a
+  // stream keeps what flowed; the files rotated away are let go) and `restarted` returned. Files
+  // that cannot be opened anew are read as empty.
   Change detect_change();
+  // A file renamed away is left for the new file of its name once it has taken no bytes for this
+  // long since the rename was first seen: until then its writer may still be writing to it.
+  static constexpr std::chrono::milliseconds RENAMED_STILL{200};
   // Closes the files that detect_change() opened anew in their place. Closing the last link to a large
   // file (one rotated away and deleted) frees its blocks, which takes a while: call it where no
   // reader waits for it.
@@ -57,7 +67,16 @@ class LogFiles {
     std::uint64_t size = 0;
     std::uint64_t device = 0, inode = 0;
     int stream_fd = -1;  // a stream, read into `fd` (its temporary file) as it flows
+    // Renamed away and followed by the new file of its name: read as it is, no longer looked at.
+    bool rotated = false;
+    // The last file, while its name leads to another file: since when that was seen, and when it
+    // last grew after.
+    std::optional<std::chrono::steady_clock::time_point> renamed_seen;
+    std::chrono::steady_clock::time_point last_grown{};
   };
+  // The last file, renamed away (its name gone, or leading to a readable file): takes what was
+  // written to it since; true once it is still and the file now named as it was is added after it.
+  bool follow_rotation(File& file);
   void close_all();
   static bool open_one(File& file, std::string& reason);
   // Takes in what flowed from a stream since; how many bytes.

@@ -31,6 +31,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::size_t CACHED_ROWS = 256;
 // Bytes read at a time for a reader going through rows in order.
 constexpr std::size_t READ_AHEAD = 256 << 10;
+// A message whose text is at least this long takes more than a few milliseconds to read and parse:
+// message_at_hand() says so until it was parsed and kept, so that a window reads it elsewhere.
+constexpr std::uint64_t LONG_MESSAGE_BYTES = 256 << 10;
 
 // A thread's last block read ahead: which log (an id never reused), which epoch, where.
 struct ReadAheadBlock {
@@ -73,6 +76,21 @@ struct LogIndex::State {
   mutable std::map<std::size_t, std::shared_ptr<const parser::FixMessage>> cache;
   mutable std::uint64_t cache_epoch = 0;
   const dictionary::Vocabulary* vocabulary = &dictionary::built_in_vocabulary();  // under cache_mutex
+  // The last long row past the settled ones that was parsed, kept while its text lies where it
+  // did (a row still being written moves its end): such a row is not in `cache`, and reading a
+  // long one again at every look would cost as much as the first time. Under cache_mutex.
+  struct KeptTail {
+    std::uint64_t epoch = 0;
+    std::size_t row = 0;
+    std::uint64_t start = 0;
+    std::uint64_t size = 0;
+    std::shared_ptr<const parser::FixMessage> record;
+
+    bool holds(std::uint64_t at_epoch, std::size_t i, const Entry& entry, std::uint64_t entry_size) const {
+      return record != nullptr && epoch == at_epoch && row == i && start == entry.start && size == entry_size;
+    }
+  };
+  mutable KeptTail kept_tail;
 
   // The first pass and following.
   std::mutex pass_mutex;  // one pass or refresh at a time
@@ -283,6 +301,7 @@ void LogIndex::set_vocabulary(const dictionary::Vocabulary& vocabulary) {
   std::lock_guard lock(state_->cache_mutex);
   state_->vocabulary = &vocabulary;
   state_->cache.clear();
+  state_->kept_tail = {};
 }
 
 std::size_t LogIndex::size() const { return growth().rows; }
@@ -294,6 +313,7 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
   dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none;
   const Entry entry = s.store.entry(i, size, nullptr, &default_appl_ver_id);
   const bool settled = i < growth().settled_rows;
+  const bool long_tail = !settled && size >= LONG_MESSAGE_BYTES;
   const dictionary::Vocabulary* vocabulary = nullptr;
   {
     std::lock_guard lock(s.cache_mutex);
@@ -304,18 +324,34 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
     if (settled) {
       if (auto it = s.cache.find(i); it != s.cache.end()) return it->second;
     }
+    if (long_tail && s.kept_tail.holds(epoch, i, entry, size)) return s.kept_tail.record;
     vocabulary = s.vocabulary;
   }
   auto record = std::make_shared<const parser::FixMessage>(
       parser::parse_message(chunk_text(s.files.read(entry.start, size), entry.flags), *vocabulary, default_appl_ver_id));
-  if (settled) {
+  if (settled || long_tail) {
     std::lock_guard lock(s.cache_mutex);
     // A row parsed with a vocabulary replaced meanwhile is handed out but not kept.
     if (s.vocabulary != vocabulary) return record;
+    if (long_tail) {
+      s.kept_tail = {epoch, i, entry.start, size, record};
+      return record;
+    }
     if (s.cache.size() >= CACHED_ROWS) s.cache.erase(s.cache.begin());
     s.cache[i] = record;
   }
   return record;
+}
+
+bool LogIndex::message_at_hand(std::size_t i) const {
+  State& s = *state_;
+  const Growth now = growth();
+  std::uint64_t size = 0;
+  const Entry entry = s.store.entry(i, size);
+  if (size < LONG_MESSAGE_BYTES) return true;
+  std::lock_guard lock(s.cache_mutex);
+  if (i < now.settled_rows) return s.cache_epoch == now.epoch && s.cache.count(i) != 0;
+  return s.kept_tail.holds(now.epoch, i, entry, size);
 }
 
 std::string LogIndex::msg_type(std::size_t i) const {

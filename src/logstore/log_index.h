@@ -95,6 +95,7 @@ class LogIndex final : public RowSource {
 
   std::size_t size() const override;
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override;
+  bool message_at_hand(std::size_t i) const override;
   std::string msg_type(std::size_t i) const override;
   OrderIds order_ids(std::size_t i) const override;
   std::string source(std::size_t i) const override;

@@ -32,6 +32,8 @@ class LogRows {
   bool empty() const { return size() == 0; }
   // Row i, i < size(): shared, never copied.
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const { return source_->message(i); }
+  // Whether message(i) answers at once (see RowSource::message_at_hand).
+  bool message_at_hand(std::size_t i) const { return source_->message_at_hand(i); }
   // Row i's MsgType (35), without parsing the row.
   std::string msg_type(std::size_t i) const { return source_->msg_type(i); }
   const RowSource& source() const { return *source_; }

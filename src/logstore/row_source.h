@@ -61,6 +61,11 @@ class RowSource {
   // several readers and keep it in a small cache. A file's row is parsed from its text on demand.
   virtual std::shared_ptr<const parser::FixMessage> message(std::size_t i) const = 0;
 
+  // Whether message(i) (i < size()) answers within a few milliseconds: the row is held parsed, or
+  // its text is short. A long row not parsed yet (a value of hundreds of megabytes) takes seconds:
+  // a window reads it on another thread, after which this is true while the source keeps it.
+  virtual bool message_at_hand(std::size_t /*i*/) const { return true; }
+
   // Row i's MsgType (35), equal to message(i)->msg_type, without parsing the row (so the timeline
   // can skip heartbeats over millions of rows).
   virtual std::string msg_type(std::size_t i) const = 0;

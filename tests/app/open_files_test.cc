@@ -371,10 +371,10 @@ TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrRepl
   const std::string rotated = test_support::engine_log({.bytes = 1'500, .delimiter = '\x01', .seed = 11});
   const std::vector<Change> changes = {
       {"truncated", [&] { std::ofstream(path, std::ios::binary | std::ios::trunc) << shorter; }, shorter},
-      {"rotated",
+      {"replaced",
        [&] {
-         ::rename(path.c_str(), (path + ".1").c_str());
-         std::ofstream(path, std::ios::binary) << rotated;
+         std::ofstream(path + ".new", std::ios::binary) << rotated;
+         ::rename((path + ".new").c_str(), path.c_str());
        },
        rotated},
   };
@@ -391,6 +391,35 @@ TEST(LogFiles, AFollowedFileShowsWhatIsAppendedAndIsReadAgainWhenTruncatedOrRepl
     EXPECT_TRUE(window.r.query_all(".panel-timeline .row-selected").empty()) << "a row stayed selected";
     EXPECT_EQ(window.title(), name + " \u2014 Tagwright");
   }
+  ::unlink(path.c_str());
+}
+
+// Rotated by rename: what was written to the renamed file after the rename is shown, then the new
+// file's messages after it, as one log that goes on (nothing read again, the selection kept).
+TEST(LogFiles, AFollowedFileRotatedByRenameIsReadToItsEndThenTheNewFile) {
+  const std::string first = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'});
+  const std::string late = test_support::engine_log({.bytes = 1'000, .delimiter = '\x01', .seed = 21});
+  const std::string next = test_support::engine_log({.bytes = 1'500, .delimiter = '\x01', .seed = 22});
+  const std::string path = write_file("rotated.log", first);
+  Window window;
+  window.open({path});
+  const std::string name = shown_file_name({path});
+  window.r.click(*window.rows().at(1));
+
+  ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
+  append_file(path + ".1", "\n" + late);  // the writer has not moved on yet
+  std::ofstream(path, std::ios::binary) << next;
+  // Seen renamed, then still for long enough: the new file is read after the old one.
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  window.desktop->follow();
+  ASSERT_TRUE(window.r.settle());
+  const std::string whole = first + "\n" + late + next;
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(whole).rows()));
+  EXPECT_EQ(window.notice(), opened_notice(name, whole.size(), parser::parse_messages(whole).size()));
+  EXPECT_EQ(window.r.query_all(".panel-timeline .row-selected").size(), 1u) << "the selection was dropped";
+  ::unlink(path.c_str());
   ::unlink((path + ".1").c_str());
 }
 
@@ -461,12 +490,13 @@ TEST(LogFiles, TheFindBarSearchesAFollowedFileAgainWhenItIsReadAgain) {
   ASSERT_EQ(window.r.get(".find-status").text_content(), std::to_string(new_orders(first)) + " matches");
   ASSERT_NE(new_orders(first), new_orders(rotated));
 
-  ::rename(path.c_str(), (path + ".1").c_str());
-  std::ofstream(path, std::ios::binary) << rotated;
+  // Replaced: a new file is renamed onto the name.
+  std::ofstream(path + ".new", std::ios::binary) << rotated;
+  ::rename((path + ".new").c_str(), path.c_str());
   window.desktop->follow();
   ASSERT_TRUE(window.r.settle());
   EXPECT_EQ(window.r.get(".find-status").text_content(), std::to_string(new_orders(rotated)) + " matches");
-  ::unlink((path + ".1").c_str());
+  ::unlink(path.c_str());
 }
 
 // The file is read on another thread: its rows and notice change once that read is done, and a

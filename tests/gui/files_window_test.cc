@@ -24,6 +24,7 @@
 #include "app/sample_messages.h"
 #include "desktop/desktop_window.h"
 #include "format/shown_text.h"
+#include "format/thousands.h"
 #include "engine_log.h"
 #include "file_drag_source.h"
 #include "parser/parse_messages.h"
@@ -332,14 +333,15 @@ TEST(FilesWindow, AFollowedLogShowsNewRowsAtTheBottomAndMovesNothingWhenScrolled
       << app.notice();
   EXPECT_EQ(app.first_row()[1], first_message(shorter).second);
 
+  // Replaced: a new file is renamed onto the name.
   const std::string rotated = numbered_message(10) + numbered_message(11);
-  ASSERT_EQ(::rename(path.c_str(), (path + ".1").c_str()), 0);
-  std::ofstream(path, std::ios::binary) << rotated;
+  std::ofstream(path + ".new", std::ios::binary) << rotated;
+  ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
   ASSERT_TRUE(app.window.wait_for_text(".notice-line", app::restarted_notice(name, rotated.size(), 2)))
       << app.notice();
   EXPECT_EQ(app.window.count(".panel-timeline .tbl-row"), 2);
   EXPECT_EQ(app.first_row()[1], "FOLLOWED10");
-  ::unlink((path + ".1").c_str());
+  ::unlink(path.c_str());
 }
 
 TEST(FilesWindow, CopyAsFixPutsTheSelectedMessagesOwnTextOnTheClipboard) {
@@ -469,6 +471,80 @@ TEST(FilesWindow, AValueOfTwentyMegabytesIsShownCutAndTheWindowAnswersKeys) {
   EXPECT_NE(raw.find("Text(58) >> " + shown + note + "\n"), std::string::npos);
   EXPECT_LT(raw.size(), format::SHOWN_CHARACTERS + 500);
   ::unlink(path.c_str());
+}
+
+// A message of 200 MB is read off the window's thread: while it is read, its timeline row says so,
+// and so does the detail panel once it is selected; keys move the selection meanwhile (the times
+// are printed, not judged). Once read, the row shows the value's first characters and the count
+// of the others, and "Copy value" copies the whole value. The log lives in a folder of its own,
+// removed after.
+TEST(FilesWindow, AMessageOfTwoHundredMegabytesIsReadWhileTheWindowAnswersKeys) {
+  constexpr std::size_t LENGTH = 200'000'000;
+  const std::string reading = "Reading the message\u2026";
+  char folder_pattern[] = "/tmp/tagwright_long_message_XXXXXX";
+  ASSERT_NE(::mkdtemp(folder_pattern), nullptr);
+  const std::string folder = folder_pattern;
+  const struct RemovedAfter {
+    std::string folder;
+    ~RemovedAfter() { std::filesystem::remove_all(folder); }
+  } removed_after{folder};
+  const std::string path = folder + "/long.log";
+  const std::string first = "8=FIX.4.4\x01" "9=5\x01" "35=0\x01" "49=FIRST\x01" "56=C\x01" "10=000\x01\n";
+  const std::string last = "8=FIX.4.4\x01" "9=5\x01" "35=0\x01" "49=LAST\x01" "56=C\x01" "10=000\x01\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << first << "8=FIX.4.4\x01" "9=5\x01" "35=8\x01" "49=LONG\x01" "56=C\x01" "58=";
+    const std::string block(1'000'000, 'x');
+    for (std::size_t i = 0; i < LENGTH / block.size(); ++i) out << block;
+    out << "\x01" "10=000\x01\n" << last;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto milliseconds = [](Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  };
+  // The timeline's row of message `index` (the header is row 1 of the grid), and its Detail cell.
+  const auto row = [](std::size_t index) {
+    return ".panel-timeline .tbl-row[aria-rowindex=\"" + std::to_string(index + 2) + "\"]";
+  };
+  const auto selected_is = [&](std::size_t index) {
+    return "document.querySelector('" + row(index) + "')?.getAttribute('aria-selected') === 'true'";
+  };
+
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('" + row(1) + " .cell-detail')?.textContent === " +
+                                      ui::js_template_literal(reading),
+                                  60s))
+      << "the long row never showed that it was being read";
+  app.window.click(row(1));
+  ASSERT_TRUE(app.window.wait_for(selected_is(1)));
+  const bool seen_reading = app.window.text(".panel-detail .empty-state") == reading;
+  // Keys while it is read (or just after): each timed to the page showing the selection it made.
+  const struct {
+    const char* key;
+    std::size_t selected;
+  } steps[] = {{"Down", 2}, {"Up", 1}, {"Home", 0}, {"Down", 1}};
+  for (const auto& step : steps) {
+    const auto pressed = Clock::now();
+    app.window.key(step.key);
+    ASSERT_TRUE(app.window.wait_for(selected_is(step.selected), 30s)) << step.key;
+    std::printf("200 MB message%s: %s answered in %.0f ms\n", seen_reading ? " being read" : "", step.key,
+                milliseconds(pressed));
+  }
+
+  const std::string note = "\u2026 " + format::with_thousands(LENGTH - format::SHOWN_CHARACTERS) + " more characters";
+  const std::string shown = std::string(format::SHOWN_CHARACTERS, 'x');
+  ASSERT_TRUE(app.window.wait_for_text(row(1) + " .cell-detail", shown + note, 120s));
+  EXPECT_EQ(app.window.text(row(1) + " > :nth-child(2)"), "LONG");
+  ASSERT_TRUE(app.window.wait_for_text(".panel-detail .tbl-row .more-characters", note, 30s));
+  EXPECT_EQ(app.window.count(".panel-detail .empty-state"), 0);
+
+  app.window.click(".panel-detail .copy-value-btn");
+  pump_for(300ms);
+  const auto clipboard = run_command({"xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"}, {}, 120s);
+  ASSERT_TRUE(clipboard.finished) << clipboard.err;
+  EXPECT_EQ(clipboard.out.size(), LENGTH);
+  EXPECT_EQ(clipboard.out.find_first_not_of('x'), std::string::npos) << "Copy value does not copy the whole value";
 }
 
 // A right click on a row selects it before the menu opens, so that "Copy as FIX" copies the row

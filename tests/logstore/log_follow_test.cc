@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "dictionary/vocabulary.h"
+#include "logstore/log_files.h"
 #include "logstore/log_index.h"
 #include "parser/parse_messages.h"
 #include "rows_check.h"
@@ -100,9 +102,11 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
   EXPECT_EQ(growth.epoch, 1u);
   EXPECT_EQ(differs_from_file(*index), "");
 
-  // Rotation: the file is renamed away and a new one (larger, so no size can tell) takes its name.
-  std::filesystem::rename(path_, path_ + ".1");
-  write("8=FIX.4.4|35=A|10=005|\n8=FIX.4.4|35=D|11=NEW|10=006|\n8=FIX.4.4|35=8|41=NEW|10=007|\n");
+  // Replaced: a new file (larger, so no size can tell) is renamed onto the name.
+  std::ofstream(path_ + ".new", std::ios::binary)
+      << "8=FIX.4.4|35=A|10=005|\n8=FIX.4.4|35=D|11=NEW|10=006|\n8=FIX.4.4|35=8|41=NEW|10=007|\n";
+  std::filesystem::rename(path_ + ".new", path_);
+  content_ = "8=FIX.4.4|35=A|10=005|\n8=FIX.4.4|35=D|11=NEW|10=006|\n8=FIX.4.4|35=8|41=NEW|10=007|\n";
   growth = index->refresh();
   EXPECT_EQ(growth.epoch, 2u);
   EXPECT_EQ(differs_from_file(*index), "");
@@ -110,6 +114,99 @@ TEST_F(FollowedFile, ReadsATruncatedOrReplacedFileAgainFromItsStart) {
 
   // Nothing changed: nothing moves.
   EXPECT_EQ(index->refresh(), growth);
+}
+
+// A row whose text is long (a value of a megabyte) is not at hand until it has been read once;
+// then it is, settled or still being written, until its text moves on. A short row always is.
+TEST_F(FollowedFile, ALongRowIsAtHandOnceReadUntilItsTextMovesOn) {
+  const std::string value(1 << 20, 'x');
+  write("8=FIX.4.4|35=0|10=001|\n8=FIX.4.4|35=8|58=" + value + "|10=002|\n8=FIX.4.4|35=0|10=003|\n");
+  auto index = open(0ms);
+  ASSERT_EQ(index->size(), 3u);
+  const auto text_size = [&](std::size_t row) { return index->message(row)->fields[2].value.size(); };
+  EXPECT_TRUE(index->message_at_hand(0));
+  EXPECT_TRUE(index->message_at_hand(2));
+  EXPECT_FALSE(index->message_at_hand(1)) << "a long row not read yet";
+  EXPECT_EQ(text_size(1), value.size());
+  EXPECT_TRUE(index->message_at_hand(1)) << "a long row read";
+
+  // A long last row still being written (no CheckSum yet), shown as the file is still.
+  append("8=FIX.4.4|35=8|58=" + value);
+  ASSERT_EQ(index->refresh().rows, 4u);
+  ASSERT_EQ(index->growth().settled_rows, 3u);
+  EXPECT_FALSE(index->message_at_hand(3));
+  EXPECT_EQ(text_size(3), value.size());
+  EXPECT_TRUE(index->message_at_hand(3)) << "a long row being written, read";
+  append("yz");
+  ASSERT_EQ(index->refresh().rows, 4u);
+  EXPECT_FALSE(index->message_at_hand(3)) << "its text moved on";
+  EXPECT_EQ(text_size(3), value.size() + 2);
+  EXPECT_TRUE(index->message_at_hand(3));
+  EXPECT_TRUE(index->message_at_hand(1)) << "the settled row read before";
+}
+
+// The ClOrdIDs (11) of the rows, in order.
+std::vector<std::string> client_order_ids(const LogIndex& index) {
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < index.size(); ++i) ids.push_back(index.order_ids(i).client_order_id);
+  return ids;
+}
+
+// Rotation by rename: the file is renamed away and a new one takes its name. The log reads on:
+// the old file to its end (its writer may write to it a while after the rename, as a logger does
+// until it reopens its file), then the new one, every message once and in order, in one epoch.
+// A writer thread writes numbered messages as the log is followed; the cases rotate with the new
+// file there at once, or only after the writer moved on (the name missing meanwhile).
+TEST_F(FollowedFile, ARenamedFileIsReadToItsEndThenTheNewFileOfItsName) {
+  constexpr int COUNT = 600;
+  constexpr int ROTATE_AT = 200;
+  constexpr int MOVE_ON_AT = 300;  // the writer opens the new file here
+  const struct {
+    const char* what;
+    bool new_file_at_rotation;
+  } cases[] = {{"new file at once", true}, {"name missing until the writer moves on", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path_ + ".1");
+    write("");
+    auto index = open(0ms);
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+      const auto message = [](int n) {
+        return "8=FIX.4.4|35=D|11=" + std::to_string(n) + "|10=000|\n";
+      };
+      int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      for (int n = 0; n < COUNT; ++n) {
+        if (n == ROTATE_AT) {
+          std::filesystem::rename(path_, path_ + ".1");
+          if (c.new_file_at_rotation) std::ofstream(path_, std::ios::binary);
+        }
+        if (n == MOVE_ON_AT) {
+          ::close(fd);
+          fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        }
+        const std::string text = message(n);
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        std::this_thread::sleep_for(1ms);
+      }
+      ::close(fd);
+      written = true;
+    });
+    while (!written) {
+      index->refresh();
+      std::this_thread::sleep_for(10ms);
+    }
+    writer.join();
+    // Once the old file has been still long enough, the new file is read to its end too.
+    for (int look = 0; look < 3; ++look) {
+      std::this_thread::sleep_for(LogFiles::RENAMED_STILL + 50ms);
+      index->refresh();
+    }
+    std::vector<std::string> expected;
+    for (int n = 0; n < COUNT; ++n) expected.push_back(std::to_string(n));
+    EXPECT_EQ(client_order_ids(*index), expected);
+    EXPECT_EQ(index->growth().epoch, 0u) << "the log started again";
+  }
 }
 
 // A rotation whose new file cannot be read (a directory took the name) starts the log again once,

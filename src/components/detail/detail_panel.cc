@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/common/grid_cell.h"
+#include "components/common/reading_message.h"
 #include "components/detail/group_rows.h"
 #include "format/raw_text.h"
 #include "components/detail/shown_fields.h"
@@ -246,6 +247,8 @@ Node render_detail_panel(const DetailPanelProps& props) {
     table_view = checked_table(props.message, *props.vocabulary, skip_common_fields, actions);
   } else if (!raw && message != nullptr) {
     table_view = field_table(props.message, skip_common_fields, actions);
+  } else if (props.reading) {
+    table_view = el("div").cls("empty-state reading-message").text(std::string(common::READING_MESSAGE));
   } else if (!raw) {
     table_view = el("div").cls("empty-state").text("Click a message in the timeline to view its fields.");
   }

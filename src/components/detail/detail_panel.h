@@ -27,6 +27,9 @@ struct FoundLink {
 // the handles name the same value.
 struct DetailPanelProps {
   std::shared_ptr<const parser::FixMessage> message;
+  // A message is selected whose text is long and still being read (`message` is null meanwhile):
+  // the panel says so instead of asking for a click.
+  bool reading = false;
   ui::Signal<bool> skip_common_fields;
   // When given, the ClOrdID row offers the order's whole life: a button that calls this with the
   // ClOrdID. The same function for the life of the panel: props compare only whether there is one.
@@ -43,7 +46,7 @@ struct DetailPanelProps {
   const dictionary::Vocabulary* vocabulary = nullptr;
 
   friend bool operator==(const DetailPanelProps& a, const DetailPanelProps& b) {
-    return a.message == b.message && a.skip_common_fields == b.skip_common_fields &&
+    return a.message == b.message && a.reading == b.reading && a.skip_common_fields == b.skip_common_fields &&
            static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life) && a.link == b.link &&
            static_cast<bool>(a.go_to_row) == static_cast<bool>(b.go_to_row) && a.vocabulary == b.vocabulary;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "components/common/grid_cell.h"
+#include "components/common/reading_message.h"
 #include "components/timeline/row_summary.h"
 #include "components/timeline/growing_visible_rows.h"
 #include "components/timeline/msg_type_badge_class.h"
@@ -31,22 +32,29 @@ Node column_headings() {
       column_header("Client order ID"), column_header("Detail"));
 }
 
-// `row` is the row's position among the shown rows; `index` the message's in the whole list.
-Node message_row(const FixMessage& message, std::size_t row, std::size_t index, bool selected,
+// `row` is the row's position among the shown rows; `index` the message's in the whole list;
+// `message` null while a long message is being read: its cells are empty (no badge) but the last,
+// which says so.
+Node message_row(const FixMessage* message, std::size_t row, std::size_t index, bool selected,
                  const ui::Signal<std::optional<std::size_t>>& selected_index) {
   const auto select = [selected_index, index] { selected_index.set(index); };
   // A right click selects the row too, before the menu opens, so that what the menu does (Copy as
   // FIX) applies to the row clicked, as a file manager's menu applies to the file clicked.
-  return el("div")
-      .cls(selected ? "tbl-row tbl-timeline-row row-selected" : "tbl-row tbl-timeline-row")
-      .attr("role", "row")
-      .attr("aria-rowindex", std::to_string(row + 2))
-      .attr("aria-selected", selected ? "true" : "false")
-      .on_click(select)
-      .on_context_menu(select)
-      .children(clipped_cell(message.time).cls("cell-time"), clipped_cell(message.sender),
-                clipped_cell(message.target), badge_cell(msg_type_badge_class(message.msg_type), message.label),
-                wrapping_cell(message.client_order_id), wrapping_cell(row_summary(message), "cell-detail"));
+  ui::Element shown = el("div")
+                          .cls(selected ? "tbl-row tbl-timeline-row row-selected" : "tbl-row tbl-timeline-row")
+                          .attr("role", "row")
+                          .attr("aria-rowindex", std::to_string(row + 2))
+                          .attr("aria-selected", selected ? "true" : "false")
+                          .on_click(select)
+                          .on_context_menu(select);
+  if (message == nullptr) {
+    return shown.children(clipped_cell({}).cls("cell-time"), clipped_cell({}), clipped_cell({}), clipped_cell({}),
+                          wrapping_cell(std::string_view()),
+                          wrapping_cell(common::READING_MESSAGE, "cell-detail"));
+  }
+  return shown.children(clipped_cell(message->time).cls("cell-time"), clipped_cell(message->sender),
+                        clipped_cell(message->target), badge_cell(msg_type_badge_class(message->msg_type), message->label),
+                        wrapping_cell(message->client_order_id), wrapping_cell(row_summary(*message), "cell-detail"));
 }
 
 // The messages the rows show, in order: all of them (no list of positions is built for a log of
@@ -124,10 +132,11 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
   const std::uint64_t reveal = props.reveal_selection ? props.reveal_selection->get() : 0;
   const SelectionAt selected_at = rows->selection_at(selected);
 
-  auto build_row = [messages = props.messages, selected_index = props.selected_index, rows,
+  auto build_row = [messages = props.messages, read = props.read_message, selected_index = props.selected_index, rows,
                     selected](std::size_t row) {
     const std::size_t index = rows->message(row);
-    return message_row(*messages.get().message(index), row, index, selected == index, selected_index);
+    const std::shared_ptr<const FixMessage> message = read ? read(index) : messages.get().message(index);
+    return message_row(message.get(), row, index, selected == index, selected_index);
   };
 
   return el("div").cls("panel-timeline").children(

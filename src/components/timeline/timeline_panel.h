@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "logstore/log_rows.h"
+#include "parser/fix_message.h"
 #include "ui/ui.h"
 
 namespace tagwright::components::timeline {
@@ -25,8 +27,17 @@ struct TimelinePanelProps {
   std::optional<ui::Signal<std::shared_ptr<const std::vector<std::size_t>>>> only_rows{};
   // When given: each change brings the selected message's row into view.
   std::optional<ui::Signal<std::uint64_t>> reveal_selection{};
+  // When given: how a row's message is read, null while a long one is read elsewhere (the row
+  // then says it is being read). The same function for the life of the panel: props compare only
+  // whether there is one. Else the rows' own message().
+  std::function<std::shared_ptr<const parser::FixMessage>(std::size_t index)> read_message{};
 
-  friend bool operator==(const TimelinePanelProps&, const TimelinePanelProps&) = default;
+  friend bool operator==(const TimelinePanelProps& a, const TimelinePanelProps& b) {
+    return a.messages == b.messages && a.selected_index == b.selected_index &&
+           a.skip_heartbeats == b.skip_heartbeats && a.only_rows == b.only_rows &&
+           a.reveal_selection == b.reveal_selection &&
+           static_cast<bool>(a.read_message) == static_cast<bool>(b.read_message);
+  }
 };
 
 // The left-hand panel: a table with one row per message (time, sender, target, a badge with the
