@@ -48,16 +48,32 @@ std::int64_t heartbeat_interval_ns(std::uint64_t seconds) {
   return static_cast<std::int64_t>(std::min(seconds, LONGEST)) * 1'000'000'000;
 }
 
+// When a message was sent (its SendingTime) and received (as its log line says), where known.
+struct Moment {
+  std::optional<std::int64_t> sent_ns;
+  std::optional<std::int64_t> received_ns;
+
+  bool known() const { return sent_ns || received_ns; }
+};
+
+// The time from one message to another: between their receive times when both have one, else
+// between their SendingTimes; none when neither pair is known.
+std::optional<std::int64_t> elapsed(const Moment& from, const Moment& to) {
+  if (from.received_ns && to.received_ns) return *to.received_ns - *from.received_ns;
+  if (from.sent_ns && to.sent_ns) return *to.sent_ns - *from.sent_ns;
+  return std::nullopt;
+}
+
 struct OpenOrder {
   Row row = 0;
-  std::int64_t time_ns = 0;
+  Moment time;
   bool acked = false;
   bool filled = false;
 };
 
 struct OpenCancel {
   Row row = 0;
-  std::int64_t time_ns = 0;
+  Moment time;
 };
 
 // What the rules remember of one stream between its messages.
@@ -75,13 +91,13 @@ struct StreamState {
   std::unordered_map<std::string, Row> latest_cancel_request;
   std::unordered_map<std::string, OpenOrder> open_orders;
   std::unordered_map<std::string, OpenCancel> open_cancels;
-  // The latest message with a readable SendingTime, and this stream's TestRequests not yet
-  // answered, by TestReqID (their place in the stream's list).
+  // The latest message with a time, and this stream's TestRequests not yet answered, by
+  // TestReqID (their place in the stream's list).
   std::optional<Row> last_timed_row;
-  std::int64_t last_time_ns = 0;
+  Moment last_time;
   struct PendingTestRequest {
     std::size_t index = 0;
-    std::int64_t time_ns = 0;
+    Moment time;
   };
   std::unordered_map<std::string, PendingTestRequest> pending_test_requests;
 };
@@ -111,12 +127,10 @@ struct SessionAnalyzer::State {
   void number(Row row, const MessageFacts& facts, StreamState& state);
   void confirm_gaps(const MessageFacts& facts, StreamState* opposite);
   void reject(Row row, const MessageFacts& facts, StreamState* opposite);
-  // `time`: the message's SendingTime, read once by add().
-  void latency(Row row, const MessageFacts& facts, std::optional<std::int64_t> time, StreamState& state,
-               StreamState* opposite);
+  // `time`: the message's SendingTime, read once by add(), and its receive time.
+  void latency(Row row, const MessageFacts& facts, const Moment& time, StreamState& state, StreamState* opposite);
   void remember_ids(Row row, const MessageFacts& facts, StreamState& state);
-  void heartbeats(Row row, const MessageFacts& facts, std::optional<std::int64_t> time, StreamState& state,
-                  StreamState* opposite);
+  void heartbeats(Row row, const MessageFacts& facts, const Moment& time, StreamState& state, StreamState* opposite);
 };
 
 StreamState& SessionAnalyzer::State::stream_of(const MessageFacts& facts) {
@@ -233,21 +247,22 @@ void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamSt
                              std::string(facts.reason_code), std::string(reason), std::string(facts.text), refers_to});
 }
 
-void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, std::optional<std::int64_t> time,
-                                     StreamState& state, StreamState* opposite) {
-  if (!time || facts.client_order_id.empty()) return;
+void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, const Moment& time, StreamState& state,
+                                     StreamState* opposite) {
+  if (!time.known() || facts.client_order_id.empty()) return;
   const std::string_view type = facts.msg_type;
-  if (type == "D") state.open_orders[std::string(facts.client_order_id)] = {row, *time};
-  if (type == "F") state.open_cancels[std::string(facts.client_order_id)] = {row, *time};
+  if (type == "D") state.open_orders[std::string(facts.client_order_id)] = {row, time};
+  if (type == "F") state.open_cancels[std::string(facts.client_order_id)] = {row, time};
   if (opposite == nullptr) return;
   if (type == "8") {
     const auto order = opposite->open_orders.find(std::string(facts.client_order_id));
     if (order != opposite->open_orders.end()) {
       OpenOrder& open = order->second;
-      if (!open.acked) summary.latencies.ack.push_back({open.row, row, *time - open.time_ns});
+      const std::optional<std::int64_t> ns = elapsed(open.time, time);
+      if (!open.acked && ns) summary.latencies.ack.push_back({open.row, row, *ns});
       open.acked = true;
       if (!open.filled && is_fill(facts)) {
-        summary.latencies.fill.push_back({open.row, row, *time - open.time_ns});
+        if (ns) summary.latencies.fill.push_back({open.row, row, *ns});
         open.filled = true;
       }
       if (open.filled) opposite->open_orders.erase(order);
@@ -256,7 +271,8 @@ void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, std::op
   if ((type == "8" && facts.exec_type == "4") || type == "9") {
     const auto cancel = opposite->open_cancels.find(std::string(facts.client_order_id));
     if (cancel != opposite->open_cancels.end()) {
-      summary.latencies.cancel.push_back({cancel->second.row, row, *time - cancel->second.time_ns});
+      const std::optional<std::int64_t> ns = elapsed(cancel->second.time, time);
+      if (ns) summary.latencies.cancel.push_back({cancel->second.row, row, *ns});
       opposite->open_cancels.erase(cancel);
     }
   }
@@ -272,15 +288,16 @@ void SessionAnalyzer::State::remember_ids(Row row, const MessageFacts& facts, St
 }
 
 // Silences against the stream's HeartBtInt, and TestRequests with the Heartbeats that answer them.
-void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std::optional<std::int64_t> time,
-                                        StreamState& state, StreamState* opposite) {
+void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, const Moment& time, StreamState& state,
+                                        StreamState* opposite) {
   Stream& out = stream(state);
   if (facts.msg_type == "A") {
     if (const std::optional<std::uint64_t> interval = whole_number(facts.heart_bt_int)) out.heart_bt_int = interval;
   }
-  if (!time) return;
-  if (state.last_timed_row) {
-    const Silence silence{row, *state.last_timed_row, *time - state.last_time_ns};
+  if (!time.known()) return;
+  const std::optional<std::int64_t> since_last = elapsed(state.last_time, time);
+  if (state.last_timed_row && since_last) {
+    const Silence silence{row, *state.last_timed_row, *since_last};
     if (!out.longest_silence || silence.ns > out.longest_silence->ns) out.longest_silence = silence;
     if (out.heart_bt_int && *out.heart_bt_int > 0) {
       // The interval plus a fifth of it, and at least a second, for the time a message takes.
@@ -290,9 +307,9 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
     }
   }
   state.last_timed_row = row;
-  state.last_time_ns = *time;
+  state.last_time = time;
   if (facts.msg_type == "1" && !facts.test_req_id.empty()) {
-    state.pending_test_requests[std::string(facts.test_req_id)] = {out.test_requests.size(), *time};
+    state.pending_test_requests[std::string(facts.test_req_id)] = {out.test_requests.size(), time};
     // Late until answered in time.
     out.test_requests.push_back({.row = row, .test_req_id = std::string(facts.test_req_id), .late = true});
   }
@@ -302,9 +319,9 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
       Stream& requester = stream(*opposite);
       TestRequest& request = requester.test_requests[pending->second.index];
       request.answered_by = row;
-      request.round_trip_ns = *time - pending->second.time_ns;
+      request.round_trip_ns = elapsed(pending->second.time, time);
       const std::int64_t interval_ns = heartbeat_interval_ns(requester.heart_bt_int.value_or(0));
-      request.late = requester.heart_bt_int.has_value() && *request.round_trip_ns > interval_ns;
+      request.late = requester.heart_bt_int.has_value() && request.round_trip_ns && *request.round_trip_ns > interval_ns;
       opposite->pending_test_requests.erase(pending);
     }
   }
@@ -313,9 +330,11 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
 SessionAnalyzer::SessionAnalyzer() : state_(std::make_unique<State>()) {}
 SessionAnalyzer::~SessionAnalyzer() = default;
 
-void SessionAnalyzer::add(Row row, const parser::FixMessage& message) { add(row, facts_of(message)); }
+void SessionAnalyzer::add(Row row, const parser::FixMessage& message, std::optional<std::int64_t> received_ns) {
+  add(row, facts_of(message), received_ns);
+}
 
-void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
+void SessionAnalyzer::add(Row row, const MessageFacts& facts, std::optional<std::int64_t> received_ns) {
   State& s = *state_;
   ++s.summary.messages;
   StreamState& state = s.stream_of(facts);
@@ -335,9 +354,10 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
   }
   if (facts.msg_type == "2" || facts.msg_type == "5") s.confirm_gaps(facts, opposite);
   s.reject(row, facts, opposite);
-  s.latency(row, facts, time, state, opposite);
+  const Moment moment{time, received_ns};
+  s.latency(row, facts, moment, state, opposite);
   s.remember_ids(row, facts, state);
-  s.heartbeats(row, facts, time, state, opposite);
+  s.heartbeats(row, facts, moment, state, opposite);
   if (facts.msg_type == "A" || facts.msg_type == "5") {
     out.logons_and_logouts.push_back({row, std::string(facts.msg_type), std::string(facts.text)});
   }
