@@ -39,7 +39,9 @@
 #include "logstore/piece_scanner.h"
 #include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
+#include "parser/log_cuts.h"
 #include "parser/message_parser.h"
+#include "parser/whitespace.h"
 #include "query/search.h"
 #include "session/session_analyzer.h"
 #include "version.h"
@@ -211,7 +213,7 @@ class Printer {
         format::append_terminal_text(note, prefix->received);
         if (!direction.empty()) note.append(",");
       }
-      if (!direction.empty()) note.append(" ").append(direction);
+      if (!direction.empty()) note.append(prefix->received.empty() ? "  " : " ").append(direction);
     }
     const std::size_t start = out_.size();
     bool noted = note.empty();
@@ -363,7 +365,9 @@ class Decoder {
 
   void on_line_message(std::string_view text, std::string_view prefix) {
     const log_lines::LinePrefix line_prefix = log_lines::read_line_prefix(prefix);
-    printer_.print(parser_.parse(text), &line_prefix);
+    // The chunk the scanner would cut: its delimiters as "|", the line break trimmed.
+    logstore::chunk_text_into(parser::trim_whitespace(text.substr(parser::MESSAGE_BEGIN.size())), 0, line_chunk_);
+    printer_.print(parser_.parse(line_chunk_), &line_prefix);
     ++printed_here_;
   }
 
@@ -405,6 +409,7 @@ class Decoder {
   std::optional<SeparatorStream> separator_;
   std::string converted_;  // what the separator stream passed on from the latest block
   std::optional<LineMessages> lines_;
+  std::string line_chunk_;  // the message read by lines, kept for its room
   std::uint64_t other_lines_before_ = 0;  // skipped by the readings before restart()
   parser::MessageParser parser_;
   std::unique_ptr<logstore::PieceScanner> scanner_;

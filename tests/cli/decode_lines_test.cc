@@ -86,7 +86,9 @@ TEST(DecodeLines, EachPrefixShapeGivesItsReceiveTimeDirectionAndFields) {
       ASSERT_EQ(lines.size(), 1u) << json.out;
       EXPECT_EQ(lines[0].at("received"), c.received);
       EXPECT_EQ(lines[0].contains("direction"), c.direction.has_value());
-      if (c.direction) EXPECT_EQ(lines[0].at("direction"), *c.direction);
+      if (c.direction) {
+        EXPECT_EQ(lines[0].at("direction"), *c.direction);
+      }
       EXPECT_EQ(json_fields(lines[0]), ORDER);
 
       const Result text = decode({"--lines"}, line);
@@ -96,14 +98,18 @@ TEST(DecodeLines, EachPrefixShapeGivesItsReceiveTimeDirectionAndFields) {
   }
 }
 
-// Without --lines the same line reads as before: no member is added, the prefix is no field.
+// Without --lines the same line reads as before (the text before the message is a record of its
+// own): no member is added.
 TEST(DecodeLines, WithoutLinesThePrefixIsNotRead) {
   const Result json = decode({"--json"}, PREFIX_CASES[1].prefix + message_text(ORDER) + "\n");
   ASSERT_EQ(json.status, 0);
   const std::vector<nlohmann::json> lines = json_lines(json.out);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_FALSE(lines[0].contains("received"));
-  EXPECT_FALSE(lines[0].contains("direction"));
+  ASSERT_EQ(lines.size(), 2u);
+  for (const nlohmann::json& line : lines) {
+    EXPECT_FALSE(line.contains("received"));
+    EXPECT_FALSE(line.contains("direction"));
+  }
+  EXPECT_EQ(json_fields(lines[1]), ORDER);
   EXPECT_EQ(json.err, "");
 }
 

@@ -29,7 +29,7 @@ std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Result decode(const std::vector<std::string>& args, const std::string& input = "") {
+Result decode(const std::vector<std::string>& args, const std::string& input) {
   const std::string in = temp_path("stdin"), out = temp_path("stdout"), err = temp_path("stderr");
   write_file(in, input);
   posix_spawn_file_actions_t actions;
