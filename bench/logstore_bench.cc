@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine_log.h"
+#include "engine_log_file.h"
 #include "logstore/log_index.h"
 #include "query/query.h"
 #include "query/search.h"
@@ -41,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 using tagwright::logstore::Growth;
 using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
+using tagwright::bench::reference_scan;
+using tagwright::bench::write_log;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -57,36 +59,6 @@ std::size_t resident_bytes() {
   std::size_t size = 0, resident = 0;
   statm >> size >> resident;
   return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Writes an engine log of about `bytes` to `path`, a piece at a time.
-void write_log(const std::string& path, std::size_t bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  constexpr std::size_t PIECE = 64 << 20;
-  for (std::uint32_t seed = 1; bytes > 0; ++seed) {
-    const std::size_t size = std::min(bytes, PIECE);
-    const std::string log =
-        tagwright::test_support::engine_log({.bytes = size, .delimiter = '\x01', .line_prefix = false, .seed = seed});
-    out.write(log.data(), static_cast<std::streamsize>(log.size()));
-    bytes -= std::min(bytes, log.size());
-  }
-}
-
-// What indexing cannot avoid: reading the bytes, finding every delimiter and every "8=FIX".
-std::size_t reference_scan(const std::string& path, std::size_t block) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  std::string buffer(block, '\0');
-  std::size_t found = 0;
-  while (true) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n <= 0) break;
-    const char* s = buffer.data();
-    const char* end = s + n;
-    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\x01', end - p))) != nullptr; ++p) ++found;
-    for (const char* p = s; (p = static_cast<const char*>(::memmem(p, end - p, "8=FIX", 5))) != nullptr; ++p) ++found;
-  }
-  ::close(fd);
-  return found;
 }
 
 struct Indexed {
