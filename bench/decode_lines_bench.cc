@@ -31,6 +31,11 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+double cpu_seconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 struct Run {
   double seconds = 0;
   double cpu = 0;          // the child's user and system time
@@ -60,8 +65,7 @@ Run decode(const std::vector<std::string>& options, const std::string& path) {
   ::wait4(pid, &status, 0, &usage);
   Run run;
   run.seconds = seconds_since(start);
-  run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.cpu = cpu_seconds(usage);
   run.peak_kb = usage.ru_maxrss;
   run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
@@ -98,8 +102,13 @@ int main(int argc, char** argv) {
 
   tagwright::bench::reference_scan(path, 4 << 20);  // the file into the page cache
   const auto start = Clock::now();
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
   const std::size_t found = tagwright::bench::reference_scan(path, 4 << 20);
   const double reference = seconds_since(start);
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  const double reference_cpu = cpu_seconds(after) - cpu_seconds(before);
 
   const Run plain = decode({}, path);
   const Run lines = decode({"--lines"}, path);
@@ -107,14 +116,15 @@ int main(int argc, char** argv) {
   const Run lines_csv = decode({"--lines", "--csv"}, path);
 
   std::printf("log: %.1f MB (%zu delimiters and starts found by the reference scan)\n", mb, found);
-  std::printf("%-28s %8.1f MB/s\n", "reference scan:", mb / reference);
+  std::printf("%-28s %8.1f MB/s  (CPU: %.1f MB/s)\n", "reference scan:", mb / reference, mb / reference_cpu);
   print("decode:", plain, mb);
   print("decode --lines:", lines, mb);
   print("decode --csv --columns:", csv, mb);
   print("decode --lines --csv:", lines_csv, mb);
   std::printf("--lines against reading as any log: %.2f (goal >= 0.8)  (CPU: %.2f)\n", plain.seconds / lines.seconds,
               plain.cpu / lines.cpu);
-  std::printf("--csv against the reference scan:   %.2f (goal >= 0.5)\n", reference / csv.seconds);
+  std::printf("--csv against the reference scan:   %.2f (goal >= 0.5)  (CPU: %.2f)\n", reference / csv.seconds,
+              reference_cpu / csv.cpu);
   if (generated) std::remove(path.c_str());
   return plain.succeeded && lines.succeeded && csv.succeeded && lines_csv.succeeded ? 0 : 1;
 }

@@ -33,13 +33,13 @@ void CsvTable::append_header(std::string& out) const {
 }
 
 void CsvTable::append_row(std::string& out, std::uint64_t row, const parser::FixMessage& message,
-                          const log_lines::LinePrefix* prefix) const {
+                          const log_lines::LinePrefix* prefix) {
   const std::string number = std::to_string(row);
   // The whole detail: a file has no need to shorten it as the window does.
   const format::ShownText detail =
       components::timeline::row_summary(message, std::numeric_limits<std::size_t>::max());
-  std::vector<std::string_view> cells;
-  cells.reserve(9 + tags_.size());
+  std::vector<std::string_view>& cells = cells_;
+  cells.clear();
   cells.emplace_back(number);
   if (with_prefix_) {
     cells.push_back(prefix != nullptr ? prefix->received : std::string_view());
@@ -51,12 +51,15 @@ void CsvTable::append_row(std::string& out, std::uint64_t row, const parser::Fix
   }
   const std::size_t first_tag = cells.size();
   cells.resize(first_tag + tags_.size());
-  std::vector<bool> filled(tags_.size(), false);
+  filled_.assign(tags_.size(), false);
+  std::size_t left = tags_.size();
   for (const parser::FixField& field : message.fields) {
+    if (left == 0) break;
     for (std::size_t i = 0; i < tags_.size(); ++i) {
-      if (!filled[i] && field.tag == tags_[i]) {
+      if (!filled_[i] && field.tag == tags_[i]) {
         cells[first_tag + i] = field.value;
-        filled[i] = true;
+        filled_[i] = true;
+        --left;
       }
     }
   }

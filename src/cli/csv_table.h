@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log_lines/line_prefix.h"
@@ -21,11 +22,14 @@ class CsvTable {
   void append_header(std::string& out) const;
   // `prefix`: the message's line prefix, with a log read by lines.
   void append_row(std::string& out, std::uint64_t row, const parser::FixMessage& message,
-                  const log_lines::LinePrefix* prefix) const;
+                  const log_lines::LinePrefix* prefix);
 
  private:
   std::vector<std::string> tags_;
   bool with_prefix_;
+  // Kept from row to row for their room.
+  std::vector<std::string_view> cells_;
+  std::vector<bool> filled_;
 };
 
 // What a direction is called in the output: "in", "out", or empty.

@@ -96,7 +96,7 @@ struct CheckOptions {
 class Printer {
  public:
   Printer(bool json, const query::Query* filter, CheckOptions check = {}, bool summary = false,
-          const CsvTable* csv = nullptr)
+          CsvTable* csv = nullptr)
       : json_(json), filter_(filter), check_(check), csv_(csv) {
     if (summary) sessions_.emplace();
     if (csv_ != nullptr) csv_->append_header(out_);
@@ -241,7 +241,7 @@ class Printer {
   bool json_;
   const query::Query* filter_;
   CheckOptions check_;
-  const CsvTable* csv_;  // --csv
+  CsvTable* csv_;  // --csv
   std::optional<query::Search> matcher_;  // a filter without order: terms
   std::optional<OrderFilter> order_filter_;  // a filter with order: terms
   std::optional<session::SessionAnalyzer> sessions_;  // --summary

@@ -1,5 +1,6 @@
 #include "cli/line_messages.h"
 
+#include <cstring>
 #include <utility>
 
 #include "parser/log_cuts.h"
@@ -14,19 +15,29 @@ constexpr std::size_t LONGEST_OTHER_LINE = 1 << 20;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Where the first "8=FIX" at or after `from` that begins a message is, or npos.
+// Where the first "8=FIX" at or after `from` that begins a message is, or npos. Looks for its "F",
+// far rarer in a log than its "8".
 std::size_t message_start(std::string_view text, std::size_t from) {
-  for (std::size_t at = text.find(parser::MESSAGE_BEGIN, from); at != std::string_view::npos;
-       at = text.find(parser::MESSAGE_BEGIN, at + 1)) {
-    if (parser::begins_message_at(text, from, at)) return at;
+  const char* s = text.data();
+  for (std::size_t f = from + 2; f + 2 < text.size();) {
+    const void* found = std::memchr(s + f, 'F', text.size() - 2 - f);
+    if (found == nullptr) break;
+    f = static_cast<std::size_t>(static_cast<const char*>(found) - s);
+    const std::size_t at = f - 2;
+    if (text.compare(at, parser::MESSAGE_BEGIN.size(), parser::MESSAGE_BEGIN) == 0 &&
+        parser::begins_message_at(text, from, at)) {
+      return at;
+    }
+    ++f;
   }
   return std::string_view::npos;
 }
 
 // Whether a field "10=<digit>" (CheckSum) starts in `text`: at its start or after a delimiter,
-// "|" or a blank.
+// "|" or a blank. Looked for from the end, where a CheckSum stands.
 bool holds_checksum(std::string_view text) {
-  for (std::size_t at = text.find("10="); at != std::string_view::npos; at = text.find("10=", at + 1)) {
+  for (std::size_t at = text.rfind("10="); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : text.rfind("10=", at - 1)) {
     if (at + 3 >= text.size() || !is_digit(text[at + 3])) continue;
     if (at == 0) return true;
     const char before = text[at - 1];
