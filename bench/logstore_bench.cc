@@ -30,41 +30,35 @@
 #include <string_view>
 #include <vector>
 
-#include "engine_log.h"
+#include "engine_log_file.h"
 #include "logstore/log_index.h"
 #include "query/query.h"
 #include "query/search.h"
-#include "reference_scan.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using tagwright::bench::cpu_seconds;
-using tagwright::bench::reference_scan;
 using tagwright::logstore::Growth;
 using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
+using tagwright::bench::reference_scan;
+using tagwright::bench::write_log;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time of the whole process (all threads), in seconds: on a machine shared with other work
+// it tells what a run cost where the wall clock also counts the waiting.
+double cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t size = 0, resident = 0;
   statm >> size >> resident;
   return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Writes an engine log of about `bytes` to `path`, a piece at a time.
-void write_log(const std::string& path, std::size_t bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  constexpr std::size_t PIECE = 64 << 20;
-  for (std::uint32_t seed = 1; bytes > 0; ++seed) {
-    const std::size_t size = std::min(bytes, PIECE);
-    const std::string log =
-        tagwright::test_support::engine_log({.bytes = size, .delimiter = '\x01', .line_prefix = false, .seed = seed});
-    out.write(log.data(), static_cast<std::streamsize>(log.size()));
-    bytes -= std::min(bytes, log.size());
-  }
 }
 
 struct Indexed {

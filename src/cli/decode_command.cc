@@ -18,14 +18,19 @@
 
 #include "cli/begin_only_text.h"
 #include "cli/check_report.h"
+#include "cli/csv_table.h"
 #include "cli/follow_loop.h"
+#include "cli/line_messages.h"
 #include "cli/options.h"
 #include "cli/order_filter.h"
 #include "cli/rereadable_input.h"
+#include "cli/separator_stream.h"
 #include "format/json_line.h"
 #include "format/summary_json.h"
 #include "format/summary_text.h"
 #include "format/terminal_text.h"
+#include "format/thousands.h"
+#include "log_lines/line_prefix.h"
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
 #include "logstore/log_index.h"
@@ -34,7 +39,9 @@
 #include "logstore/piece_scanner.h"
 #include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
+#include "parser/log_cuts.h"
 #include "parser/message_parser.h"
+#include "parser/whitespace.h"
 #include "query/search.h"
 #include "session/session_analyzer.h"
 #include "version.h"
@@ -80,16 +87,19 @@ struct CheckOptions {
   const dictionary::Vocabulary* vocabulary = nullptr;
 };
 
-// Writes the messages, raw text or JSON Lines, as they come; with a filter only those it finds,
-// with --check only those that fail a check. A filter with order: terms needs the whole log to
+// Writes the messages, raw text, JSON Lines or CSV rows, as they come, with what their line
+// prefix says when the log is read by lines; with a filter only those it finds, with --check only
+// those that fail a check. A filter with order: terms needs the whole log to
 // tie orders together: the log is read again until they are known (see order_filter.h). With
 // --summary the messages are read by the session rules instead, and their summary is written at
 // the end.
 class Printer {
  public:
-  Printer(bool json, const query::Query* filter, CheckOptions check = {}, bool summary = false)
-      : json_(json), filter_(filter), check_(check) {
+  Printer(bool json, const query::Query* filter, CheckOptions check = {}, bool summary = false,
+          CsvTable* csv = nullptr)
+      : json_(json), filter_(filter), check_(check), csv_(csv) {
     if (summary) sessions_.emplace();
+    if (csv_ != nullptr) csv_->append_header(out_);
     // Built once: its word tables serve every message of the stream.
     // Words are found in the labels and descriptions of the vocabulary the messages are named by.
     const dictionary::Vocabulary& vocabulary =
@@ -98,15 +108,19 @@ class Printer {
     if (filter_ != nullptr && filter_->has_order_terms()) order_filter_.emplace(*filter_, vocabulary);
   }
 
-  void print(const parser::FixMessage& message) {
+  // `prefix`: the message's line prefix, when the log is read by lines.
+  void print(const parser::FixMessage& message, const log_lines::LinePrefix* prefix = nullptr) {
+    const session::Row row = rows_read_++;
     if (sessions_) {
-      sessions_->add(rows_read_++, message);
+      // A time of day without a date cannot be set against another day's.
+      const bool dated = prefix != nullptr && prefix->has_date;
+      sessions_->add(row, message, dated ? prefix->received_ns : std::nullopt);
     } else if (filter_ == nullptr) {
-      write(message);
+      write(message, prefix, row);
     } else if (order_filter_) {
-      if (order_filter_->take(message)) write(message);
+      if (order_filter_->take(message)) write(message, prefix, row);
     } else if (matcher_->holds(message)) {
-      write(message);
+      write(message, prefix, row);
     }
   }
 
@@ -129,7 +143,11 @@ class Printer {
   // Whether the log is read more than once (see OrderFilter).
   bool reads_again() const { return order_filter_.has_value(); }
   // The log has been read to its end: whether to read it again from its start.
-  bool another_pass() { return order_filter_ && order_filter_->next_pass(); }
+  bool another_pass() {
+    if (!order_filter_ || !order_filter_->next_pass()) return false;
+    rows_read_ = 0;
+    return true;
+  }
 
   void flush() {
     if (!out_.empty() && !write_all(STDOUT_FILENO, out_)) throw WriteFailed{errno};
@@ -150,19 +168,21 @@ class Printer {
     return checks.failed() ? check_faults(message, checks, dictionaries) : std::vector<std::string>();
   }
 
-  void write(const parser::FixMessage& message) {
+  void write(const parser::FixMessage& message, const log_lines::LinePrefix* prefix, session::Row row) {
     std::vector<std::string> faults_found;
     if (check_.failed_only) {
       faults_found = faults(message);
       if (faults_found.empty()) return;
     }
-    if (json_) {
+    if (csv_ != nullptr) {
+      csv_->append_row(out_, row, message, prefix);
+    } else if (json_) {
       format::append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
+      if (prefix != nullptr) append_json_prefix(*prefix);
     } else {
       if (printed_ != 0) out_.append(newline_ended_ ? "\n" : "\n\n");
       newline_ended_ = false;
-      // Text for a terminal: nothing from the log may reach it as a control character.
-      format::append_terminal_raw_text(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
+      write_terminal_raw_text(message, prefix);
       for (const std::string& fault : faults_found) {
         out_.append("\n  ! ");
         format::append_terminal_text(out_, fault);
@@ -172,8 +192,51 @@ class Printer {
     if (out_.size() >= FLUSH_SIZE) flush();
   }
 
+  // The line's receive time and direction as members of the JSON line just written.
+  void append_json_prefix(const log_lines::LinePrefix& prefix) {
+    out_.resize(out_.size() - 2);  // its "}\n"
+    out_.append(",\"received\":");
+    format::append_json_string(out_, prefix.received);
+    if (prefix.direction != log_lines::Direction::none) {
+      out_.append(",\"direction\":");
+      format::append_json_string(out_, direction_name(prefix.direction));
+    }
+    out_.append("}\n");
+  }
+
+  // The message as raw text for a terminal (nothing from the log may reach it as a control
+  // character), its first line followed by what the line prefix says: "NewOrderSingle:  received
+  // 20261215-09:00:00.446, in".
+  void write_terminal_raw_text(const parser::FixMessage& message, const log_lines::LinePrefix* prefix) {
+    std::string note;
+    if (prefix != nullptr) {
+      const std::string_view direction = direction_name(prefix->direction);
+      if (!prefix->received.empty()) {
+        note.append("  received ");
+        format::append_terminal_text(note, prefix->received);
+        if (!direction.empty()) note.append(",");
+      }
+      if (!direction.empty()) note.append(prefix->received.empty() ? "  " : " ").append(direction);
+    }
+    const std::size_t start = out_.size();
+    bool noted = note.empty();
+    // The note goes in once the first line is whole; nothing of the message goes out before.
+    const auto place_note = [&](std::string& to) {
+      if (noted) return true;
+      const std::size_t line_end = to.find('\n', start);
+      if (line_end == std::string::npos) return false;
+      to.insert(line_end, note);
+      noted = true;
+      return true;
+    };
+    format::append_terminal_raw_text(out_, message, FLUSH_SIZE, [&](std::string& to) {
+      if (place_note(to)) flush();
+    });
+    if (!place_note(out_)) out_.append(note);
+  }
+
   void end_with_newline() {
-    if (json_ || printed_ == 0 || newline_ended_) return;
+    if (json_ || csv_ != nullptr || printed_ == 0 || newline_ended_) return;
     out_.push_back('\n');
     newline_ended_ = true;
   }
@@ -181,6 +244,7 @@ class Printer {
   bool json_;
   const query::Query* filter_;
   CheckOptions check_;
+  CsvTable* csv_;  // --csv
   std::optional<query::Search> matcher_;  // a filter without order: terms
   std::optional<OrderFilter> order_filter_;  // a filter with order: terms
   std::optional<session::SessionAnalyzer> sessions_;  // --summary
@@ -190,15 +254,32 @@ class Printer {
   bool newline_ended_ = false;  // raw text: the last message's closing newline is out
 };
 
-// Cuts the log into messages as parse_messages does (the file index's own scanner) and prints
-// each as soon as it is complete.
+// How the log is read: its separator (--separator; "auto" to find it) and whether by lines.
+struct LogShape {
+  std::optional<std::string> separator;
+  bool lines = false;
+};
+
+// Cuts the log into messages as parse_messages does (the file index's own scanner), or by lines
+// (see LineMessages), and prints each as soon as it is complete. A log with a separator of its
+// own is first given SOH between fields.
 class Decoder {
  public:
-  Decoder(Printer& printer, const dictionary::Vocabulary& vocabulary) : printer_(printer), vocabulary_(vocabulary) {
+  Decoder(Printer& printer, const dictionary::Vocabulary& vocabulary, LogShape shape = {})
+      : printer_(printer), vocabulary_(vocabulary), shape_(std::move(shape)) {
     restart();
   }
 
   void restart() {
+    if (lines_) other_lines_before_ += lines_->other_lines();
+    separator_.reset();
+    if (shape_.separator) {
+      separator_.emplace(*shape_.separator == "auto" ? std::nullopt : shape_.separator);
+    }
+    lines_.reset();
+    if (shape_.lines) {
+      lines_.emplace([this](std::string_view text, std::string_view prefix) { on_line_message(text, prefix); });
+    }
     parser_ = parser::MessageParser(vocabulary_);
     scanner_ = std::make_unique<logstore::PieceScanner>(0, false,
                                                         [this](const logstore::Piece& piece) { on_piece(piece); });
@@ -209,17 +290,24 @@ class Decoder {
   }
 
   void add(std::string_view bytes) {
-    whole_.add(bytes);
-    scanner_->append(bytes);
-    scanner_->scan();
-    if (!pending_.empty()) {
-      scanner_->shrink();
-      print_pending();
-    }
+    if (!separator_) return take(bytes);
+    converted_.clear();
+    separator_->add(bytes, converted_);
+    take(converted_);
   }
 
   // The log ends here (restart() to read another).
   void finish() {
+    if (separator_) {
+      converted_.clear();
+      separator_->finish(converted_);
+      take(converted_);
+      std::string().swap(converted_);
+    }
+    if (lines_) {
+      lines_->finish();
+      return;
+    }
     scanner_->finish();
     cuts_ = scanner_->cuts();
     scanner_.reset();  // its bytes, before a long last message is parsed
@@ -227,14 +315,24 @@ class Decoder {
     if (printed_here_ == 0 && cuts_ > 0) printer_.print(parser_.parse(whole_.text()));
   }
 
+  // The lines skipped by a log read by lines, since the first reading began.
+  std::uint64_t other_lines() const { return other_lines_before_ + (lines_ ? lines_->other_lines() : 0); }
+
   // After finish(): whether the log held text but no "8=FIX" that began a message: what was
   // printed is only that text read as fields.
-  bool found_no_message_start() const { return cuts_ == 0 && printed_here_ != 0; }
+  bool found_no_message_start() const { return !lines_ && cuts_ == 0 && printed_here_ != 0; }
 
   // The log may go on: prints the messages it would end with that are whole already (closed by
   // the next "8=FIX", or a delimiter after the CheckSum), unless printed already. Never the last
   // one only because the log is still: its writer may be pausing in the middle of it.
   void print_whole_tail() {
+    if (separator_) {
+      converted_.clear();
+      separator_->pause(converted_);
+      take(converted_);
+    }
+    // Read by lines, a message is printed once its CheckSum or the next line has come.
+    if (lines_) return;
     struct Last {
       std::uint64_t start;
       logstore::Entry entry;
@@ -253,6 +351,29 @@ class Decoder {
   }
 
  private:
+  // Bytes of the log as it is written with SOH.
+  void take(std::string_view bytes) {
+    if (lines_) {
+      lines_->add(bytes);
+      return;
+    }
+    whole_.add(bytes);
+    scanner_->append(bytes);
+    scanner_->scan();
+    if (!pending_.empty()) {
+      scanner_->shrink();
+      print_pending();
+    }
+  }
+
+  void on_line_message(std::string_view text, std::string_view prefix) {
+    const log_lines::LinePrefix line_prefix = log_lines::read_line_prefix(prefix);
+    // The chunk the scanner would cut: its delimiters as "|", the line break trimmed.
+    logstore::chunk_text_into(parser::trim_whitespace(text.substr(parser::MESSAGE_BEGIN.size())), 0, line_chunk_);
+    printer_.print(parser_.parse(line_chunk_), &line_prefix);
+    ++printed_here_;
+  }
+
   void on_piece(const logstore::Piece& piece) {
     if (tail_printed_.erase(piece.start) != 0) return;  // printed while it was the last
     std::optional<std::string> chunk = logstore::piece_chunk(piece);
@@ -287,6 +408,12 @@ class Decoder {
 
   Printer& printer_;
   const dictionary::Vocabulary& vocabulary_;
+  LogShape shape_;
+  std::optional<SeparatorStream> separator_;
+  std::string converted_;  // what the separator stream passed on from the latest block
+  std::optional<LineMessages> lines_;
+  std::string line_chunk_;  // the message read by lines, kept for its room
+  std::uint64_t other_lines_before_ = 0;  // skipped by the readings before restart()
   parser::MessageParser parser_;
   std::unique_ptr<logstore::PieceScanner> scanner_;
   BeginOnlyText whole_;
@@ -370,7 +497,7 @@ std::optional<logstore::OpenError> read_inputs(const std::vector<Input>& inputs,
 // as often as the printer asks (a filter with order: terms); the input that could not be read, if
 // any. An input that can be read only once is then first kept in a temporary file.
 std::optional<logstore::OpenError> read_log(std::vector<Input>& inputs, Decoder& decoder, Printer& printer,
-                                            const dictionary::Vocabulary& vocabulary) {
+                                            const dictionary::Vocabulary& vocabulary, const LogShape& shape) {
   if (printer.reads_again()) {
     for (Input& input : inputs) {
       const int copy = rereadable(input.fd);
@@ -385,7 +512,7 @@ std::optional<logstore::OpenError> read_log(std::vector<Input>& inputs, Decoder&
     for (const Input& input : inputs) {
       if (!rewind_input(input.fd)) return input_error(input.name, errno);
     }
-    Decoder again(printer, vocabulary);
+    Decoder again(printer, vocabulary, shape);
     if (auto unread = read_inputs(inputs, again, printer)) return unread;
     again.finish();
   }
@@ -416,6 +543,13 @@ class FollowedLog final : public FollowTarget {
   Printer& printer_;
 };
 
+// Read by lines: how many lines held no message, said once at the end.
+void report_other_lines(const Decoder& decoder) {
+  const std::uint64_t skipped = decoder.other_lines();
+  if (skipped == 0) return;
+  report(format::with_thousands(skipped) + (skipped == 1 ? " other line skipped" : " other lines skipped"));
+}
+
 // --follow: follows the inputs until a signal stops it or a stream ends, then prints the message
 // still pending. Stopped by a signal, ends by it as its default would, once the output is out.
 int follow(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer) {
@@ -425,6 +559,7 @@ int follow(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer)
   const int stopped_by = follow_inputs(std::move(followed), log, [](const std::string& line) { report(line); });
   decoder.finish();
   printer.finish();
+  report_other_lines(decoder);
   if (stopped_by != 0) {
     ::signal(stopped_by, SIG_DFL);
     ::raise(stopped_by);
@@ -450,11 +585,14 @@ int run(const DecodeOptions& options) {
   }
   std::vector<Input>& inputs = std::get<std::vector<Input>>(opened);
 
+  std::optional<CsvTable> csv;
+  if (options.csv) csv.emplace(options.columns, options.lines);
   Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary},
-                  options.summary);
-  Decoder decoder(printer, vocabulary);
+                  options.summary, csv ? &*csv : nullptr);
+  const LogShape shape{options.separator, options.lines};
+  Decoder decoder(printer, vocabulary, shape);
   if (options.follow) return follow(inputs, decoder, printer);
-  const std::optional<logstore::OpenError> unread = read_log(inputs, decoder, printer, vocabulary);
+  const std::optional<logstore::OpenError> unread = read_log(inputs, decoder, printer, vocabulary, shape);
   close_inputs(inputs);
   if (unread) {
     report(*unread);
@@ -462,6 +600,7 @@ int run(const DecodeOptions& options) {
   }
   printer.finish();
   if (decoder.found_no_message_start()) report("no FIX message in " + log_name(options.files));
+  report_other_lines(decoder);
   return printer.any_failed() ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tagwright::cli {
@@ -9,6 +10,7 @@ constexpr std::string_view HELP =
     "Usage: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... [FILE...]\n"
     "   or: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... --follow FILE...\n"
     "   or: tagwright-decode --summary [--json] [--dictionary standard|DICT]... [FILE...]\n"
+    "   or: tagwright-decode [--lines] [--separator auto|TEXT] [--csv [--columns TAGS]] [FILE...]\n"
     "   or: tagwright-decode --about-dictionaries\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
@@ -18,7 +20,8 @@ constexpr std::string_view HELP =
     "no \"8=FIX\" begins a message is printed as its text read as fields, with a note\n"
     "on standard error.\n"
     "\n"
-    "Fields may be separated by SOH, \"|\", \"\\x01\" or \"^A\".\n"
+    "Fields may be separated by SOH, \"|\", \"\\x01\" or \"^A\", or by any text --separator\n"
+    "names. The options below combine with each other unless said otherwise.\n"
     "\n"
     "  --json     print one JSON object per message (JSON Lines) instead\n"
     "  --filter QUERY\n"
@@ -42,6 +45,24 @@ constexpr std::string_view HELP =
     "             low, resends and resets, every reject with the row of the message it\n"
     "             refers to, ack, fill and cancel latencies (rows count the log's\n"
     "             messages from 0); with --json as one JSON object\n"
+    "  --lines    read the log as an engine writes it, a message a line after a prefix\n"
+    "             holding its receive time and direction (\"20261215-09:00:00.446 IN \",\n"
+    "             \"2026-12-15 09:00:00,446 [FIX.OUT] \"); shown in each message's first\n"
+    "             line, as \"received\" and \"direction\" with --json, and used by --summary\n"
+    "             for latencies and silences where every message involved has a dated\n"
+    "             one. Lines that follow a message before its CheckSum and start with\n"
+    "             TAG= belong to it; other lines are skipped and counted on standard error\n"
+    "  --separator auto|TEXT\n"
+    "             the text between fields, e.g. \"<SOH>\", \";\" or \"\\t\" (a tab); auto finds\n"
+    "             it in the log. A separator not followed by TAG= is part of a value\n"
+    "  --csv      print CSV (RFC 4180, a header row): row (from 0), time, sender,\n"
+    "             target, message, client order ID and detail as the timeline shows them\n"
+    "             (with --lines also received and direction), then the --columns; a cell\n"
+    "             a spreadsheet would run as a formula starts with \"'\". No --json or\n"
+    "             --summary\n"
+    "  --columns TAGS\n"
+    "             with --csv, a column for each tag (\"38 44 39 150 58\"): its first value\n"
+    "             in the message, empty when it has none\n"
     "  --dictionary standard|DICT\n"
     "             name tags and values by the standard dictionary of each message's FIX\n"
     "             version (4.0 to 5.0 SP2, FIXT.1.1), falling back to the built-in names;\n"
@@ -58,6 +79,41 @@ constexpr std::string_view HELP =
 
 constexpr std::string_view FILTER = "--filter";
 constexpr std::string_view DICTIONARY = "--dictionary";
+constexpr std::string_view SEPARATOR = "--separator";
+constexpr std::string_view COLUMNS = "--columns";
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", taking the next argument for
+// the first; none when it is missing.
+std::optional<std::string_view> option_value(std::span<const std::string_view> arguments, std::size_t& at,
+                                             std::string_view name) {
+  const std::string_view arg = arguments[at];
+  if (arg != name) return arg.substr(name.size() + 1);
+  if (at + 1 == arguments.size()) return std::nullopt;
+  return arguments[++at];
+}
+
+bool is_option(std::string_view arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.substr(name.size()).starts_with('='));
+}
+
+// The tags of --columns, separated by blanks or commas; none when one is not a tag number.
+std::optional<std::vector<std::string>> column_tags(std::string_view text) {
+  std::vector<std::string> tags;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(" ,\t", at), text.size());
+    const std::string_view tag = text.substr(at, end - at);
+    if (!tag.empty()) {
+      if (tag.size() > 9 || tag.find_first_not_of("0123456789") != std::string_view::npos || tag.front() == '0') {
+        return std::nullopt;
+      }
+      tags.emplace_back(tag);
+    }
+    at = end + 1;
+  }
+  if (tags.empty()) return std::nullopt;
+  return tags;
+}
 
 // A refusal that points to --help.
 OptionsError refused(std::string_view message) {
@@ -114,6 +170,20 @@ std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::str
         return refused("option '--dictionary' needs 'standard' or a dictionary file");
       }
       options.dictionaries.emplace_back(arg == DICTIONARY ? arguments[++at] : arg.substr(DICTIONARY.size() + 1));
+    } else if (arg == "--lines") {
+      options.lines = true;
+    } else if (arg == "--csv") {
+      options.csv = true;
+    } else if (is_option(arg, SEPARATOR)) {
+      const std::optional<std::string_view> text = option_value(arguments, at, SEPARATOR);
+      if (!text || text->empty()) return refused("option '--separator' needs 'auto' or the text between fields");
+      options.separator = *text == "\\t" ? std::string("\t") : std::string(*text);
+    } else if (is_option(arg, COLUMNS)) {
+      const std::optional<std::string_view> text = option_value(arguments, at, COLUMNS);
+      if (!text) return refused("option '--columns' needs tags");
+      std::optional<std::vector<std::string>> tags = column_tags(*text);
+      if (!tags) return refused("--columns: '" + std::string(*text) + "' is not a list of tag numbers");
+      options.columns = *std::move(tags);
     } else if (arg == "--about-dictionaries") {
       return ending_with(DecodeOptions::Action::print_about_dictionaries);
     } else if (arg == "--help") {
@@ -127,6 +197,8 @@ std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::str
   if (options.summary && (options.check || options.filter || options.follow)) {
     return refused("--summary reads the whole log: it takes no --check, --filter or --follow");
   }
+  if (options.csv && (options.json || options.summary)) return refused("--csv takes no --json or --summary");
+  if (!options.columns.empty() && !options.csv) return refused("--columns needs --csv");
   if (options.filter && options.filter->has_kind_term(query::MessageKind::gap)) {
     return refused("--filter: is:gap needs the whole log's numbering first; --summary lists the gaps");
   }

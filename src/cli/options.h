@@ -26,6 +26,12 @@ struct DecodeOptions {
   bool check = false;   // --check: only the messages that fail a check
   bool follow = false;  // --follow: go on reading what is appended to the last file
   bool summary = false;  // --summary: what happened in the sessions instead of the messages
+  bool lines = false;    // --lines: one message a line, after the engine's time stamp and direction
+  bool csv = false;      // --csv: one CSV row per message instead of raw text
+  // --separator: the text between fields ("auto": found in the log); none: the usual delimiters.
+  std::optional<std::string> separator;
+  // --columns: the tags whose values follow the timeline's columns in --csv, in order.
+  std::vector<std::string> columns;
   // --filter: only the messages this finds (the last --filter given).
   std::optional<query::Query> filter;
   // The --dictionary values, in order: "standard" or a dictionary file.
@@ -49,7 +55,8 @@ struct OptionsError {
 // --about-dictionaries decides, unless an argument before it is refused; an unknown option,
 // --filter or --dictionary without a value, or a malformed query refuses the whole line; after
 // "--" every argument is a file, and so is "-". --follow then needs files, none of them "-", and
-// a filter without order: terms.
+// a filter without order: terms. --csv takes no --json or --summary; --columns needs --csv and
+// tags (numbers separated by blanks or commas); --separator a text ("\t" is a tab) or "auto".
 std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::string_view> arguments);
 
 // What `tagwright-decode --help` prints (the manual page is made from it).

@@ -48,6 +48,22 @@ std::int64_t heartbeat_interval_ns(std::uint64_t seconds) {
   return static_cast<std::int64_t>(std::min(seconds, LONGEST)) * 1'000'000'000;
 }
 
+// When a message was sent (its SendingTime) and received (as its log line says), where known.
+struct Moment {
+  std::optional<std::int64_t> sent_ns;
+  std::optional<std::int64_t> received_ns;
+
+  bool known() const { return sent_ns || received_ns; }
+};
+
+// The time from one message to another: between their receive times when both have one, else
+// between their SendingTimes; none when neither pair is known.
+std::optional<std::int64_t> elapsed(const Moment& from, const Moment& to) {
+  if (from.received_ns && to.received_ns) return *to.received_ns - *from.received_ns;
+  if (from.sent_ns && to.sent_ns) return *to.sent_ns - *from.sent_ns;
+  return std::nullopt;
+}
+
 constexpr Row NO_ROW = UINT64_MAX;
 
 // What one stream's messages with one ClOrdID left to remember: the latest row carrying it, the
@@ -59,9 +75,9 @@ struct IdRows {
   Row latest_order_request = NO_ROW;
   Row latest_cancel_request = NO_ROW;
   Row open_order = NO_ROW;
-  std::int64_t open_order_ns = 0;
+  Moment open_order_time;
   Row open_cancel = NO_ROW;
-  std::int64_t open_cancel_ns = 0;
+  Moment open_cancel_time;
   bool acked = false;
 };
 
@@ -76,13 +92,13 @@ struct StreamState {
   SeqRows seq_rows;  // this numbering's rows, for RefSeqNum
   std::vector<std::size_t> unconfirmed_gaps;
   TextMap<IdRows> ids;  // by ClOrdID
-  // The latest message with a readable SendingTime, and this stream's TestRequests not yet
-  // answered, by TestReqID (their place in the stream's list).
+  // The latest message with a time, and this stream's TestRequests not yet answered, by
+  // TestReqID (their place in the stream's list).
   std::optional<Row> last_timed_row;
-  std::int64_t last_time_ns = 0;
+  Moment last_time;
   struct PendingTestRequest {
     std::size_t index = 0;
-    std::int64_t time_ns = 0;
+    Moment time;
   };
   TextMap<PendingTestRequest> pending_test_requests;
 
@@ -115,12 +131,10 @@ struct SessionAnalyzer::State {
   void number(Row row, const MessageFacts& facts, StreamState& state);
   void confirm_gaps(const MessageFacts& facts, StreamState* opposite);
   void reject(Row row, const MessageFacts& facts, StreamState* opposite);
-  // `time`: the message's SendingTime, read once by add().
-  void latency(Row row, const MessageFacts& facts, std::optional<std::int64_t> time, StreamState& state,
-               StreamState* opposite);
+  // `time`: the message's SendingTime, read once by add(), and its receive time.
+  void latency(Row row, const MessageFacts& facts, const Moment& time, StreamState& state, StreamState* opposite);
   void remember_ids(Row row, const MessageFacts& facts, StreamState& state);
-  void heartbeats(Row row, const MessageFacts& facts, std::optional<std::int64_t> time, StreamState& state,
-                  StreamState* opposite);
+  void heartbeats(Row row, const MessageFacts& facts, const Moment& time, StreamState& state, StreamState* opposite);
 };
 
 StreamState& SessionAnalyzer::State::stream_of(const MessageFacts& facts) {
@@ -248,36 +262,38 @@ void SessionAnalyzer::State::reject(Row row, const MessageFacts& facts, StreamSt
                              std::string(facts.reason_code), std::string(reason), std::string(facts.text), refers_to});
 }
 
-void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, std::optional<std::int64_t> time,
-                                     StreamState& state, StreamState* opposite) {
-  if (!time || facts.client_order_id.empty()) return;
+void SessionAnalyzer::State::latency(Row row, const MessageFacts& facts, const Moment& time, StreamState& state,
+                                     StreamState* opposite) {
+  if (!time.known() || facts.client_order_id.empty()) return;
   const std::string_view type = facts.msg_type;
   if (type == "D") {
     IdRows& own = state.id_rows(facts.client_order_id);
     own.open_order = row;
-    own.open_order_ns = *time;
+    own.open_order_time = time;
     own.acked = false;
   }
   if (type == "F") {
     IdRows& own = state.id_rows(facts.client_order_id);
     own.open_cancel = row;
-    own.open_cancel_ns = *time;
+    own.open_cancel_time = time;
   }
   if (opposite == nullptr || (type != "8" && type != "9")) return;
   IdRows* request = opposite->find_id(facts.client_order_id);
   if (request == nullptr) return;
   if (type == "8" && request->open_order != NO_ROW) {
-    const std::int64_t ns = *time - request->open_order_ns;
-    if (!request->acked) summary.latencies.ack.push_back({request->open_order, row, ns});
+    const std::optional<std::int64_t> ns = elapsed(request->open_order_time, time);
+    if (!request->acked && ns) summary.latencies.ack.push_back({request->open_order, row, *ns});
     request->acked = true;
     // Filled: the order's answers are all measured.
     if (is_fill(facts)) {
-      summary.latencies.fill.push_back({request->open_order, row, ns});
+      if (ns) summary.latencies.fill.push_back({request->open_order, row, *ns});
       request->open_order = NO_ROW;
     }
   }
   if (((type == "8" && facts.exec_type == "4") || type == "9") && request->open_cancel != NO_ROW) {
-    summary.latencies.cancel.push_back({request->open_cancel, row, *time - request->open_cancel_ns});
+    if (const std::optional<std::int64_t> ns = elapsed(request->open_cancel_time, time)) {
+      summary.latencies.cancel.push_back({request->open_cancel, row, *ns});
+    }
     request->open_cancel = NO_ROW;
   }
 }
@@ -292,15 +308,16 @@ void SessionAnalyzer::State::remember_ids(Row row, const MessageFacts& facts, St
 }
 
 // Silences against the stream's HeartBtInt, and TestRequests with the Heartbeats that answer them.
-void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std::optional<std::int64_t> time,
-                                        StreamState& state, StreamState* opposite) {
+void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, const Moment& time, StreamState& state,
+                                        StreamState* opposite) {
   Stream& out = stream(state);
   if (facts.msg_type == "A") {
     if (const std::optional<std::uint64_t> interval = whole_number(facts.heart_bt_int)) out.heart_bt_int = interval;
   }
-  if (!time) return;
-  if (state.last_timed_row) {
-    const Silence silence{row, *state.last_timed_row, *time - state.last_time_ns};
+  if (!time.known()) return;
+  const std::optional<std::int64_t> since_last = elapsed(state.last_time, time);
+  if (state.last_timed_row && since_last) {
+    const Silence silence{row, *state.last_timed_row, *since_last};
     if (!out.longest_silence || silence.ns > out.longest_silence->ns) out.longest_silence = silence;
     if (out.heart_bt_int && *out.heart_bt_int > 0) {
       // The interval plus a fifth of it, and at least a second, for the time a message takes.
@@ -310,9 +327,9 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
     }
   }
   state.last_timed_row = row;
-  state.last_time_ns = *time;
+  state.last_time = time;
   if (facts.msg_type == "1" && !facts.test_req_id.empty()) {
-    state.pending_test_requests[std::string(facts.test_req_id)] = {out.test_requests.size(), *time};
+    state.pending_test_requests[std::string(facts.test_req_id)] = {out.test_requests.size(), time};
     // Late until answered in time.
     out.test_requests.push_back({.row = row, .test_req_id = std::string(facts.test_req_id), .late = true});
   }
@@ -322,9 +339,9 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
       Stream& requester = stream(*opposite);
       TestRequest& request = requester.test_requests[pending->second.index];
       request.answered_by = row;
-      request.round_trip_ns = *time - pending->second.time_ns;
+      request.round_trip_ns = elapsed(pending->second.time, time);
       const std::int64_t interval_ns = heartbeat_interval_ns(requester.heart_bt_int.value_or(0));
-      request.late = requester.heart_bt_int.has_value() && *request.round_trip_ns > interval_ns;
+      request.late = requester.heart_bt_int.has_value() && request.round_trip_ns && *request.round_trip_ns > interval_ns;
       opposite->pending_test_requests.erase(pending);
     }
   }
@@ -333,9 +350,11 @@ void SessionAnalyzer::State::heartbeats(Row row, const MessageFacts& facts, std:
 SessionAnalyzer::SessionAnalyzer() : state_(std::make_unique<State>()) {}
 SessionAnalyzer::~SessionAnalyzer() = default;
 
-void SessionAnalyzer::add(Row row, const parser::FixMessage& message) { add(row, facts_of(message)); }
+void SessionAnalyzer::add(Row row, const parser::FixMessage& message, std::optional<std::int64_t> received_ns) {
+  add(row, facts_of(message), received_ns);
+}
 
-void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
+void SessionAnalyzer::add(Row row, const MessageFacts& facts, std::optional<std::int64_t> received_ns) {
   State& s = *state_;
   ++s.summary.messages;
   StreamState& state = s.stream_of(facts);
@@ -355,9 +374,10 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
   }
   if (facts.msg_type == "2" || facts.msg_type == "5") s.confirm_gaps(facts, opposite);
   s.reject(row, facts, opposite);
-  s.latency(row, facts, time, state, opposite);
+  const Moment moment{time, received_ns};
+  s.latency(row, facts, moment, state, opposite);
   s.remember_ids(row, facts, state);
-  s.heartbeats(row, facts, time, state, opposite);
+  s.heartbeats(row, facts, moment, state, opposite);
   if (facts.msg_type == "A" || facts.msg_type == "5") {
     out.logons_and_logouts.push_back({row, std::string(facts.msg_type), std::string(facts.text)});
   }

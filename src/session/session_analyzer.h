@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "parser/fix_message.h"
 #include "session/message_facts.h"
@@ -23,9 +25,11 @@ class SessionAnalyzer {
   SessionAnalyzer(const SessionAnalyzer&) = delete;
   SessionAnalyzer& operator=(const SessionAnalyzer&) = delete;
 
-  // Rows are given in log order, each once.
-  void add(Row row, const parser::FixMessage& message);
-  void add(Row row, const MessageFacts& facts);
+  // Rows are given in log order, each once. `received_ns`: when the log says when the message
+  // was received (nanoseconds since 1970 UTC). Latencies and silences are measured between
+  // receive times when both messages have one, else between SendingTimes.
+  void add(Row row, const parser::FixMessage& message, std::optional<std::int64_t> received_ns = std::nullopt);
+  void add(Row row, const MessageFacts& facts, std::optional<std::int64_t> received_ns = std::nullopt);
 
   // The summary of every row added. The analyzer is left empty.
   SessionSummary finish();

@@ -20,58 +20,18 @@
 #include <nlohmann/json.hpp>
 
 #include "fixt_session.h"
+#include "decode_runner.h"
 #include "session_log.h"
 
 extern char** environ;
 
 namespace {
 
-struct Result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-// A path of this test process's own: ctest runs test cases side by side.
-std::string temp_path(const std::string& name) {
-  return testing::TempDir() + "tagwright_decode_" + std::to_string(getpid()) + "_" + name;
-}
-
-void write_file(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs the decoder with `args`, `input` on its standard input.
-Result decode(const std::vector<std::string>& args, const std::string& input = "") {
-  const std::string in = temp_path("stdin"), out = temp_path("stdout"), err = temp_path("stderr");
-  write_file(in, input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> argv_strings = {TAGWRIGHT_DECODE_PATH};
-  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_strings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  Result result;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  result.out = read_file(out);
-  result.err = read_file(err);
-  return result;
-}
+using tagwright::testing_cli::decode;
+using tagwright::testing_cli::read_file;
+using tagwright::testing_cli::Result;
+using tagwright::testing_cli::temp_path;
+using tagwright::testing_cli::write_file;
 
 const std::string LOGON = "8=FIX.4.1\x01" "9=61\x01" "35=A\x01" "49=EXEC\x01" "52=20121105-23:24:06\x01" "98=0\x01";
 const std::string ORDER = "8=FIX.4.1|35=D|11=ORD1|54=1|55=MSFT|9999=x|";
@@ -537,7 +497,9 @@ TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
     ++options;
     EXPECT_TRUE(std::regex_search(usage, std::regex("(\\[|\\s)" + option + "(\\]|\\s|$)"))) << option << " is not in:\n" << usage;
   }
-  EXPECT_EQ(options, 7u);  // --json, --filter, --check, --follow, --summary, --dictionary, --about-dictionaries
+  // --json, --filter, --check, --follow, --summary, --lines, --separator, --csv, --columns, --dictionary,
+  // --about-dictionaries
+  EXPECT_EQ(options, 11u);
   // --check says that it reports the required fields a message lacks, too.
   const std::string check = help.out.substr(help.out.find("  --check "), help.out.find("  --follow ") - help.out.find("  --check "));
   EXPECT_NE(std::regex_replace(check, std::regex(R"(\s+)"), " ").find("a required field the message lacks"),

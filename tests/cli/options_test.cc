@@ -44,6 +44,10 @@ std::string shown(const Parsed& parsed) {
   if (options.json) text += " json";
   if (options.check) text += " check";
   if (options.follow) text += " follow";
+  if (options.lines) text += " lines";
+  if (options.csv) text += " csv";
+  if (options.separator) text += " separator [" + *options.separator + "]";
+  for (const std::string& tag : options.columns) text += " column " + tag;
   if (options.filter) text += " filter of " + std::to_string(options.filter->terms.size()) + " terms";
   for (const std::string& dictionary : options.dictionaries) text += " dictionary " + dictionary;
   for (const std::string& file : options.files) text += " file " + file;
@@ -93,6 +97,15 @@ TEST(DecodeOptions, ReadsEveryOptionInOrder) {
       {{"--version", "--help"}, ending(Action::print_version)},
       {{"--about-dictionaries", "--version", "a.log"}, ending(Action::print_about_dictionaries)},
       {{"--follow", "--help"}, ending(Action::print_help)},
+      // Reading by lines, a separator of the log's own, CSV and its columns.
+      {{"--lines", "--csv", "a.log"}, decoding({"a.log"}, [](DecodeOptions& o) { o.lines = o.csv = true; })},
+      {{"--separator", "auto"}, decoding({"-"}, [](DecodeOptions& o) { o.separator = "auto"; })},
+      {{"--separator=<SOH>", "a.log"}, decoding({"a.log"}, [](DecodeOptions& o) { o.separator = "<SOH>"; })},
+      {{"--separator", "\\t"}, decoding({"-"}, [](DecodeOptions& o) { o.separator = "\t"; })},
+      {{"--separator", "--json"}, decoding({"-"}, [](DecodeOptions& o) { o.separator = "--json"; })},
+      {{"--csv", "--columns", "38 44,39  150"},
+       decoding({"-"}, [](DecodeOptions& o) { o.csv = true, o.columns = {"38", "44", "39", "150"}; })},
+      {{"--columns=58", "--csv"}, decoding({"-"}, [](DecodeOptions& o) { o.csv = true, o.columns = {"58"}; })},
   };
   expect_each(cases);
 }
@@ -127,6 +140,16 @@ TEST(DecodeOptions, RefusesWithTheTextItPrints) {
        OptionsError{"--summary reads the whole log: it takes no --check, --filter or --follow" + try_help}},
       {{"--filter", "35=0 is:gap"},
        OptionsError{"--filter: is:gap needs the whole log's numbering first; --summary lists the gaps" + try_help}},
+      {{"--separator"}, OptionsError{"option '--separator' needs 'auto' or the text between fields" + try_help}},
+      {{"--separator="}, OptionsError{"option '--separator' needs 'auto' or the text between fields" + try_help}},
+      {{"--csv", "--columns"}, OptionsError{"option '--columns' needs tags" + try_help}},
+      {{"--csv", "--columns", "38 Price"},
+       OptionsError{"--columns: '38 Price' is not a list of tag numbers" + try_help}},
+      {{"--csv", "--columns", "038"}, OptionsError{"--columns: '038' is not a list of tag numbers" + try_help}},
+      {{"--csv", "--columns", " , "}, OptionsError{"--columns: ' , ' is not a list of tag numbers" + try_help}},
+      {{"--columns", "38"}, OptionsError{"--columns needs --csv" + try_help}},
+      {{"--csv", "--json"}, OptionsError{"--csv takes no --json or --summary" + try_help}},
+      {{"--summary", "--csv"}, OptionsError{"--csv takes no --json or --summary" + try_help}},
   };
   expect_each(cases);
 }
@@ -142,13 +165,15 @@ TEST(DecodeOptions, HelpExplainsEveryOptionTheParserAccepts) {
   for (auto line = std::sregex_iterator(help.begin(), help.end(), option_line); line != std::sregex_iterator(); ++line) {
     explained.push_back((*line)[1]);
   }
-  EXPECT_EQ(explained, (std::vector<std::string>{"--json", "--filter", "--check", "--follow", "--summary",
-                                                  "--dictionary", "--about-dictionaries", "--help", "--version"}));
+  EXPECT_EQ(explained, (std::vector<std::string>{"--json", "--filter", "--check", "--follow", "--summary", "--lines",
+                                                  "--separator", "--csv", "--columns", "--dictionary",
+                                                  "--about-dictionaries", "--help", "--version"}));
   for (const std::string& option : explained) {
     const std::string_view argument = option;
-    const bool takes_value = option == "--filter" || option == "--dictionary";
-    const std::vector<std::string_view> arguments =
+    const bool takes_value = option == "--filter" || option == "--dictionary" || option == "--separator";
+    std::vector<std::string_view> arguments =
         takes_value ? std::vector<std::string_view>{argument, "x"} : std::vector<std::string_view>{argument, "a.log"};
+    if (option == "--columns") arguments = {"--csv", argument, "38"};
     EXPECT_TRUE(std::holds_alternative<DecodeOptions>(parse_options(arguments))) << option;
     if (option == "--help" || option == "--version") continue;
     EXPECT_TRUE(std::regex_search(usage, std::regex("(\\[|\\s)" + option + "(\\]|\\s|$)"))) << option << " is not in:\n"

@@ -257,6 +257,57 @@ TEST(SessionAnalyzer, FlagsSilencesAndTestRequestsAgainstTheHeartbeatInterval) {
   EXPECT_TRUE(huge.sessions[0].streams[0].silences.empty());
 }
 
+// With receive times from the log's lines, an order's ack and a TestRequest's answer are timed
+// between them when both messages have one, else between their SendingTimes; a silence likewise.
+struct ReceivedCase {
+  const char* name;
+  std::optional<std::int64_t> order_received_ms;   // the D's and the TestRequest's
+  std::optional<std::int64_t> answer_received_ms;  // the ack's and the Heartbeat's
+  std::optional<std::int64_t> expected_ms;  // ack, round trip and B's silence since its Logon
+};
+
+TEST(SessionAnalyzer, TimesWithReceiveTimesWhenBothMessagesHaveOne) {
+  // SendingTimes: the order and TestRequest at 0.000, the answers at 0.050 (50 ms).
+  const std::vector<ReceivedCase> cases = {
+      {"both received", 100, 400, 300},
+      {"received in the same millisecond", 100, 100, 0},
+      {"only the answer received", std::nullopt, 400, 50},
+      {"only the order received", 100, std::nullopt, 50},
+      {"neither", std::nullopt, std::nullopt, 50},
+  };
+  constexpr std::int64_t MS = 1'000'000;
+  constexpr std::int64_t DAY_NS = 1'797'325'200'000'000'000;  // 2026-12-15 09:00:00 UTC
+  for (const ReceivedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = msg("B", "A", "A", 1, "52=20261215-09:00:00.000|98=0|108=30") +
+                            msg("A", "B", "D", 1, "52=20261215-09:00:00.000|11=O1") +
+                            msg("A", "B", "1", 2, "52=20261215-09:00:00.000|112=T1") +
+                            msg("B", "A", "8", 2, "52=20261215-09:00:00.050|11=O1|150=0|39=0") +
+                            msg("B", "A", "0", 3, "52=20261215-09:00:00.050|112=T1");
+    const std::vector<parser::FixMessage> messages = parser::parse_messages(log);
+    const auto received = [&](std::optional<std::int64_t> ms) {
+      return ms ? std::optional<std::int64_t>(DAY_NS + *ms * MS) : std::nullopt;
+    };
+    SessionAnalyzer analyzer;
+    // The Logon has the same receive time as the order, so B's silence up to its ack is timed the
+    // same way as the ack.
+    analyzer.add(0, messages[0], received(c.order_received_ms));
+    analyzer.add(1, messages[1], received(c.order_received_ms));
+    analyzer.add(2, messages[2], received(c.order_received_ms));
+    analyzer.add(3, messages[3], received(c.answer_received_ms));
+    analyzer.add(4, messages[4], received(c.answer_received_ms));
+    const SessionSummary summary = analyzer.finish();
+    ASSERT_EQ(summary.latencies.ack.size(), 1u);
+    EXPECT_EQ(summary.latencies.ack[0].ns, *c.expected_ms * MS);
+    const Stream& a = summary.sessions[0].streams[1];
+    ASSERT_EQ(a.test_requests.size(), 1u);
+    EXPECT_EQ(a.test_requests[0].round_trip_ns, *c.expected_ms * MS);
+    const Stream& b = summary.sessions[0].streams[0];
+    ASSERT_TRUE(b.longest_silence.has_value());
+    EXPECT_EQ(b.longest_silence->ns, *c.expected_ms * MS);
+  }
+}
+
 // Thousands of orders in sessions interleaved, SOH and "|", with and without engine line
 // prefixes: every gap, reject and latency the generator planted is found, and nothing else.
 TEST(SessionAnalyzer, FindsWhatAGeneratedLogHolds) {
