@@ -95,16 +95,26 @@ std::size_t FieldList::record_bytes() const {
   return size_ * sizeof(detail::WideFieldRecord);
 }
 
-const char* FieldList::text_data() const {
-  if (block_ == nullptr) return nullptr;
-  if (!text_apart_) return reinterpret_cast<const char*>(block_ + record_bytes());
+namespace {
+
+// The text of a list whose block ends with a pointer to it, at `after_records`.
+[[gnu::noinline]] const char* text_apart(const std::byte* after_records) {
   const char* text = nullptr;
-  std::memcpy(&text, block_ + record_bytes(), sizeof text);
+  std::memcpy(&text, after_records, sizeof text);
   return text;
 }
 
+}  // namespace
+
+const char* FieldList::text_data() const {
+  if (block_ == nullptr) return nullptr;
+  const std::byte* after_records = block_ + record_bytes();
+  if (text_apart_) [[unlikely]] return text_apart(after_records);
+  return reinterpret_cast<const char*>(after_records);
+}
+
 void FieldList::free_block() noexcept {
-  if (text_apart_) std::free(const_cast<char*>(text_data()));
+  if (text_apart_) [[unlikely]] std::free(const_cast<char*>(text_data()));
   if (!arena_) ::operator delete(block_);
   block_ = nullptr;
   text_apart_ = false;
