@@ -199,7 +199,8 @@ FixField field_from(const Record& record, const char* text, dictionary::Vocabula
 
 }  // namespace
 
-FixField FieldList::operator[](std::size_t index) const {
+// Every field read comes here: the text's place and the record are worked out inline.
+[[gnu::flatten]] FixField FieldList::operator[](std::size_t index) const {
   switch (width_) {
     case Width::compact: return field_from(records<detail::CompactFieldRecord>()[index], text_data(), vocabulary());
     case Width::narrow: return field_from(records<detail::NarrowFieldRecord>()[index], text_data(), vocabulary());
