@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Peak memory of tagwright-decode on inputs that used to make it grow with the log: one huge
-# field, a huge input without a delimiter, and --filter order:ID over a 1 GB log. Prints, per
+# field, huge inputs without a delimiter (300 and 600 MB), and --filter order:ID over a 1 GB log. Prints, per
 # case, the input's size, the peak resident set size (getrusage, through /usr/bin/time) and the
 # goal. The inputs are made in a temporary directory and removed at the end.
 #
@@ -23,14 +23,15 @@ with open(f"{work}/field.log", "wb") as f:
     for _ in range(200):
         f.write(block)
     f.write(b"\x0110=000\x01\n")
-# 300 MB with a BeginString and no delimiter after it.
-with open(f"{work}/undelimited.log", "wb") as f:
-    f.write(b"8=FIX.4.4 ")
-    words = b"no delimiter here " * (mb // 18)
-    written = 0
-    while written < 300 * mb:
-        f.write(words)
-        written += len(words)
+# 300 and 600 MB with a BeginString and no delimiter after it.
+for name, size in (("undelimited", 300), ("undelimited600", 600)):
+    with open(f"{work}/{name}.log", "wb") as f:
+        f.write(b"8=FIX.4.4 ")
+        words = b"no delimiter here " * (mb // 18)
+        written = 0
+        while written < size * mb:
+            f.write(words)
+            written += len(words)
 # About 1 GB of orders, each with its own ClOrdID; ORD7 is cancelled as CXL7 at the very end, so
 # that order:CXL7 is learnt backwards.
 with open(f"{work}/orders.log", "wb") as f:
@@ -66,8 +67,11 @@ run() {
 }
 field=$(( $(stat -c %s "$work/field.log") / mb ))
 undelimited=$(( $(stat -c %s "$work/undelimited.log") / mb ))
+undelimited600=$(( $(stat -c %s "$work/undelimited600.log") / mb ))
 run "one 200 MB field" "$work/field.log" "$((field * 12 / 10 + 16))"
 run "one 200 MB field, --json" "$work/field.log" "$((field * 12 / 10 + 16))" --json
 run "300 MB without a delimiter" "$work/undelimited.log" "$((undelimited * 12 / 10 + 16))"
+run "300 MB without a delimiter, --json" "$work/undelimited.log" "$((undelimited * 12 / 10 + 16))" --json
+run "600 MB without a delimiter" "$work/undelimited600.log" "$((undelimited600 * 12 / 10 + 16))"
 run "1 GB log, plain decode" "$work/orders.log" "-"
 run "1 GB log, --filter order:CXL7" "$work/orders.log" 64 --filter order:CXL7

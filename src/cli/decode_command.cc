@@ -286,6 +286,7 @@ class Decoder {
     whole_ = BeginOnlyText();
     tail_printed_.clear();
     printed_here_ = 0;
+    long_piece_.reset();
     pending_.clear();
   }
 
@@ -310,6 +311,7 @@ class Decoder {
     }
     scanner_->finish();
     cuts_ = scanner_->cuts();
+    take_long_piece();
     scanner_.reset();  // its bytes, before a long last message is parsed
     print_pending();
     if (printed_here_ == 0 && cuts_ > 0) printer_.print(parser_.parse(whole_.text()));
@@ -360,7 +362,8 @@ class Decoder {
     whole_.add(bytes);
     scanner_->append(bytes);
     scanner_->scan();
-    if (!pending_.empty()) {
+    take_long_piece();
+    if (long_piece_ || !pending_.empty()) {
       scanner_->shrink();
       print_pending();
     }
@@ -376,19 +379,42 @@ class Decoder {
 
   void on_piece(const logstore::Piece& piece) {
     if (tail_printed_.erase(piece.start) != 0) return;  // printed while it was the last
+    // A long message is taken over from the scanner's bytes once it has handed them over (see
+    // take_long_piece), never copied; those after it wait for it.
+    if (piece.bytes.size() >= LONG_MESSAGE && !long_piece_ && pending_.empty() && scanner_->keep_piece()) {
+      long_piece_ = LongPiece{piece.start, piece.has_delimiters, {}};
+      return;
+    }
     std::optional<std::string> chunk = logstore::piece_chunk(piece);
     if (!chunk) return;
-    // A long message waits until the scanner has let go of its bytes, and so do those after it.
-    if (pending_.empty() && chunk->size() < LONG_MESSAGE) {
+    if (!long_piece_ && pending_.empty()) {
       print(parser_.parse(*chunk));
     } else {
       pending_.push_back(std::move(*chunk));
     }
   }
 
-  // Parses and prints the messages that waited, each chunk let go of once parsed, so that a
-  // long message is held at most twice at a time (its chunk and its record), then once.
+  // The bytes of the long piece kept by the scanner, made its chunk where they lie.
+  void take_long_piece() {
+    std::optional<logstore::PieceScanner::KeptBytes> kept = scanner_->take_kept();
+    if (!kept) return;
+    const auto begin = static_cast<std::size_t>(long_piece_->start - kept->start);
+    if (logstore::piece_chunk_in_place(kept->bytes, begin, long_piece_->has_delimiters)) {
+      long_piece_->chunk = std::move(kept->bytes);
+    } else {
+      long_piece_.reset();  // blank
+    }
+  }
+
+  // Parses and prints the messages that waited: the long one first, which its record takes over
+  // (it is held once), then those after it.
   void print_pending() {
+    if (long_piece_) {
+      const std::size_t size = long_piece_->chunk.size();
+      memory::MallocBytes text = long_piece_->chunk.release();
+      long_piece_.reset();
+      print(parser_.parse(std::move(text), size));
+    }
     for (std::string& chunk : pending_) {
       const parser::FixMessage message = parser_.parse(chunk);
       std::string().swap(chunk);
@@ -403,8 +429,15 @@ class Decoder {
     whole_.drop();
   }
 
-  // A message this long is parsed only once the scanner has let go of its bytes.
+  // A piece this long is taken over from the scanner rather than copied.
   static constexpr std::size_t LONG_MESSAGE = 1 << 20;
+
+  // A long piece the scanner keeps for the decoder, then its chunk.
+  struct LongPiece {
+    std::uint64_t start;
+    bool has_delimiters;
+    logstore::ByteBuffer chunk;  // made by take_long_piece
+  };
 
   Printer& printer_;
   const dictionary::Vocabulary& vocabulary_;
@@ -417,6 +450,7 @@ class Decoder {
   parser::MessageParser parser_;
   std::unique_ptr<logstore::PieceScanner> scanner_;
   BeginOnlyText whole_;
+  std::optional<LongPiece> long_piece_;
   std::vector<std::string> pending_;  // chunks cut after a long one in the same scan, in order
   std::uint64_t cuts_ = 0;            // set by finish()
   std::uint64_t printed_here_ = 0;

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string_view>
+
+#include "memory/malloc_bytes.h"
 
 namespace tagwright::logstore {
 
 // A growable run of bytes that, unlike std::string, does not zero the room it adds before it is
-// filled (reading large blocks into it would otherwise write every byte twice).
+// filled (reading large blocks into it would otherwise write every byte twice). It grows with
+// realloc, which moves a large run by remapping its pages: growing never holds it twice. The run
+// can be handed over whole (release) to whoever keeps it from then on.
 class ByteBuffer {
  public:
   ByteBuffer() = default;
@@ -25,6 +29,7 @@ class ByteBuffer {
   ByteBuffer& operator=(ByteBuffer&&) noexcept = default;
 
   std::string_view view() const { return {data_.get(), size_}; }
+  char* data() { return data_.get(); }
   std::size_t size() const { return size_; }
 
   void append(std::string_view bytes) {
@@ -34,9 +39,10 @@ class ByteBuffer {
   char* grow(std::size_t size) {
     if (size_ + size > capacity_) {
       const std::size_t capacity = std::max(size_ + size, capacity_ * 2);
-      auto data = std::make_unique_for_overwrite<char[]>(capacity);
-      if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
-      data_ = std::move(data);
+      char* data = static_cast<char*>(std::realloc(data_.get(), capacity));
+      if (data == nullptr) throw std::bad_alloc();
+      (void)data_.release();
+      data_.reset(data);
       capacity_ = capacity;
     }
     char* at = data_.get() + size_;
@@ -50,9 +56,14 @@ class ByteBuffer {
     if (count != size_) std::memmove(data_.get(), data_.get() + count, size_ - count);
     size_ -= count;
   }
+  // Hands over the bytes (size() of them), leaving this buffer empty.
+  memory::MallocBytes release() {
+    size_ = capacity_ = 0;
+    return std::move(data_);
+  }
 
  private:
-  std::unique_ptr<char[]> data_;
+  memory::MallocBytes data_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };

@@ -137,9 +137,10 @@ std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size
 
 namespace {
 
-// Copies `raw` to `out` (room for raw.size() bytes) with each SOH byte as "|", unless `raw` holds
-// a "^" or a "\\": then returns false, and `out` holds no meaning.
-bool copy_with_soh_as_bar(std::string_view raw, char* out) {
+// Copies `raw` to `out` (room for raw.size() bytes) with each SOH byte as "|", up to its first "^"
+// or "\\" (which may start a written-out delimiter); returns how many bytes it copied. `out` may
+// lie where `raw` does or before it: each byte is read before it is written over.
+std::size_t copy_with_soh_as_bar(std::string_view raw, char* out) {
   const char* in = raw.data();
   const std::size_t size = raw.size();
   std::size_t i = 0;
@@ -151,7 +152,7 @@ bool copy_with_soh_as_bar(std::string_view raw, char* out) {
   for (; i + 16 <= size; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, caret), _mm_cmpeq_epi8(bytes, backslash))) != 0) {
-      return false;
+      break;
     }
     const __m128i is_soh = _mm_cmpeq_epi8(bytes, soh);
     const __m128i replaced = _mm_or_si128(_mm_and_si128(is_soh, bar), _mm_andnot_si128(is_soh, bytes));
@@ -160,10 +161,10 @@ bool copy_with_soh_as_bar(std::string_view raw, char* out) {
 #endif
   for (; i < size; ++i) {
     const char c = in[i];
-    if (c == '^' || c == '\\') return false;
+    if (c == '^' || c == '\\') return i;
     out[i] = c == '\x01' ? '|' : c;
   }
-  return true;
+  return i;
 }
 
 }  // namespace
@@ -179,40 +180,62 @@ void chunk_text_into(std::string_view raw, std::uint16_t flags, std::string& chu
     chunk.assign(raw);
     return;
   }
-  chunk.clear();
-  chunk.reserve(parser::MESSAGE_BEGIN.size() + raw.size());
-  chunk.append(parser::MESSAGE_BEGIN);
+  chunk.resize(parser::MESSAGE_BEGIN.size() + raw.size());
+  chunk.resize(write_chunk_text(raw, flags, chunk.data()));
+}
+
+std::size_t write_chunk_text(std::string_view raw, std::uint16_t flags, char* out) {
+  std::memcpy(out, parser::MESSAGE_BEGIN.data(), parser::MESSAGE_BEGIN.size());
+  char* at = out + parser::MESSAGE_BEGIN.size();
   if (flags & Entry::IN_PLACE) {
-    chunk.append(raw);
-    return;
+    std::memmove(at, raw.data(), raw.size());
+    return parser::MESSAGE_BEGIN.size() + raw.size();
   }
   // Most logs delimit with SOH bytes alone: then the text is copied with each SOH made "|" in one
   // pass. A "^" or "\\" may start a written-out delimiter ("^A", "\\x01") that shortens the text:
-  // such a text is copied piece by piece.
-  const std::size_t base = chunk.size();
-  chunk.resize(base + raw.size());
-  if (copy_with_soh_as_bar(raw, chunk.data() + base)) return;
-  chunk.resize(base);
-  std::size_t i = 0;
+  // from the first one on, the text is copied piece by piece.
+  std::size_t i = copy_with_soh_as_bar(raw, at);
+  at += i;
   while (i < raw.size()) {
     // The scan that cut the log stops at the same bytes (and at "F", plain content here).
     const std::size_t run = parser::detail::next_cut_stop(raw.data(), i, raw.size());
-    chunk.append(raw.substr(i, run - i));
+    std::memmove(at, raw.data() + i, run - i);
+    at += run - i;
     if (run == raw.size()) break;
     if (std::size_t size = parser::delimiter_size_at(raw, run)) {
-      chunk.push_back('|');
+      *at++ = '|';
       i = run + size;
     } else {
-      chunk.push_back(raw[run]);
+      *at++ = raw[run];
       i = run + 1;
     }
   }
+  return static_cast<std::size_t>(at - out);
 }
 
 std::optional<std::string> piece_chunk(const Piece& piece) {
   const std::string_view trimmed = parser::trim_whitespace(piece.bytes);
   if (trimmed.empty()) return std::nullopt;
   return chunk_text(trimmed, piece.has_delimiters ? 0 : Entry::IN_PLACE);
+}
+
+bool piece_chunk_in_place(ByteBuffer& bytes, std::size_t piece_begin, bool has_delimiters) {
+  const std::string_view piece = bytes.view().substr(piece_begin);
+  const std::size_t lead = parser::leading_whitespace_size(piece);
+  if (lead == piece.size()) return false;
+  const std::size_t size = piece.size() - lead - parser::trailing_whitespace_size(piece);
+  std::size_t from = piece_begin + lead;
+  // The chunk is written from the buffer's start, "8=FIX" first: a text too near the start to
+  // leave room for it moves right first.
+  if (from < parser::MESSAGE_BEGIN.size()) {
+    const std::size_t room = parser::MESSAGE_BEGIN.size() - from;
+    bytes.grow(room);
+    std::memmove(bytes.data() + from + room, bytes.data() + from, size);
+    from += room;
+  }
+  const std::string_view raw(bytes.data() + from, size);
+  bytes.shrink_to(write_chunk_text(raw, has_delimiters ? 0 : Entry::IN_PLACE, bytes.data()));
+  return true;
 }
 
 std::optional<std::string_view> short_msg_type(const Entry& entry) {

@@ -56,4 +56,15 @@ std::optional<std::string_view> short_msg_type(const Entry& entry);
 // The chunk of a piece that is not blank (its text trimmed, then as chunk_text), or none.
 std::optional<std::string> piece_chunk(const Piece& piece);
 
+// Writes the chunk of `raw` as chunk_text makes it (not for a WHOLE_LOG entry) to `out`, which has
+// room for MESSAGE_BEGIN.size() + raw.size() bytes; returns the chunk's size. `out` may lie
+// MESSAGE_BEGIN.size() bytes or more before `raw` in the same memory: each byte of `raw` is read
+// before it is written over, so a chunk can be made where its text lies.
+std::size_t write_chunk_text(std::string_view raw, std::uint16_t flags, char* out);
+
+// Makes the chunk of the piece that runs from `piece_begin` to the end of `bytes` in `bytes`
+// itself, which then hold the chunk alone (as piece_chunk makes it); false when the piece is blank.
+// For a long piece, which is then never held twice.
+bool piece_chunk_in_place(ByteBuffer& bytes, std::size_t piece_begin, bool has_delimiters);
+
 }  // namespace tagwright::logstore

@@ -20,6 +20,7 @@ struct PieceWalk {
   void cut(std::size_t at) const {
     PieceScanner& s = scanner;
     const auto begin = static_cast<std::size_t>(s.piece_start_ - s.buffer_start_);
+    s.handed_end_ = s.buffer_start_ + at;
     s.on_piece_(Piece{s.piece_start_, s.buffer_.view().substr(begin, at - begin), s.follows_begin_,
                       s.has_delimiters_, s.delimiters_});
     ++s.cuts_;
@@ -59,6 +60,7 @@ void PieceScanner::walk(std::size_t to) {
     scanned_ = buffer_start_ +
                parser::walk_cuts(buffer_.view(), from, to, static_cast<std::size_t>(piece_start_ - buffer_start_), cuts);
   }
+  split_kept();
   // Only the open piece is kept: no later decision looks further back than its start. Moving it
   // to the front once it is less than half of what is held costs each byte O(1) over time.
   const auto keep_from = static_cast<std::size_t>(piece_start_ - buffer_start_);
@@ -75,7 +77,28 @@ void PieceScanner::scan() {
 void PieceScanner::finish() {
   walk(buffer_.size());
   const auto begin = std::min(buffer_.size(), static_cast<std::size_t>(piece_start_ - buffer_start_));
+  handed_end_ = end();
   on_piece_(Piece{piece_start_, buffer_.view().substr(begin), follows_begin_, has_delimiters_, delimiters_});
+  split_kept();
+}
+
+bool PieceScanner::keep_piece() {
+  if (keep_until_ || kept_) return false;
+  keep_until_ = handed_end_;
+  return true;
+}
+
+// The bytes after the kept piece move to a buffer of their own: those of one read block or so.
+void PieceScanner::split_kept() {
+  if (!keep_until_) return;
+  const auto until = static_cast<std::size_t>(*keep_until_ - buffer_start_);
+  ByteBuffer rest;
+  rest.append(buffer_.view().substr(until));
+  kept_ = KeptBytes{std::move(buffer_), buffer_start_};
+  kept_->bytes.shrink_to(until);
+  buffer_ = std::move(rest);
+  buffer_start_ = *keep_until_;
+  keep_until_.reset();
 }
 
 void PieceScanner::shrink() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "logstore/byte_buffer.h"
@@ -63,6 +64,20 @@ class PieceScanner {
   // Lets go of room held for reading beyond what the open piece needs.
   void shrink();
 
+  // Asked by whoever is handed a piece, during that call: the scanner keeps the bytes it holds up to
+  // the piece's end, the piece among them, for take_kept once scan() or finish() returns, instead of
+  // copying the bytes after them. So a long piece can be taken over where it lies rather than copied.
+  // Granted for one piece at a time: false while another is kept and not taken.
+  bool keep_piece();
+
+  // The bytes of the log from `start` on, up to the end of the piece kept by keep_piece.
+  struct KeptBytes {
+    ByteBuffer bytes;
+    std::uint64_t start = 0;
+  };
+  // Hands them over; none when no piece is kept.
+  std::optional<KeptBytes> take_kept() { return std::exchange(kept_, std::nullopt); }
+
   // What finish() would hand over if the log ended here, handed to `on_piece` instead; this
   // scanner stays as it is (the log may go on). Returns how many cuts the copy found in all.
   std::uint64_t finish_copy(const OnPiece& on_piece) const;
@@ -75,6 +90,8 @@ class PieceScanner {
  private:
   friend struct PieceWalk;
   void walk(std::size_t to);
+  // Hands the bytes up to the end of the piece keep_piece kept to kept_.
+  void split_kept();
 
   OnPiece on_piece_;
   ByteBuffer buffer_;               // the log's bytes from buffer_start_ on
@@ -86,6 +103,9 @@ class PieceScanner {
   std::vector<Delimiter> delimiters_;  // in the open piece
   std::uint64_t cuts_ = 0;
   std::size_t reserved_ = 0;
+  std::uint64_t handed_end_ = 0;               // where the piece being handed over ends
+  std::optional<std::uint64_t> keep_until_;    // asked by keep_piece, not split off yet
+  std::optional<KeptBytes> kept_;
 };
 
 }  // namespace tagwright::logstore

@@ -1,5 +1,6 @@
 #include "parser/field_list.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -40,6 +41,21 @@ FieldList FieldList::from_records(std::span<const Record> records, std::string_v
 }
 
 template <typename Record>
+FieldList FieldList::over_taken_text(std::span<const Record> records, memory::MallocBytes text, std::size_t text_size,
+                                     dictionary::VocabularyId vocabulary,
+                                     dictionary::ApplVerCode default_appl_ver_id) {
+  const std::size_t record_bytes = records.size_bytes();
+  auto* block = static_cast<std::byte*>(::operator new(record_bytes + sizeof(const char*)));
+  if (record_bytes != 0) std::memcpy(block, records.data(), record_bytes);
+  const char* text_data = text.release();
+  std::memcpy(block + record_bytes, &text_data, sizeof text_data);
+  FieldList list = over_block<Record>(block, records.size(), text_size, vocabulary, default_appl_ver_id);
+  list.block_ = block;
+  list.text_apart_ = true;
+  return list;
+}
+
+template <typename Record>
 FieldList FieldList::in_arena_block(std::byte* block, std::size_t count, std::size_t text_size,
                                     detail::RecordArena* arena, dictionary::VocabularyId vocabulary,
                                     dictionary::ApplVerCode default_appl_ver_id) {
@@ -54,6 +70,12 @@ template FieldList FieldList::from_records(std::span<const detail::NarrowFieldRe
                                            detail::RecordArena*, dictionary::VocabularyId, dictionary::ApplVerCode);
 template FieldList FieldList::from_records(std::span<const detail::WideFieldRecord>, std::string_view,
                                            detail::RecordArena*, dictionary::VocabularyId, dictionary::ApplVerCode);
+template FieldList FieldList::over_taken_text(std::span<const detail::CompactFieldRecord>, memory::MallocBytes,
+                                              std::size_t, dictionary::VocabularyId, dictionary::ApplVerCode);
+template FieldList FieldList::over_taken_text(std::span<const detail::NarrowFieldRecord>, memory::MallocBytes,
+                                              std::size_t, dictionary::VocabularyId, dictionary::ApplVerCode);
+template FieldList FieldList::over_taken_text(std::span<const detail::WideFieldRecord>, memory::MallocBytes,
+                                              std::size_t, dictionary::VocabularyId, dictionary::ApplVerCode);
 template FieldList FieldList::in_arena_block<detail::CompactFieldRecord>(std::byte*, std::size_t, std::size_t,
                                                                          detail::RecordArena*, dictionary::VocabularyId,
                                                                          dictionary::ApplVerCode);
@@ -73,13 +95,29 @@ std::size_t FieldList::record_bytes() const {
   return size_ * sizeof(detail::WideFieldRecord);
 }
 
+namespace {
+
+// The text of a list whose block ends with a pointer to it, at `after_records`.
+[[gnu::noinline]] const char* text_apart(const std::byte* after_records) {
+  const char* text = nullptr;
+  std::memcpy(&text, after_records, sizeof text);
+  return text;
+}
+
+}  // namespace
+
 const char* FieldList::text_data() const {
-  return block_ ? reinterpret_cast<const char*>(block_ + record_bytes()) : nullptr;
+  if (block_ == nullptr) return nullptr;
+  const std::byte* after_records = block_ + record_bytes();
+  if (text_apart_) [[unlikely]] return text_apart(after_records);
+  return reinterpret_cast<const char*>(after_records);
 }
 
 void FieldList::free_block() noexcept {
+  if (text_apart_) [[unlikely]] std::free(const_cast<char*>(text_data()));
   if (!arena_) ::operator delete(block_);
   block_ = nullptr;
+  text_apart_ = false;
   arena_ = detail::ArenaRef();
 }
 
@@ -91,10 +129,12 @@ FieldList::FieldList(const FieldList& other)
       vocabulary_(other.vocabulary_),
       appl_ver_(other.appl_ver_),
       width_(other.width_) {
-  std::size_t bytes = other.block_bytes();
-  if (other.block_ && bytes != 0) {
-    block_ = static_cast<std::byte*>(::operator new(bytes));
-    std::memcpy(block_, other.block_, bytes);
+  // The copy holds its text after its records, wherever the other's lies.
+  const std::size_t record_bytes = other.record_bytes();
+  if (other.block_ && record_bytes + text_size_ != 0) {
+    block_ = static_cast<std::byte*>(::operator new(record_bytes + text_size_));
+    if (record_bytes != 0) std::memcpy(block_, other.block_, record_bytes);
+    if (text_size_ != 0) std::memcpy(block_ + record_bytes, other.text_data(), text_size_);
   }
 }
 
@@ -108,10 +148,12 @@ FieldList::FieldList(FieldList&& other) noexcept
       arena_(std::move(other.arena_)),
       size_(std::exchange(other.size_, 0)),
       text_size_(other.text_size_),
+      text_apart_(other.text_apart_),
       vocabulary_(other.vocabulary_),
       appl_ver_(other.appl_ver_),
       width_(other.width_) {
   other.text_size_ = 0;
+  other.text_apart_ = false;
   other.vocabulary_ = dictionary::BUILT_IN_VOCABULARY;
   other.appl_ver_ = 0;
   other.width_ = Width::compact;
@@ -124,10 +166,12 @@ FieldList& FieldList::operator=(FieldList&& other) noexcept {
     arena_ = std::move(other.arena_);
     size_ = std::exchange(other.size_, 0);
     text_size_ = other.text_size_;
+    text_apart_ = other.text_apart_;
     vocabulary_ = other.vocabulary_;
     appl_ver_ = other.appl_ver_;
     width_ = other.width_;
     other.text_size_ = 0;
+    other.text_apart_ = false;
     other.vocabulary_ = dictionary::BUILT_IN_VOCABULARY;
     other.appl_ver_ = 0;
     other.width_ = Width::compact;
@@ -155,7 +199,8 @@ FixField field_from(const Record& record, const char* text, dictionary::Vocabula
 
 }  // namespace
 
-FixField FieldList::operator[](std::size_t index) const {
+// Every field read comes here: the text's place and the record are worked out inline.
+[[gnu::flatten]] FixField FieldList::operator[](std::size_t index) const {
   switch (width_) {
     case Width::compact: return field_from(records<detail::CompactFieldRecord>()[index], text_data(), vocabulary());
     case Width::narrow: return field_from(records<detail::NarrowFieldRecord>()[index], text_data(), vocabulary());
@@ -166,12 +211,13 @@ FixField FieldList::operator[](std::size_t index) const {
 
 bool operator==(const FieldList& a, const FieldList& b) {
   if (a.size_ != b.size_ || a.appl_ver_ != b.appl_ver_) return false;
-  // Compact and narrow records have no padding: identical blocks mean identical fields.
-  // This is the common case of a message compared with its own copy. Ids mean the same
+  // Compact and narrow records have no padding: identical records and texts mean identical
+  // fields. This is the common case of a message compared with its own copy. Ids mean the same
   // texts only within one vocabulary.
   if (a.width_ == b.width_ && a.width_ != FieldList::Width::wide && a.text_size_ == b.text_size_ &&
       a.vocabulary_ == b.vocabulary_ &&
-      (a.size_ == 0 || std::memcmp(a.block_, b.block_, a.block_bytes()) == 0)) {
+      (a.size_ == 0 ||
+       (std::memcmp(a.block_, b.block_, a.record_bytes()) == 0 && a.source() == b.source()))) {
     return true;
   }
   for (std::size_t i = 0; i < a.size_; ++i) {

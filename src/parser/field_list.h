@@ -10,7 +10,9 @@
 // The block is the list's own, or lies in a RecordArena the list holds a share of
 // (the records of one parse_messages call); either way it never moves, so views of
 // the text stay valid while the list lives, also when the list is moved. Copies are
-// deep: the copy has its own block.
+// deep: the copy has its own block. A long text may instead stay in the buffer it was
+// read into, which the list then owns: its block holds the records and where the text is,
+// so that the message is never held twice.
 //
 // The ids are those of the vocabulary that named the fields, which the list keeps by
 // its small id (see dictionary/vocabulary.h), so that reading a field gives that
@@ -28,6 +30,7 @@
 #include "dictionary/message_version.h"
 #include "dictionary/text_ids.h"
 #include "dictionary/vocabulary.h"
+#include "memory/malloc_bytes.h"
 #include "parser/fix_field.h"
 #include "parser/record_arena.h"
 
@@ -139,6 +142,14 @@ class FieldList {
                                 dictionary::VocabularyId vocabulary = dictionary::BUILT_IN_VOCABULARY,
                                 dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none);
 
+  // Builds a list from records whose offsets are relative to the `text_size` bytes of `text`,
+  // which it takes over where they lie instead of copying them, in a block of its own, with ids
+  // of `vocabulary` chosen under `default_appl_ver_id`. For the parser.
+  template <typename Record>
+  static FieldList over_taken_text(std::span<const Record> records, memory::MallocBytes text, std::size_t text_size,
+                                   dictionary::VocabularyId vocabulary,
+                                   dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none);
+
   // Builds a list over a block of `arena` that holds `count` records followed by a text of
   // `text_size` bytes, written there by the parser; offsets are relative to that text. Like
   // from_records with an arena, on the thread that allocates from it (see RecordArena::share).
@@ -156,15 +167,17 @@ class FieldList {
   template <typename Record>
   const Record* records() const { return reinterpret_cast<const Record*>(block_); }
   std::size_t record_bytes() const;
-  std::size_t block_bytes() const { return record_bytes() + text_size_; }
   const char* text_data() const;
   void free_block() noexcept;
 
   std::byte* block_ = nullptr;
   detail::ArenaRef arena_;  // holds block_ when set; otherwise block_ is this list's own
   std::size_t size_ = 0;
-  // Together one word: texts up to 4 TiB, any vocabulary id, the session default, the record width.
-  std::size_t text_size_ : 42 = 0;
+  // Together one word: texts up to 2 TiB, whether the text lies apart from the records (the
+  // block ends with a pointer to it, the list owns it), any vocabulary id, the session default,
+  // the record width.
+  std::size_t text_size_ : 41 = 0;
+  bool text_apart_ : 1 = false;
   std::size_t vocabulary_ : 16 = dictionary::BUILT_IN_VOCABULARY;
   std::size_t appl_ver_ : dictionary::APPL_VER_CODE_BITS = 0;
   Width width_ : 2 = Width::compact;

@@ -11,12 +11,17 @@
 #include "dictionary/chain_names.h"
 #include "dictionary/tags.h"
 #include "dictionary/text_ids.h"
+#include "parser/delimiter_scan.h"
 #include "parser/labels.h"
 #include "parser/logon_default.h"
 #include "parser/whitespace.h"
 
 namespace tagwright::parser::detail {
 namespace {
+
+// A text longer than this has its "|" and "=" searched for rather than marked as bits, which
+// would take a quarter of its size: a long message then costs little more than its text.
+constexpr std::size_t LONGEST_MARKED_TEXT = std::size_t{4} << 20;
 
 // A summary member while the chunk is read: offsets into the chunk, because the
 // message's own copy of the text does not exist yet.
@@ -85,12 +90,12 @@ bool may_have_whitespace(char c) {
   return byte <= 0x20 || byte >= 0x80;
 }
 
-template <typename Record, typename Naming>
+template <typename Record, typename Naming, typename Delimiters>
 class FieldReader {
  public:
   // `out` has room for a record per piece: one more than the chunk has "|" (`bits` has
-  // marked the chunk).
-  FieldReader(std::string_view chunk, Record* out, const DelimiterBits& bits, const Naming& naming)
+  // marked the chunk: a DelimiterBits or a DelimiterScan).
+  FieldReader(std::string_view chunk, Record* out, const Delimiters& bits, const Naming& naming)
       : chunk_(chunk), out_(out), bits_(bits), naming_(naming) {}
 
   Summary read() {
@@ -156,15 +161,18 @@ class FieldReader {
   std::string_view chunk_;
   Record* out_;
   std::size_t count_ = 0;
-  const DelimiterBits& bits_;
+  const Delimiters& bits_;
   const Naming& naming_;
   Summary summary_;
 };
 
-// The message, its fields named by `naming` under `default_appl_ver_id`.
-template <typename Record, typename Naming>
-FixMessage build_message(std::string_view chunk, std::vector<Record>& records, DelimiterBits& bits, RecordArena* arena,
-                         const Naming& naming, dictionary::VocabularyId vocabulary,
+// The message, its fields named by `naming` under `default_appl_ver_id`. Its text is a copy of
+// `chunk`, or, given `taken` (the memory `chunk` lies in, at its start) and no arena, `chunk`
+// itself, taken over.
+template <typename Record, typename Naming, typename Delimiters>
+FixMessage build_message(std::string_view chunk, memory::MallocBytes* taken, std::vector<Record>& records,
+                         Delimiters& bits, RecordArena* arena, const Naming& naming,
+                         dictionary::VocabularyId vocabulary,
                          dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none) {
   bits.mark(chunk);
   // With an arena, the records go straight to the message's block, at most one per piece,
@@ -176,7 +184,7 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records, D
   } else if (records.size() < most) {
     records.resize(most);
   }
-  FieldReader<Record, Naming> reader(chunk, block != nullptr ? reinterpret_cast<Record*>(block) : records.data(), bits,
+  FieldReader<Record, Naming, Delimiters> reader(chunk, block != nullptr ? reinterpret_cast<Record*>(block) : records.data(), bits,
                                      naming);
   const Summary summary = reader.read();
   const std::size_t count = reader.count();
@@ -186,6 +194,9 @@ FixMessage build_message(std::string_view chunk, std::vector<Record>& records, D
     arena->shrink_last(block, count * sizeof(Record) + chunk.size());
     message.fields =
         FieldList::in_arena_block<Record>(block, count, chunk.size(), arena, vocabulary, default_appl_ver_id);
+  } else if (taken != nullptr) {
+    message.fields = FieldList::over_taken_text(std::span<const Record>(records.data(), count), std::move(*taken),
+                                                chunk.size(), vocabulary, default_appl_ver_id);
   } else {
     message.fields = FieldList::from_records(std::span<const Record>(records.data(), count), chunk, nullptr,
                                              vocabulary, default_appl_ver_id);
@@ -258,25 +269,44 @@ std::string_view field_value(std::string_view chunk, std::string_view tag) {
 MessageBuilder::MessageBuilder(RecordArena* arena, const dictionary::Vocabulary& vocabulary)
     : arena_(arena), vocabulary_(vocabulary.id() == dictionary::BUILT_IN_VOCABULARY ? nullptr : &vocabulary) {}
 
-template <typename Record>
-FixMessage MessageBuilder::build_records(std::string_view chunk, std::vector<Record>& records) {
-  if (vocabulary_ == nullptr) {
-    return build_message(chunk, records, bits_, arena_, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY);
+template <typename Record, typename Naming>
+FixMessage MessageBuilder::build_named(std::string_view chunk, memory::MallocBytes* taken,
+                                       std::vector<Record>& records, const Naming& naming,
+                                       dictionary::VocabularyId vocabulary,
+                                       dictionary::ApplVerCode default_appl_ver_id) {
+  if (chunk.size() > LONGEST_MARKED_TEXT) {
+    DelimiterScan scan;
+    return build_message(chunk, taken, records, scan, arena_, naming, vocabulary, default_appl_ver_id);
   }
+  return build_message(chunk, taken, records, bits_, arena_, naming, vocabulary, default_appl_ver_id);
+}
+
+template <typename Record>
+FixMessage MessageBuilder::build_records(std::string_view chunk, memory::MallocBytes* taken,
+                                         std::vector<Record>& records) {
+  if (vocabulary_ == nullptr) return build_named(chunk, taken, records, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY,
+                                                 dictionary::ApplVerCode::none);
   dictionary::MessageContext context;
   context.begin_string = first_field_value(chunk, tags::BEGIN_STRING.text);
   context.appl_ver_id = field_value(chunk, tags::APPL_VER_ID.text);
   context.default_appl_ver_id = default_appl_ver_id_;
   ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
-  FixMessage message = build_message(chunk, records, bits_, arena_, naming, vocabulary_->id(), default_appl_ver_id_);
+  FixMessage message = build_named(chunk, taken, records, naming, vocabulary_->id(), default_appl_ver_id_);
   if (const auto logon_default = logon_default_appl_ver_id(message)) default_appl_ver_id_ = *logon_default;
   return message;
 }
 
-FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {
-  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_records(chunk, wide_);
-  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_records(chunk, narrow_);
-  return build_records(chunk, compact_);
+FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) { return build(chunk, nullptr, width); }
+
+FixMessage MessageBuilder::build(memory::MallocBytes text, std::size_t size) {
+  const std::string_view chunk(text.get(), size);
+  return build(chunk, &text, RecordWidth::automatic);
+}
+
+FixMessage MessageBuilder::build(std::string_view chunk, memory::MallocBytes* taken, RecordWidth width) {
+  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_records(chunk, taken, wide_);
+  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_records(chunk, taken, narrow_);
+  return build_records(chunk, taken, compact_);
 }
 
 }  // namespace tagwright::parser::detail

@@ -5,6 +5,7 @@
 
 #include "dictionary/message_version.h"
 #include "dictionary/vocabulary.h"
+#include "memory/malloc_bytes.h"
 #include "parser/delimiter_bits.h"
 #include "parser/field_list.h"
 #include "parser/fix_message.h"
@@ -33,13 +34,21 @@ class MessageBuilder {
                           const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
   FixMessage build(std::string_view chunk, RecordWidth width = RecordWidth::automatic);
+  // The same for the chunk of `size` bytes at the start of `text`, which the message takes over
+  // as its text instead of copying it (without an arena): a long chunk is then held once.
+  FixMessage build(memory::MallocBytes text, std::size_t size);
 
   // The DefaultApplVerID taken for chunks without a Logon before them in this builder.
   void set_default_appl_ver_id(dictionary::ApplVerCode code) { default_appl_ver_id_ = code; }
 
  private:
+  FixMessage build(std::string_view chunk, memory::MallocBytes* taken, RecordWidth width);
   template <typename Record>
-  FixMessage build_records(std::string_view chunk, std::vector<Record>& records);
+  FixMessage build_records(std::string_view chunk, memory::MallocBytes* taken, std::vector<Record>& records);
+  template <typename Record, typename Naming>
+  FixMessage build_named(std::string_view chunk, memory::MallocBytes* taken, std::vector<Record>& records,
+                         const Naming& naming, dictionary::VocabularyId vocabulary,
+                         dictionary::ApplVerCode default_appl_ver_id);
 
   RecordArena* arena_;
   const dictionary::Vocabulary* vocabulary_;  // nullptr for the built-in one

@@ -5,6 +5,7 @@
 // chunks after it. For readers that cut the log themselves, such as a stream decoder.
 
 #include <string_view>
+#include <utility>
 
 #include "dictionary/vocabulary.h"
 #include "parser/fix_message.h"
@@ -19,6 +20,9 @@ class MessageParser {
 
   // The chunk as parse_message reads it.
   FixMessage parse(std::string_view chunk) { return builder_.build(chunk); }
+  // The same for the chunk of `size` bytes at the start of `text`, which the message keeps as its
+  // text where it lies: a long chunk is never held twice.
+  FixMessage parse(memory::MallocBytes text, std::size_t size) { return builder_.build(std::move(text), size); }
 
  private:
   detail::MessageBuilder builder_;

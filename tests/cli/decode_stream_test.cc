@@ -122,10 +122,12 @@ class Child {
   // Waits for the end; the exit status (-1 when killed by a signal).
   int wait() {
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    ::wait4(pid_, &status, 0, &usage_);
     waited_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // After wait(): the most memory the decoder held resident at once, in bytes.
+  std::uint64_t peak_resident_bytes() const { return static_cast<std::uint64_t>(usage_.ru_maxrss) * 1024; }
   std::string error_text() const {
     std::string text;
     char buffer[4096];
@@ -147,6 +149,7 @@ class Child {
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1, err_ = -1;
   bool waited_ = false;
+  rusage usage_{};
   std::string out_text_;
 };
 
@@ -229,6 +232,69 @@ TEST_F(DecodeStream, StaysWithinAFixedMemoryLimitOnLargeInputs) {
     SCOPED_TRACE(name);
     Child child(args, file("in", log), "/dev/null", LIMIT);
     EXPECT_EQ(child.wait(), 0) << child.error_text();
+  }
+}
+
+// How many runs of exactly `size` bytes `byte` the file at `path` holds, read a block at a time.
+std::size_t runs_of(const std::string& path, char byte, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> block(1 << 20);
+  std::size_t runs = 0, length = 0;
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      if (block[static_cast<std::size_t>(i)] == byte) {
+        ++length;
+        continue;
+      }
+      runs += length == size ? 1 : 0;
+      length = 0;
+    }
+  }
+  return runs + (length == size ? 1 : 0);
+}
+
+// A long message is held once, not copied from the reading buffer to its chunk to its record: the
+// decoder's peak stays under 1.2 times the message plus 16 MiB, in plain text and JSON alike. The
+// logs are written and read a block at a time: the decoder starts as a copy of this process, whose
+// resident size it would otherwise inherit.
+TEST_F(DecodeStream, HoldsALongMessageOnce) {
+  if (!ADDRESS_LIMITS_WORK) GTEST_SKIP() << "AddressSanitizer's shadow memory swells the resident size";
+  constexpr std::size_t MIB = 1 << 20;
+  struct Case {
+    std::string name;
+    std::string head;
+    char run_byte;
+    std::size_t run_size;
+    std::string tail;
+    std::size_t runs_in_text, runs_in_json;  // JSON has a Text (58) twice: as a field and as the summary's
+  };
+  const Case cases[] = {
+      {"one 32 MiB field", "8=FIX.4.4\x01" "9=0\x01" "35=D\x01" "11=A\x01" "58=", 'x', 32 * MIB, "\x01" "10=000\x01\n",
+       1, 2},
+      {"48 MiB without a delimiter", "", 'y', 48 * MIB, "", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = dir_ + "/in";
+    {
+      std::ofstream log(in, std::ios::binary);
+      log << c.head;
+      const std::string block(MIB, c.run_byte);
+      for (std::size_t written = 0; written < c.run_size; written += MIB) log << block;
+      log << c.tail;
+    }
+    const std::size_t log_size = c.head.size() + c.run_size + c.tail.size();
+    for (bool json : {false, true}) {
+      SCOPED_TRACE(json ? "json" : "raw text");
+      std::vector<std::string> args = {in};
+      if (json) args.insert(args.begin(), "--json");
+      Child child(args, file("none"), dir_ + "/out");
+      EXPECT_EQ(child.wait(), 0);
+      const double goal = 1.2 * static_cast<double>(log_size) + 16.0 * MIB;
+      EXPECT_LE(static_cast<double>(child.peak_resident_bytes()), goal) << child.peak_resident_bytes() / MIB << " MiB";
+      EXPECT_EQ(runs_of(dir_ + "/out", c.run_byte, c.run_size), json ? c.runs_in_json : c.runs_in_text);
+    }
+    std::filesystem::remove(in);
   }
 }
 

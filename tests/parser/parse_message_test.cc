@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parser/message_builder.h"
@@ -167,6 +168,52 @@ TEST(ParseMessage, HandlesHugeValuesAndCountsOfFields) {
   ASSERT_EQ(dense.fields.size(), 100'001u);
   EXPECT_EQ(dense.fields[100'000].value, "99999");
   EXPECT_EQ(dense.fields[100'000].tag_name, "NoPartyIDs");
+}
+
+// A text of several MiB has its delimiters searched for rather than marked: it splits into the same
+// fields as a short text with the same pieces, wherever the long run lies.
+TEST(ParseMessage, SplitsLongTextsLikeShortOnes) {
+  struct Case {
+    std::vector<std::string> parts;  // joined; "LONG" stands for a long run of "v" here and below
+    std::vector<std::pair<std::string, std::string>> expected;  // tag and value
+  };
+  std::string many_fields = "8=FIX.4.4";
+  std::vector<std::pair<std::string, std::string>> many_expected = {{"8", "FIX.4.4"}};
+  for (int i = 0; i < 1000; ++i) {
+    many_fields += "|453=" + std::to_string(i);
+    many_expected.emplace_back("453", std::to_string(i));
+  }
+  many_expected.emplace_back("58", "LONG");
+  const Case cases[] = {
+      {{"8=FIX.4.4|35=D|58=", "LONG", "|10=000|"}, {{"8", "FIX.4.4"}, {"35", "D"}, {"58", "LONG"}, {"10", "000"}}},
+      {{"LONG"}, {}},
+      {{"|||", "LONG", "|||"}, {}},
+      {{"58=", "LONG", "=b|garbage|=x| 49 = X |||35=0"},
+       {{"58", "LONG=b"}, {"", "x"}, {"49 ", " X"}, {"35", "0"}}},
+      {{"LONG", "=w|", "LONG"}, {{"LONG", "w"}}},
+      {{many_fields, "|58=", "LONG"}, many_expected},
+  };
+  for (std::size_t long_size : {std::size_t{16}, std::size_t{5} << 20}) {
+    const std::string run(long_size, 'v');
+    auto spelt = [&](std::string text) {
+      for (std::size_t at = text.find("LONG"); at != std::string::npos; at = text.find("LONG", at + run.size())) {
+        text.replace(at, 4, run);
+      }
+      return text;
+    };
+    for (const Case& c : cases) {
+      std::string chunk;
+      for (const std::string& part : c.parts) chunk += spelt(part);
+      SCOPED_TRACE(testing::PrintToString(chunk.substr(0, 40)) + " of " + std::to_string(chunk.size()));
+      const FixMessage m = parse_message(chunk);
+      ASSERT_EQ(m.fields.size(), c.expected.size());
+      for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m.fields[i].tag, spelt(c.expected[i].first));
+        EXPECT_EQ(m.fields[i].value, spelt(c.expected[i].second));
+      }
+    }
+  }
 }
 
 // Records of a text under 64 KiB hold 16-bit offsets. Around that limit every field must
