@@ -343,6 +343,8 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts) {
   }
 }
 
+SessionSummary SessionAnalyzer::summary_so_far() const { return state_->summary; }
+
 SessionSummary SessionAnalyzer::finish() {
   SessionSummary summary = std::move(state_->summary);
   state_ = std::make_unique<State>();

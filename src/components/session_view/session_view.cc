@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "components/session_view/session_charts.h"
 #include "format/thousands.h"
 #include "session/latency_figures.h"
 
@@ -116,12 +117,21 @@ Node rejects_part(const std::vector<session::Reject>& rejects, const std::functi
       el("h3").text("Rejects (" + number(rejects.size()) + ")"), ui::Fragment{std::move(rows)});
 }
 
+// A button that shows the life of the order requested at `row`.
+Node order_link(const std::function<void(Row)>& show_order, Row row, std::string label) {
+  return el("button")
+      .cls("session-link session-order")
+      .attr("title", "Order's life (row " + number(row + 1) + ")")
+      .on_click([show_order, row] { show_order(row); })
+      .text(std::move(label));
+}
+
 Node latency_row(const char* name, const std::vector<session::Latency>& latencies,
-                 const std::function<void(Row)>& select_row) {
+                 const std::function<void(Row)>& show_order) {
   const session::LatencyFigures figures = session::latency_figures(latencies);
   std::vector<Node> slowest;
   for (const session::Latency& latency : session::slowest(latencies, SLOWEST)) {
-    slowest.push_back(row_link(select_row, latency.from, milliseconds(latency.ns)));
+    slowest.push_back(order_link(show_order, latency.from, milliseconds(latency.ns)));
   }
   const auto cell = [&](std::int64_t ns) {
     return el("span").attr("role", "gridcell").text(figures.count == 0 ? "\u2014" : milliseconds(ns));
@@ -137,6 +147,7 @@ Node latency_row(const char* name, const std::vector<session::Latency>& latencie
 
 Node render_session_view(const SessionViewProps& props) {
   std::vector<Node> body;
+  if (props.rate) body.push_back(rate_chart(*props.rate, props.select_row));
   if (props.summary) {
     const session::SessionSummary& summary = *props.summary;
     for (const session::Session& session : summary.sessions) {
@@ -153,9 +164,13 @@ Node render_session_view(const SessionViewProps& props) {
         el("div").cls("session-latency tbl-header").attr("role", "row").children(
             el("span").text(""), el("span").text("Count"), el("span").text("p50"), el("span").text("p95"),
             el("span").text("p99"), el("span").text("Max"), el("span").text("Slowest")),
-        latency_row("Ack", summary.latencies.ack, props.select_row),
-        latency_row("Fill", summary.latencies.fill, props.select_row),
-        latency_row("Cancel", summary.latencies.cancel, props.select_row)));
+        latency_row("Ack", summary.latencies.ack, props.show_order),
+        latency_row("Fill", summary.latencies.fill, props.show_order),
+        latency_row("Cancel", summary.latencies.cancel, props.show_order)));
+    body.push_back(el("div").cls("session-charts").children(
+        latency_chart("Ack", summary.latencies.ack, props.select_row),
+        latency_chart("Fill", summary.latencies.fill, props.select_row),
+        latency_chart("Cancel", summary.latencies.cancel, props.select_row)));
   }
   const bool reading = props.progress < 1.0;
   char progress[32];
