@@ -98,8 +98,12 @@ TEST(SessionWindow, CtrlIShowsWhatWasPlantedAndItsLinksSelectTheMessages) {
   EXPECT_EQ(detail_value(window, 35), "A");
   EXPECT_EQ(detail_value(window, 49), "BUYSIDE_ALGO_ENGINE_1");
 
+  window.evaluate("document.querySelector('.session-view').scrollTop = 0; null");
   window.settle();
   ASSERT_TRUE(window.snapshot("session_view.png"));
+  window.evaluate("(v => { v.scrollTop = v.scrollHeight; })(document.querySelector('.session-view')); null");
+  window.settle();
+  ASSERT_TRUE(window.snapshot("session_view_latencies.png"));
 
   window.click(".session-view");
   window.key("Escape");
