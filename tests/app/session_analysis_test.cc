@@ -57,12 +57,13 @@ TEST(SessionAnalysis, CtrlIReadsTheLogShownAndItsLinksSelectWhatWasPlanted) {
   ASSERT_NE(a.r.query(".session-view"), nullptr);
   ASSERT_TRUE(a.r.settle());
   EXPECT_EQ(a.r.query(".session-progress"), nullptr);
-  ASSERT_EQ(a.r.query_all(".session-reject").size(), log.rejects.size());
+  // A hundred at most are listed.
+  ASSERT_EQ(a.r.query_all(".session-reject").size(), std::min<std::size_t>(log.rejects.size(), 100));
 
-  // Every gap link selects the row the generator planted its gap at.
+  // Every gap link selects the row the generator planted its gap at; ten at most of a stream.
   std::vector<Row> planted;
   for (const auto& [stream, gaps] : log.gaps) {
-    for (const session::Gap& gap : gaps) planted.push_back(gap.row);
+    for (std::size_t i = 0; i < gaps.size() && i < 10; ++i) planted.push_back(gaps[i].row);
   }
   std::sort(planted.begin(), planted.end());
   std::vector<Row> selected;
@@ -100,10 +101,10 @@ TEST(SessionAnalysis, ANewListIsReadAgainAndEscapeFromTheWindowCloses) {
   a.load(first.text);
   ASSERT_TRUE(a.ctrl_i());
   ASSERT_TRUE(a.r.settle());
-  EXPECT_EQ(a.r.query_all(".session-reject").size(), first.rejects.size());
+  EXPECT_EQ(a.r.get(".session-rejects h3").text_content(), "Rejects (" + std::to_string(first.rejects.size()) + ")");
   a.load(second.text);
   ASSERT_TRUE(a.r.settle());
-  EXPECT_EQ(a.r.query_all(".session-reject").size(), second.rejects.size());
+  EXPECT_EQ(a.r.get(".session-rejects h3").text_content(), "Rejects (" + std::to_string(second.rejects.size()) + ")");
   EXPECT_EQ(a.r.query_all(".session-part").size(), 3u);
   ASSERT_TRUE(a.r.key(a.r.body(), "Escape"));
   EXPECT_EQ(a.r.query(".session-view"), nullptr);

@@ -149,5 +149,41 @@ TEST(SessionView, LatencyBarsSelectTheirFirstRequestAndTheSlowestShowTheirOrders
   EXPECT_EQ(view.orders, (std::vector<Row>{12, 14, 10, 20}));
 }
 
+// Long lists show their first entries and how many more there are: a log with thousands of
+// rejects renders a bounded view.
+TEST(SessionView, LongListsShowTheirFirstEntriesAndHowManyMore) {
+  struct Case {
+    std::size_t gaps;
+    std::size_t rejects;
+    std::size_t gap_links;
+    std::size_t reject_rows;
+    std::vector<std::string> more;
+  };
+  const Case cases[] = {
+      {10, 100, 10, 100, {}},
+      {11, 101, 10, 100, {"\u2026 1 more (find is:gap)", "\u2026 1 more (find is:reject)"}},
+      {1500, 9000, 10, 100, {"\u2026 1,490 more (find is:gap)", "\u2026 8,900 more (find is:reject)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rejects);
+    auto summary = std::make_shared<session::SessionSummary>();
+    session::Stream stream{.sender = "A", .target = "B"};
+    for (std::size_t i = 0; i < c.gaps; ++i) stream.gaps.push_back({.row = i, .expected = i, .received = i + 2});
+    summary->sessions.push_back({"FIX.4.4", {stream}});
+    for (std::size_t i = 0; i < c.rejects; ++i) {
+      session::Reject reject;
+      reject.row = i;
+      reject.msg_type = "3";
+      summary->rejects.push_back(reject);
+    }
+    View view({.summary = summary, .progress = 1.0});
+    EXPECT_EQ(view.r.query_all(".session-gap .session-link").size(), c.gap_links);
+    EXPECT_EQ(view.r.query_all(".session-reject").size(), c.reject_rows);
+    EXPECT_EQ(ui::texts(view.r.query_all(".session-more")), c.more);
+    view.r.click(*view.r.query_all(".session-gap .session-link").back());
+    EXPECT_EQ(view.selected, std::vector<Row>{c.gap_links - 1});
+  }
+}
+
 }  // namespace
 }  // namespace tagwright::components::session_view

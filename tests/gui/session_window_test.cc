@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -60,7 +61,7 @@ TEST(SessionWindow, CtrlIShowsWhatWasPlantedAndItsLinksSelectTheMessages) {
   // Below the toolbar, the input, the notice line and above the panels.
   EXPECT_EQ(window.evaluate("[...document.querySelector('.root').children].map(e => e.className)"),
             json({"toolbar", "fix-input", "session-view", "panels"}));
-  EXPECT_EQ(window.count(".session-reject"), static_cast<int>(log.rejects.size()));
+  EXPECT_EQ(window.text(".session-rejects h3"), "Rejects (" + std::to_string(log.rejects.size()) + ")");
 
   // The first gap listed: the message selected is one the generator planted a gap at, by its
   // stream and the number received.
@@ -68,7 +69,7 @@ TEST(SessionWindow, CtrlIShowsWhatWasPlantedAndItsLinksSelectTheMessages) {
   std::size_t gaps = 0;
   for (const auto& [stream, list] : log.gaps) {
     for (const session::Gap& gap : list) planted.emplace(stream.first, stream.second, std::to_string(gap.received));
-    gaps += list.size();
+    gaps += std::min<std::size_t>(list.size(), 10);  // ten at most of a stream are listed
   }
   ASSERT_GT(gaps, 0u);
   EXPECT_EQ(window.count(".session-gap .session-link"), static_cast<int>(gaps));
