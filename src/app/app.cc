@@ -8,8 +8,10 @@
 #include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/selected_link.h"
+#include "app/session_analysis.h"
 #include "app/shown_find_bar.h"
 #include "app/shown_preferences.h"
+#include "app/shown_session_view.h"
 #include "app/stylesheet.h"
 #include "components/detail/detail_panel.h"
 #include "components/log_input/log_input.h"
@@ -22,13 +24,14 @@ using ui::el;
 
 namespace {
 
-// The keys the whole window answers: Ctrl+F and Ctrl+, always; Escape while the find bar or the
-// preferences are open (it closes them) or a file is being read (the reading stops). Reads only
-// those three values, so App renders again when the keys change and not when what the bar or the
-// preferences show does.
+// The keys the whole window answers: Ctrl+F, Ctrl+, and Ctrl+I always; Escape while the find bar,
+// the preferences or the session view are open (it closes them) or a file is being read (the
+// reading stops). Reads only those four values, so App renders again when the keys change and not
+// when what the bar or the views show does.
 std::vector<std::string> root_keys(const AppState& state) {
-  std::vector<std::string> keys = {"Ctrl+F", "Ctrl+,"};
-  if (state.find_open.get() || state.preferences_open.get() || state.stop_reading.get() != nullptr) {
+  std::vector<std::string> keys = {"Ctrl+F", "Ctrl+,", "Ctrl+I"};
+  if (state.find_open.get() || state.preferences_open.get() || state.session_open.get() ||
+      state.stop_reading.get() != nullptr) {
     keys.emplace_back("Escape");
   }
   return keys;
@@ -39,8 +42,12 @@ void on_root_key(const AppState& state, const ui::KeyPress& key) {
     open_find(state);
   } else if (key.key == "Ctrl+,") {
     open_preferences(state);
+  } else if (key.key == "Ctrl+I") {
+    open_session_view(state);
   } else if (state.preferences_open.peek()) {
     close_preferences(state);
+  } else if (state.session_open.peek()) {
+    close_session_view(state);
   } else if (state.find_open.peek()) {
     close_find(state);
   } else {
@@ -81,6 +88,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
           components::notice_line::notice_line({.notice = state.notice}),
           shown_find_bar({.state = state}),
           shown_preferences({.state = state, .desktop = desktop}),
+          shown_session_view({.state = state}),
           el("div").cls("panels").children(
               components::timeline::timeline_panel({
                   .messages = state.messages,

@@ -5,6 +5,7 @@
 #include "app/find.h"
 #include "app/notices.h"
 #include "app/release_memory.h"
+#include "app/session_analysis.h"
 #include "app/sample_messages.h"
 #include "parser/log_cuts.h"
 #include "parser/parse_messages.h"
@@ -38,6 +39,8 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.vocabulary = ui::use_signal(&vocabulary);
   state.preferences_open = ui::use_signal(false);
   state.preferences = ui::use_signal(preferences);
+  state.session_open = ui::use_signal(false);
+  state.session = ui::use_signal(SessionViewState{});
   return state;
 }
 
@@ -98,6 +101,7 @@ void show_loaded_messages(const AppState& state, logstore::LogRows messages) {
   state.selected_index.set(std::nullopt);
   release_rows(std::move(old));
   search_new_list(state);
+  analyse_new_list(state);
 }
 
 std::uint64_t begin_load(const AppState& state) {

@@ -14,6 +14,7 @@
 #include "app/list_guard.h"
 #include "app/long_messages.h"
 #include "app/preferences.h"
+#include "app/session_view_state.h"
 #include "components/notice_line/notice_line.h"
 #include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
@@ -77,6 +78,9 @@ struct AppState {
   // behind `vocabulary`.
   ui::Signal<bool> preferences_open;
   ui::Signal<PreferencesState> preferences;
+  // The session view: whether it is open (closed until Ctrl+I), and what it shows.
+  ui::Signal<bool> session_open;
+  ui::Signal<SessionViewState> session;
 
   friend bool operator==(const AppState&, const AppState&) = default;
 };

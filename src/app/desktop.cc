@@ -6,6 +6,7 @@
 #include "app/find.h"
 #include "app/open_files.h"
 #include "app/preferences.h"
+#include "app/session_analysis.h"
 #include "app/vocabulary_switch.h"
 #include "format/fix_text.h"
 
@@ -47,6 +48,10 @@ void Desktop::find() {
 
 void Desktop::preferences() {
   if (state_) runtime_.run([state = *state_] { open_preferences(state); });
+}
+
+void Desktop::session_summary() {
+  if (state_) runtime_.run([state = *state_] { open_session_view(state); });
 }
 
 void Desktop::add_dictionary_files() {

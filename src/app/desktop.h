@@ -57,6 +57,8 @@ class Desktop {
   void find();
   // Opens the preferences, as Ctrl+, does.
   void preferences();
+  // Opens the session view, as Ctrl+I does.
+  void session_summary();
   // Shows the chooser of dictionary files and adds the chosen ones (add_dictionary_files).
   void add_dictionary_files();
   // Names the shown log and everything loaded later by `vocabulary` (app::set_vocabulary), as a

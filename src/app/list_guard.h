@@ -33,6 +33,15 @@ class ListGuard {
     read();
     return true;
   }
+  // Any thread: the same for a reader that no search supersedes (the session summary): runs
+  // `read()` unless list `list` was replaced.
+  template <class F>
+  bool read_list(std::uint64_t list, F&& read) {
+    const std::lock_guard lock(mutex_);
+    if (list != list_) return false;
+    read();
+    return true;
+  }
 
  private:
   std::mutex mutex_;

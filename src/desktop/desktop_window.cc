@@ -20,6 +20,7 @@ struct Link {
   GSimpleAction* copy_action = nullptr;
   GSimpleAction* find_action = nullptr;
   GSimpleAction* preferences_action = nullptr;
+  GSimpleAction* session_action = nullptr;
   // Set between a drop we took and the data it brings.
   bool awaiting_drop = false;
   // While a file is open: its monitors and the timer that follows it where no event comes.
@@ -32,6 +33,7 @@ struct Link {
     g_object_unref(copy_action);
     g_object_unref(find_action);
     g_object_unref(preferences_action);
+    g_object_unref(session_action);
   }
 
   void watch(const std::vector<std::string>& files) {
@@ -108,6 +110,7 @@ void show_keys_in_menu(GtkWindow* window) {
       {"webkitContextMenu.open", "<Control>o"},
       {"webkitContextMenu.find", "<Control>f"},
       {"webkitContextMenu.preferences", "<Control>comma"},
+      {"webkitContextMenu.session-summary", "<Control>i"},
       {"webkitContextMenu.copy-as-fix", "<Control><Shift>c"},
   };
   for (const auto& each : KEYS) {
@@ -126,6 +129,8 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
       menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.find_action), "Find\u2026", nullptr));
   webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.preferences_action),
                                                                              "Preferences\u2026", nullptr));
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.session_action),
+                                                                             "Session summary\u2026", nullptr));
   if (link.desktop->has_selected_message()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
@@ -187,6 +192,7 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   link->copy_action = g_simple_action_new("copy-as-fix", nullptr);
   link->find_action = g_simple_action_new("find", nullptr);
   link->preferences_action = g_simple_action_new("preferences", nullptr);
+  link->session_action = g_simple_action_new("session-summary", nullptr);
   g_object_set_data_full(G_OBJECT(native), "tagwright-desktop-link", link,
                          +[](gpointer data) { delete static_cast<Link*>(data); });
 
@@ -210,6 +216,8 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
                            link);
   g_signal_connect_swapped(link->preferences_action, "activate",
                            G_CALLBACK(+[](Link* self) { self->desktop->preferences(); }), link);
+  g_signal_connect_swapped(link->session_action, "activate",
+                           G_CALLBACK(+[](Link* self) { self->desktop->session_summary(); }), link);
   window.page().on_context_menu([link](WebKitContextMenu* menu) { add_menu_items(menu, *link); });
   GtkWidget* view = window.page().widget();
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), link);

@@ -383,6 +383,8 @@ void SessionAnalyzer::add(Row row, const MessageFacts& facts, std::optional<std:
   }
 }
 
+SessionSummary SessionAnalyzer::summary_so_far() const { return state_->summary; }
+
 SessionSummary SessionAnalyzer::finish() {
   SessionSummary summary = std::move(state_->summary);
   state_ = std::make_unique<State>();

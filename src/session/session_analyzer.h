@@ -31,6 +31,10 @@ class SessionAnalyzer {
   void add(Row row, const parser::FixMessage& message, std::optional<std::int64_t> received_ns = std::nullopt);
   void add(Row row, const MessageFacts& facts, std::optional<std::int64_t> received_ns = std::nullopt);
 
+  // The summary of the rows added so far, as it stands: a gap may yet be confirmed, an order yet
+  // answered. The analyzer goes on.
+  SessionSummary summary_so_far() const;
+
   // The summary of every row added. The analyzer is left empty.
   SessionSummary finish();
 

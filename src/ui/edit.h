@@ -24,10 +24,15 @@ std::string_view event_name(EventType type);
 
 namespace edit {
 
+// The namespace an element is made in: <svg> and every element inside it are SVG (drawn, not laid
+// out as HTML), apart from the HTML inside a <foreignObject>.
+enum class ElementNamespace { html, svg };
+
 // Create an element, not yet attached.
 struct CreateElement {
   NodeId id;
   std::string tag;
+  ElementNamespace ns = ElementNamespace::html;
   friend bool operator==(const CreateElement&, const CreateElement&) = default;
 };
 // Create a text node, not yet attached.

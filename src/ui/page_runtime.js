@@ -203,9 +203,11 @@
     }
   };
 
+  const SVG_NS = "http://www.w3.org/2000/svg";
   const OPS = {
-    element(id, tag) {
-      const el = document.createElement(tag);
+    element(id, tag, ns) {
+      // An SVG element made as HTML is an unknown inline element and draws nothing.
+      const el = ns === "svg" ? document.createElementNS(SVG_NS, tag) : document.createElement(tag);
       nodes.set(id, el);
       ids.set(el, id);
     },

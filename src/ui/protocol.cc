@@ -33,7 +33,10 @@ json listen_to_json(const edit::Listen& e) {
 json op_to_json(const Edit& edit) {
   return std::visit(
       Overloaded{
-          [](const edit::CreateElement& e) { return json::array({"element", e.id, e.tag}); },
+          [](const edit::CreateElement& e) {
+            return e.ns == edit::ElementNamespace::svg ? json::array({"element", e.id, e.tag, "svg"})
+                                                       : json::array({"element", e.id, e.tag});
+          },
           [](const edit::CreateText& e) { return json::array({"text", e.id, e.content}); },
           [](const edit::SetAttr& e) { return json::array({"set_attr", e.id, e.name, e.value}); },
           [](const edit::RemoveAttr& e) { return json::array({"remove_attr", e.id, e.name}); },

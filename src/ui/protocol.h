@@ -4,6 +4,7 @@
 //
 // To the page, one object per frame: {"seq": N, "ops": [op, ...]}, each op an array:
 //   ["element", id, tag]            ["text", id, content]
+//   ["element", id, tag, "svg"]     (an element of the SVG namespace)
 //   ["set_attr", id, name, value]   ["remove_attr", id, name]      ["set_text", id, content]
 //   ["set_prop", id, "value", s]    ["set_prop", id, "checked", b] ["set_height", id, px]
 //   ["insert", parent, id, before | null]   ["remove", id]

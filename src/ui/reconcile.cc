@@ -217,6 +217,18 @@ void Runtime::Impl::patch_listeners(Mounted& mounted, Element& element) {
   mounted.handlers = std::move(element.handlers());
 }
 
+namespace {
+
+// <svg> starts the SVG namespace; its descendants stay in it, except below a <foreignObject>.
+edit::ElementNamespace namespace_for(const Mounted* parent, const std::string& tag) {
+  if (tag == "svg") return edit::ElementNamespace::svg;
+  while (parent != nullptr && parent->kind != Mounted::Kind::element) parent = parent->parent;
+  if (parent == nullptr || parent->tag == "foreignObject") return edit::ElementNamespace::html;
+  return parent->ns;
+}
+
+}  // namespace
+
 // Builds the page nodes of a new subtree. Elements get their own children attached at once;
 // the subtree's top page nodes are left for the caller to attach.
 std::unique_ptr<Mounted> Runtime::Impl::create(Mounted* parent, Node& node) {
@@ -232,8 +244,9 @@ std::unique_ptr<Mounted> Runtime::Impl::create(Mounted* parent, Node& node) {
                    m.kind = Mounted::Kind::element;
                    m.id = next_id_++;
                    m.tag = e.tag();
+                   m.ns = namespace_for(parent, m.tag);
                    elements_[m.id] = &m;
-                   emit(edit::CreateElement{m.id, m.tag});
+                   emit(edit::CreateElement{m.id, m.tag, m.ns});
                    patch_element(m, e);
                  },
                  [&](Text& t) {

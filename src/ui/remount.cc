@@ -51,7 +51,7 @@ void Runtime::Impl::resend(Mounted& mounted) {
 
 void Runtime::Impl::resend_element(Mounted& mounted) {
   const NodeId id = mounted.id;
-  emit(edit::CreateElement{id, mounted.tag});
+  emit(edit::CreateElement{id, mounted.tag, mounted.ns});
   for (const auto& [name, value] : mounted.attributes) emit(edit::SetAttr{id, name, value});
   if (mounted.rendered_value) {
     mounted.page_value = *mounted.rendered_value;

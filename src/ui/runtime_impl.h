@@ -73,6 +73,7 @@ struct Mounted {
   NodeId id = 0;
   // element
   std::string tag;
+  edit::ElementNamespace ns = edit::ElementNamespace::html;
   std::vector<std::pair<std::string, std::string>> attributes;
   std::optional<std::string> rendered_value;  // what the last render asked for
   std::optional<bool> rendered_checked;

@@ -208,6 +208,17 @@ std::string TestNode::markup() const {
 
 // ---- TestDom
 
+namespace {
+
+// The namespace a browser draws `tag` in below `parent`.
+edit::ElementNamespace namespace_inside(const TestNode& parent, const std::string& tag) {
+  if (tag == "svg") return edit::ElementNamespace::svg;
+  if (parent.ns() == edit::ElementNamespace::svg && parent.tag() != "foreignObject") return edit::ElementNamespace::svg;
+  return edit::ElementNamespace::html;
+}
+
+}  // namespace
+
 TestDom::TestDom() {
   auto body = std::make_unique<TestNode>();
   body->id_ = MOUNT_POINT;
@@ -260,7 +271,11 @@ void TestDom::apply(const EditBatch& batch) {
   for (const Edit& op : batch.ops) {
     std::visit(
         Overloaded{
-            [&](const edit::CreateElement& e) { create(e.id).tag_ = e.tag; },
+            [&](const edit::CreateElement& e) {
+              TestNode& node = create(e.id);
+              node.tag_ = e.tag;
+              node.ns_ = e.ns;
+            },
             [&](const edit::CreateText& e) {
               TestNode& node = create(e.id);
               node.is_text_ = true;
@@ -293,6 +308,9 @@ void TestDom::apply(const EditBatch& batch) {
               TestNode& node = known(e.id);
               for (const TestNode* up = &parent; up != nullptr; up = up->parent_) {
                 if (up == &node) refuse("node " + std::to_string(e.id) + " inserted into itself");
+              }
+              if (!node.is_text_ && node.ns_ != namespace_inside(parent, node.tag_)) {
+                refuse("<" + node.tag_ + "> made in the wrong namespace for <" + parent.tag_ + ">");
               }
               detach(node);
               auto& siblings = parent.children_;

@@ -3,7 +3,8 @@
 // An in-memory DOM that applies edit batches the way the page runtime does, for tests that run
 // with no window. An edit the page could not apply (an unknown id, a node inserted into itself,
 // a "before" that is not a child of the parent) throws std::logic_error, so a faulty diff fails
-// the test that produced it.
+// the test that produced it. So does an element in the wrong namespace for its parent (HTML
+// inside SVG, SVG other than <svg> inside HTML), which a browser would not draw.
 
 #include <cstddef>
 #include <map>
@@ -24,6 +25,8 @@ class TestNode {
   bool is_text() const { return is_text_; }
   // The element's tag; empty for a text node.
   const std::string& tag() const { return tag_; }
+  // The namespace the element was made in.
+  edit::ElementNamespace ns() const { return ns_; }
   // A text node's content.
   const std::string& data() const { return data_; }
 
@@ -67,6 +70,7 @@ class TestNode {
   NodeId id_ = 0;
   bool is_text_ = false;
   std::string tag_;
+  edit::ElementNamespace ns_ = edit::ElementNamespace::html;
   std::string data_;
   std::vector<std::pair<std::string, std::string>> attributes_;
   std::string value_;

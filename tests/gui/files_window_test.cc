@@ -601,6 +601,22 @@ TEST(FilesWindow, FindInTheRightClickMenuOpensTheFindBar) {
   ASSERT_TRUE(app.window.wait_for_text(".find-status", "3 matches"));
 }
 
+// "Session summary…" in the right-click menu opens the session view as Ctrl+I does, over the log
+// shown; it is not in the page before, and Escape takes it away.
+TEST(FilesWindow, SessionSummaryInTheRightClickMenuOpensTheSessionView) {
+  AppWindow app;
+  app.window.click("button.btn-sample");
+  ASSERT_TRUE(app.window.wait_for("document.querySelectorAll('.panel-timeline .tbl-row').length === 15"));
+  EXPECT_EQ(app.window.count(".session-view"), 0);
+  app.window.click(".panel-timeline .tbl-row", 3);
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Session summary\u2026") != nullptr; })) << "no Session summary…";
+  click_widget(find_menu_item("Session summary\u2026"));
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.session-view .session-part') !== null"));
+  ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.session-view')"));
+  app.window.key("Escape");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.session-view') === null"));
+}
+
 // The key label GTK shows beside a menu item, as "Ctrl+O"; empty when it shows none.
 std::string shown_key(GtkWidget* item) {
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
@@ -644,6 +660,7 @@ TEST(FilesWindow, TheRightClickMenuShowsEachItemsKey) {
       {"Open\u2026", {GDK_KEY_o, GDK_CONTROL_MASK}},
       {"Find\u2026", {GDK_KEY_f, GDK_CONTROL_MASK}},
       {"Preferences\u2026", {GDK_KEY_comma, GDK_CONTROL_MASK}},
+      {"Session summary\u2026", {GDK_KEY_i, GDK_CONTROL_MASK}},
       {"Copy as FIX", {GDK_KEY_c, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK)}},
   };
   for (const auto& [label, key] : items) {

@@ -16,6 +16,7 @@ struct OpCase {
 TEST(BatchToJson, WritesEachOpAsTheArrayThePageExpects) {
   const OpCase cases[] = {
       {"element", edit::CreateElement{7, "div"}, R"(["element",7,"div"])"},
+      {"svg element", edit::CreateElement{7, "rect", edit::ElementNamespace::svg}, R"(["element",7,"rect","svg"])"},
       {"text", edit::CreateText{8, "a <b> & c"}, R"(["text",8,"a <b> & c"])"},
       {"set_attr", edit::SetAttr{7, "class", "tbl-row"}, R"(["set_attr",7,"class","tbl-row"])"},
       {"remove_attr", edit::RemoveAttr{7, "title"}, R"(["remove_attr",7,"title"])"},

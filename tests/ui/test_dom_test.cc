@@ -35,6 +35,13 @@ TEST(TestDom, RefusesEditsThePageCouldNotApply) {
        {edit::CreateElement{1, "div"}, edit::CreateText{2, "x"},
         edit::Insert{1, 2, std::nullopt}, edit::Remove{1}, edit::SetText{2, "y"}}},
       {"the body removed", {edit::Remove{0}}},
+      {"an HTML element inside SVG",
+       {edit::CreateElement{1, "svg", edit::ElementNamespace::svg}, edit::CreateElement{2, "rect"},
+        edit::Insert{1, 2, std::nullopt}}},
+      {"an SVG element inside HTML",
+       {edit::CreateElement{1, "div"}, edit::CreateElement{2, "rect", edit::ElementNamespace::svg},
+        edit::Insert{1, 2, std::nullopt}}},
+      {"an <svg> made as HTML", {edit::CreateElement{1, "svg"}, edit::Insert{0, 1, std::nullopt}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

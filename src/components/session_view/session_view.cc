@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "components/session_view/session_charts.h"
 #include "format/thousands.h"
 #include "session/latency_figures.h"
 
@@ -17,6 +18,10 @@ using ui::Node;
 
 // The ten slowest answers of each kind are listed.
 constexpr std::size_t SLOWEST = 10;
+// Longer lists show their first entries and how many more there are, which the find bar lists:
+// thousands of rows would hold the UI thread far longer than a frame each time the figures come.
+constexpr std::size_t SHOWN_PER_STREAM_LIST = 10;
+constexpr std::size_t SHOWN_REJECTS = 100;
 
 std::string number(std::uint64_t n) { return format::with_thousands(static_cast<std::size_t>(n)); }
 
@@ -34,6 +39,18 @@ std::string seconds(std::int64_t ns) {
   char text[48];
   std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ns) / 1e9);
   return text;
+}
+
+// The first `most` of `list`, through `show`, then how many more there are and the query that
+// finds them all (none: no query does).
+template <class T, class F>
+void at_most(std::vector<Node>& parts, const std::vector<T>& list, std::size_t most, const char* query, F&& show) {
+  for (std::size_t i = 0; i < list.size() && i < most; ++i) parts.push_back(show(list[i]));
+  if (list.size() > most) {
+    std::string more = "\u2026 " + number(list.size() - most) + " more";
+    if (query != nullptr) more += std::string(" (find ") + query + ")";
+    parts.push_back(el("div").cls("session-more").text(std::move(more)));
+  }
 }
 
 // A button that selects the message at `row`, with `label` as its text.
@@ -56,26 +73,26 @@ Node stream_part(const session::Stream& stream, const std::function<void(Row)>& 
   if (stream.first_seq) numbering += ", MsgSeqNum " + number(*stream.first_seq) + " to " + number(*stream.last_seq);
   parts.push_back(el("h4").cls("session-stream").text(stream.sender + " \u2192 " + stream.target));
   parts.push_back(fact("Messages", numbering));
-  for (const session::Gap& gap : stream.gaps) {
-    parts.push_back(el("div").cls("session-gap").children(
+  at_most(parts, stream.gaps, SHOWN_PER_STREAM_LIST, "is:gap", [&](const session::Gap& gap) {
+    return el("div").cls("session-gap").children(
         row_link(select_row, gap.row,
                  "Gap: expected " + number(gap.expected) + ", received " + number(gap.received)),
         el("span").cls(gap.confirmed ? "session-lost" : "session-not-in-log")
-            .text(gap.confirmed ? " lost" : " not in this log")));
-  }
-  for (const session::TooLow& low : stream.too_low) {
-    parts.push_back(row_link(select_row, low.row,
-                             "Too low: expected " + number(low.expected) + ", received " + number(low.received)));
-  }
-  for (const session::ResendRequest& request : stream.resend_requests) {
-    parts.push_back(row_link(select_row, request.row,
-                             "ResendRequest " + number(request.begin) + " to " +
-                                 (request.end == 0 ? std::string("infinity") : number(request.end))));
-  }
-  for (const session::SequenceReset& reset : stream.sequence_resets) {
-    parts.push_back(row_link(select_row, reset.row,
-                             std::string(reset.gap_fill ? "Gap fill to " : "Reset to ") + number(reset.new_seq_no)));
-  }
+            .text(gap.confirmed ? " lost" : " not in this log"));
+  });
+  at_most(parts, stream.too_low, SHOWN_PER_STREAM_LIST, nullptr, [&](const session::TooLow& low) {
+    return row_link(select_row, low.row,
+                    "Too low: expected " + number(low.expected) + ", received " + number(low.received));
+  });
+  at_most(parts, stream.resend_requests, SHOWN_PER_STREAM_LIST, "35=2", [&](const session::ResendRequest& request) {
+    return row_link(select_row, request.row,
+                    "ResendRequest " + number(request.begin) + " to " +
+                        (request.end == 0 ? std::string("infinity") : number(request.end)));
+  });
+  at_most(parts, stream.sequence_resets, SHOWN_PER_STREAM_LIST, "35=4", [&](const session::SequenceReset& reset) {
+    return row_link(select_row, reset.row,
+                    std::string(reset.gap_fill ? "Gap fill to " : "Reset to ") + number(reset.new_seq_no));
+  });
   if (stream.poss_dups != 0 || stream.poss_resends != 0) {
     parts.push_back(fact("PossDup / PossResend", number(stream.poss_dups) + " / " + number(stream.poss_resends)));
   }
@@ -102,26 +119,35 @@ Node stream_part(const session::Stream& stream, const std::function<void(Row)>& 
 
 Node rejects_part(const std::vector<session::Reject>& rejects, const std::function<void(Row)>& select_row) {
   std::vector<Node> rows;
-  for (const session::Reject& reject : rejects) {
+  at_most(rows, rejects, SHOWN_REJECTS, "is:reject", [&](const session::Reject& reject) {
     std::string reason = reject.reason;
     if (!reject.text.empty() && reject.text != reject.reason) reason += (reason.empty() ? "" : " \u2014 ") + reject.text;
-    rows.push_back(el("div").cls("session-reject").attr("role", "row").children(
+    return el("div").cls("session-reject").attr("role", "row").children(
         row_link(select_row, reject.row, reject.time.empty() ? "Row " + number(reject.row + 1) : reject.time),
         el("span").attr("role", "gridcell").text("35=" + reject.msg_type),
         el("span").attr("role", "gridcell").text(std::move(reason)),
         reject.refers_to ? row_link(select_row, *reject.refers_to, "Row " + number(*reject.refers_to + 1))
-                         : el("span").cls("session-not-in-log").text("not in this log")));
-  }
+                         : el("span").cls("session-not-in-log").text("not in this log"));
+  });
   return el("div").cls("session-rejects").attr("role", "grid").children(
       el("h3").text("Rejects (" + number(rejects.size()) + ")"), ui::Fragment{std::move(rows)});
 }
 
+// A button that shows the life of the order requested at `row`.
+Node order_link(const std::function<void(Row)>& show_order, Row row, std::string label) {
+  return el("button")
+      .cls("session-link session-order")
+      .attr("title", "Order's life (row " + number(row + 1) + ")")
+      .on_click([show_order, row] { show_order(row); })
+      .text(std::move(label));
+}
+
 Node latency_row(const char* name, const std::vector<session::Latency>& latencies,
-                 const std::function<void(Row)>& select_row) {
+                 const std::function<void(Row)>& show_order) {
   const session::LatencyFigures figures = session::latency_figures(latencies);
   std::vector<Node> slowest;
   for (const session::Latency& latency : session::slowest(latencies, SLOWEST)) {
-    slowest.push_back(row_link(select_row, latency.from, milliseconds(latency.ns)));
+    slowest.push_back(order_link(show_order, latency.from, milliseconds(latency.ns)));
   }
   const auto cell = [&](std::int64_t ns) {
     return el("span").attr("role", "gridcell").text(figures.count == 0 ? "\u2014" : milliseconds(ns));
@@ -137,6 +163,7 @@ Node latency_row(const char* name, const std::vector<session::Latency>& latencie
 
 Node render_session_view(const SessionViewProps& props) {
   std::vector<Node> body;
+  if (props.rate) body.push_back(rate_chart(*props.rate, props.select_row));
   if (props.summary) {
     const session::SessionSummary& summary = *props.summary;
     for (const session::Session& session : summary.sessions) {
@@ -153,9 +180,13 @@ Node render_session_view(const SessionViewProps& props) {
         el("div").cls("session-latency tbl-header").attr("role", "row").children(
             el("span").text(""), el("span").text("Count"), el("span").text("p50"), el("span").text("p95"),
             el("span").text("p99"), el("span").text("Max"), el("span").text("Slowest")),
-        latency_row("Ack", summary.latencies.ack, props.select_row),
-        latency_row("Fill", summary.latencies.fill, props.select_row),
-        latency_row("Cancel", summary.latencies.cancel, props.select_row)));
+        latency_row("Ack", summary.latencies.ack, props.show_order),
+        latency_row("Fill", summary.latencies.fill, props.show_order),
+        latency_row("Cancel", summary.latencies.cancel, props.show_order)));
+    body.push_back(el("div").cls("session-charts").children(
+        latency_chart("Ack", summary.latencies.ack, props.select_row),
+        latency_chart("Fill", summary.latencies.fill, props.select_row),
+        latency_chart("Cancel", summary.latencies.cancel, props.select_row)));
   }
   const bool reading = props.progress < 1.0;
   char progress[32];
