@@ -18,7 +18,6 @@ using components::detail::FoundLink;
 struct LinkAnswer {
   std::shared_ptr<const parser::FixMessage> message;
   std::optional<FoundLink> link;
-  friend bool operator==(const LinkAnswer&, const LinkAnswer&) = default;
 };
 
 // Counts the lookups begun: a search whose number is no longer the last one stops.
