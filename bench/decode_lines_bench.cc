@@ -12,7 +12,6 @@
 // into /tmp and removed at the end.
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,11 +27,8 @@
 
 namespace {
 
-using tagwright::bench::Clock;
-using tagwright::bench::cpu_seconds;
 using tagwright::bench::decode;
 using tagwright::bench::Run;
-using tagwright::bench::seconds_since;
 
 void print(const char* name, const Run& run, double mb) {
   std::printf("%-28s %8.1f MB/s  (CPU: %.1f MB/s)  peak resident %.1f MB%s\n", name, mb / run.seconds, mb / run.cpu,
@@ -42,36 +38,17 @@ void print(const char* name, const Run& run, double mb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t megabytes = 1000;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--size" && i + 1 < argc) {
-      megabytes = std::stoul(argv[++i]);
-    } else if (arg == "--file" && i + 1 < argc) {
-      path = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: decode_lines_bench [--size MB] [--file PATH]\n");
-      return 2;
-    }
-  }
-  const bool generated = path.empty();
-  if (generated) {
-    path = "/tmp/decode_lines_bench_" + std::to_string(::getpid()) + ".log";
-    tagwright::bench::write_log(path, megabytes * 1'000'000, true);
-  }
-  std::ifstream probe(path, std::ios::binary | std::ios::ate);
-  const double mb = static_cast<double>(probe.tellg()) / 1e6;
-
-  tagwright::bench::reference_scan(path, 4 << 20);  // the file into the page cache
-  const auto start = Clock::now();
-  rusage before{};
-  ::getrusage(RUSAGE_SELF, &before);
-  const std::size_t found = tagwright::bench::reference_scan(path, 4 << 20);
-  const double reference = seconds_since(start);
-  rusage after{};
-  ::getrusage(RUSAGE_SELF, &after);
-  const double reference_cpu = cpu_seconds(after) - cpu_seconds(before);
+  const std::optional<tagwright::bench::BenchLog> log =
+      tagwright::bench::bench_log(argc, argv, "decode_lines_bench", [](const std::string& path, std::size_t bytes) {
+        tagwright::bench::write_log(path, bytes, true);
+      });
+  if (!log) return 2;
+  const std::string& path = log->path;
+  const double mb = log->bytes / 1e6;
+  const tagwright::bench::ScanFigures scan = tagwright::bench::timed_reference_scan(path);
+  const double reference = scan.seconds;
+  const double reference_cpu = scan.cpu;
+  const std::size_t found = scan.found;
 
   const Run plain = decode({}, path);
   const Run lines = decode({"--lines"}, path);
@@ -88,6 +65,6 @@ int main(int argc, char** argv) {
               plain.cpu / lines.cpu);
   std::printf("--csv against the reference scan:   %.2f (goal >= 0.5)  (CPU: %.2f)\n", reference / csv.seconds,
               reference_cpu / csv.cpu);
-  if (generated) std::remove(path.c_str());
+  if (log->generated) std::remove(path.c_str());
   return plain.succeeded && lines.succeeded && csv.succeeded && lines_csv.succeeded ? 0 : 1;
 }

@@ -1,15 +1,21 @@
 #pragma once
 
-// What the benchmarks over a large engine log share: the log written to a file a piece at a
-// time, and the reference scan every reader of it is set against.
+// What the benchmarks over a large engine log share: the log named on their command line or
+// written to a file a piece at a time, and the reference scan every reader of it is set against.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine_log.h"
 
@@ -45,6 +51,63 @@ inline std::size_t reference_scan(const std::string& path, std::size_t block) {
   }
   ::close(fd);
   return found;
+}
+
+// The log a benchmark reads: `--file PATH` (any log, kept), or else one of `--size MB` (default
+// 1000) that `write` makes under /tmp, which the benchmark removes at its end.
+struct BenchLog {
+  std::string path;
+  bool generated = false;
+  double bytes = 0;
+};
+
+// None, once the usage is printed, for an argument it does not know.
+inline std::optional<BenchLog> bench_log(int argc, char** argv, const char* name,
+                                         const std::function<void(const std::string&, std::size_t)>& write) {
+  std::size_t megabytes = 1000;
+  BenchLog log;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--size" && i + 1 < argc) {
+      megabytes = std::stoul(argv[++i]);
+    } else if (arg == "--file" && i + 1 < argc) {
+      log.path = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--size MB] [--file PATH]\n", name);
+      return std::nullopt;
+    }
+  }
+  log.generated = log.path.empty();
+  if (log.generated) {
+    log.path = "/tmp/" + std::string(name) + "_" + std::to_string(::getpid()) + ".log";
+    write(log.path, megabytes * 1'000'000);
+  }
+  std::ifstream probe(log.path, std::ios::binary | std::ios::ate);
+  log.bytes = static_cast<double>(probe.tellg());
+  return log;
+}
+
+struct ScanFigures {
+  std::size_t found = 0;
+  double seconds = 0;
+  double cpu = 0;  // the process's CPU time, which on a shared machine leaves out the waiting
+};
+
+// The reference scan of `path`, timed once a first scan has brought the file into the page cache.
+inline ScanFigures timed_reference_scan(const std::string& path) {
+  const auto cpu_now = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  };
+  reference_scan(path, 4 << 20);
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = cpu_now();
+  ScanFigures figures;
+  figures.found = reference_scan(path, 4 << 20);
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.cpu = cpu_now() - cpu_start;
+  return figures;
 }
 
 }  // namespace tagwright::bench

@@ -115,26 +115,13 @@ double decoder_first_message(const std::string& decoder, const std::string& path
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t megabytes = 1000;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--size" && i + 1 < argc) {
-      megabytes = std::stoul(argv[++i]);
-    } else if (arg == "--file" && i + 1 < argc) {
-      path = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: logstore_bench [--size MB] [--file PATH]\n");
-      return 2;
-    }
-  }
-  const bool generated = path.empty();
-  if (generated) {
-    path = "/tmp/logstore_bench_" + std::to_string(::getpid()) + ".log";
-    write_log(path, megabytes * 1'000'000);
-  }
-  std::ifstream probe(path, std::ios::binary | std::ios::ate);
-  const double mb = static_cast<double>(probe.tellg()) / 1e6;
+  const std::optional<tagwright::bench::BenchLog> log =
+      tagwright::bench::bench_log(argc, argv, "logstore_bench", [](const std::string& path, std::size_t bytes) {
+        write_log(path, bytes);
+      });
+  if (!log) return 2;
+  const std::string& path = log->path;
+  const double mb = log->bytes / 1e6;
 
   reference_scan(path, 4 << 20);  // the file into the page cache, as for every run after it
   auto start = Clock::now();
@@ -195,6 +182,6 @@ int main(int argc, char** argv) {
   std::printf("tagwright-decode on 60 MB, first message written after %.1f ms\n",
               decoder_first_message(TAGWRIGHT_DECODE_PATH, decode_log) * 1e3);
   std::remove(decode_log.c_str());
-  if (generated) std::remove(path.c_str());
+  if (log->generated) std::remove(path.c_str());
   return 0;
 }

@@ -10,7 +10,6 @@
 // --file reuses a log written before; without it one of --size MB (default 1000) is generated
 // into /tmp and removed at the end.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,10 +22,6 @@
 #include "session_log.h"
 
 namespace {
-
-using tagwright::bench::Clock;
-using tagwright::bench::cpu_seconds;
-using tagwright::bench::seconds_since;
 
 // Writes about `bytes` of session logs to `path`: one generated log after another, each beginning
 // with its sessions' Logons at MsgSeqNum 1, so that every piece starts a new numbering.
@@ -44,37 +39,16 @@ void write_session_log(const std::string& path, std::size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t megabytes = 1000;
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--size" && i + 1 < argc) {
-      megabytes = std::stoul(argv[++i]);
-    } else if (arg == "--file" && i + 1 < argc) {
-      path = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: summary_bench [--size MB] [--file PATH]\n");
-      return 2;
-    }
-  }
-  const bool generated = path.empty();
-  if (generated) {
-    path = "/tmp/summary_bench_" + std::to_string(::getpid()) + ".log";
-    write_session_log(path, megabytes * 1'000'000);
-  }
-  std::ifstream probe(path, std::ios::binary | std::ios::ate);
-  const double bytes = static_cast<double>(probe.tellg());
+  const std::optional<tagwright::bench::BenchLog> log =
+      tagwright::bench::bench_log(argc, argv, "summary_bench", write_session_log);
+  if (!log) return 2;
+  const std::string& path = log->path;
+  const double bytes = log->bytes;
   const double mb = bytes / 1e6;
-
-  tagwright::bench::reference_scan(path, 4 << 20);  // the file into the page cache
-  const auto start = Clock::now();
-  rusage before{};
-  ::getrusage(RUSAGE_SELF, &before);
-  const std::size_t found = tagwright::bench::reference_scan(path, 4 << 20);
-  const double reference = seconds_since(start);
-  rusage after{};
-  ::getrusage(RUSAGE_SELF, &after);
-  const double reference_cpu = cpu_seconds(after) - cpu_seconds(before);
+  const tagwright::bench::ScanFigures scan = tagwright::bench::timed_reference_scan(path);
+  const double reference = scan.seconds;
+  const double reference_cpu = scan.cpu;
+  const std::size_t found = scan.found;
 
   std::printf("log: %.1f MB (%zu delimiters and starts found by the reference scan)\n", mb, found);
   std::printf("%-20s %8.1f MB/s  (CPU: %.1f MB/s)\n", "reference scan:", mb / reference, mb / reference_cpu);
@@ -90,6 +64,6 @@ int main(int argc, char** argv) {
     std::printf("%-20s %8.1f MB, %.3f bytes per input byte  goal <= 0.05\n", "    peak resident:", peak / 1e6,
                 peak / bytes);
   }
-  if (generated) std::remove(path.c_str());
+  if (log->generated) std::remove(path.c_str());
   return succeeded ? 0 : 1;
 }
