@@ -22,23 +22,14 @@
 #include "logstore/message_rows.h"
 #include "parser/parse_messages.h"
 #include "query/search.h"
+#include "thread_clock.h"
 
 namespace {
 
 using namespace tagwright;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// CPU time of this thread, in ms: on a machine shared with other work the wall clock also counts
-// the time others had the cores.
-double cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::Clock;
+using bench::cpu_ms;
+using bench::ms_since;
 
 struct Timing {
   double wall = 1e300;
