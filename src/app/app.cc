@@ -85,7 +85,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
               .set_text = [state](const std::string& text) { set_input_text(state, text); },
               .load_large_paste = [state](std::string text) { load_pasted_log(state, std::move(text)); },
           }),
-          components::notice_line::notice_line({.notice = state.notice}),
+          components::notice_line::notice_line({.notice = state.notice, .offers = state.offers}),
           shown_find_bar({.state = state}),
           shown_preferences({.state = state, .desktop = desktop}),
           shown_session_view({.state = state}),

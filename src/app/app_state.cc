@@ -24,6 +24,7 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.notice = ui::use_signal(preferences.error.empty()
                                     ? Notice()
                                     : Notice{kept_dictionaries_notice(preferences.error), true});
+  state.offers = ui::use_signal(std::vector<NoticeOffer>());
   state.open_file = ui::use_signal(std::string());
   state.shows_loaded_log = ui::use_signal(false);
   state.open_index = ui::use_signal(std::shared_ptr<logstore::LogIndex>());

@@ -26,6 +26,7 @@ namespace tagwright::app {
 
 // What the notice line says.
 using Notice = components::notice_line::Notice;
+using NoticeOffer = components::notice_line::NoticeOffer;
 
 // All of the application's state: the values the main view owns for the life of the window.
 struct AppState {
@@ -41,6 +42,8 @@ struct AppState {
   // The line under the text input that says what a large paste or an opened file did; empty: no
   // line.
   ui::Signal<Notice> notice;
+  // What the notice line offers to do about the log shown (notice_offers.h); empty: no offer.
+  ui::Signal<std::vector<NoticeOffer>> offers;
   // The name of the log file the panels show ("engine.log", "a.log + 2 more"); empty when they
   // show a paste, the sample or nothing. The window's title names it.
   ui::Signal<std::string> open_file;
