@@ -26,6 +26,7 @@
 #include "cli/rereadable_input.h"
 #include "cli/separator_stream.h"
 #include "format/json_line.h"
+#include "format/store_row.h"
 #include "format/summary_json.h"
 #include "format/summary_text.h"
 #include "format/terminal_text.h"
@@ -96,8 +97,8 @@ struct CheckOptions {
 class Printer {
  public:
   Printer(bool json, const query::Query* filter, CheckOptions check = {}, bool summary = false,
-          CsvTable* csv = nullptr)
-      : json_(json), filter_(filter), check_(check), csv_(csv) {
+          CsvTable* csv = nullptr, bool rows = false)
+      : json_(json), rows_(rows), filter_(filter), check_(check), csv_(csv) {
     if (summary) sessions_.emplace();
     if (csv_ != nullptr) csv_->append_header(out_);
     // Built once: its word tables serve every message of the stream.
@@ -154,6 +155,9 @@ class Printer {
     out_.clear();
   }
 
+  // The input being read, as named: what --rows says a message's file is.
+  void set_file(std::string_view name) { file_ = name; }
+
   // With --check: whether a message printed failed a check.
   bool any_failed() const { return printed_ != 0 && check_.failed_only; }
 
@@ -176,6 +180,14 @@ class Printer {
     }
     if (csv_ != nullptr) {
       csv_->append_row(out_, row, message, prefix);
+    } else if (rows_) {
+      format::StoreRowPlace place{row, file_, {}, std::nullopt, {}};
+      if (prefix != nullptr) {
+        place.received = prefix->received;
+        if (prefix->has_date) place.received_ns = prefix->received_ns;
+        place.direction = direction_name(prefix->direction);
+      }
+      format::append_store_row(out_, message, place, FLUSH_SIZE, [this](std::string&) { flush(); });
     } else if (json_) {
       format::append_json_line(out_, message, FLUSH_SIZE, [this](std::string&) { flush(); });
       if (prefix != nullptr) append_json_prefix(*prefix);
@@ -236,12 +248,14 @@ class Printer {
   }
 
   void end_with_newline() {
-    if (json_ || csv_ != nullptr || printed_ == 0 || newline_ended_) return;
+    if (json_ || rows_ || csv_ != nullptr || printed_ == 0 || newline_ended_) return;
     out_.push_back('\n');
     newline_ended_ = true;
   }
 
   bool json_;
+  bool rows_;  // --rows
+  std::string file_;
   const query::Query* filter_;
   CheckOptions check_;
   CsvTable* csv_;  // --csv
@@ -513,6 +527,7 @@ std::variant<std::vector<Input>, std::vector<logstore::OpenError>> open_inputs(c
 std::optional<logstore::OpenError> read_inputs(const std::vector<Input>& inputs, Decoder& decoder, Printer& printer) {
   std::string block(READ_BLOCK, '\0');
   for (const Input& input : inputs) {
+    printer.set_file(input.name);
     while (true) {
       ssize_t n = ::read(input.fd, block.data(), block.size());
       if (n == 0) break;
@@ -622,7 +637,8 @@ int run(const DecodeOptions& options) {
   std::optional<CsvTable> csv;
   if (options.csv) csv.emplace(options.columns, options.lines);
   Printer printer(options.json, options.filter ? &*options.filter : nullptr, {options.check, &vocabulary},
-                  options.summary, csv ? &*csv : nullptr);
+                  options.summary, csv ? &*csv : nullptr, options.rows);
+  if (options.files.size() == 1) printer.set_file(options.files.front());
   const LogShape shape{options.separator, options.lines};
   Decoder decoder(printer, vocabulary, shape);
   if (options.follow) return follow(inputs, decoder, printer);

@@ -11,6 +11,7 @@ constexpr std::string_view HELP =
     "   or: tagwright-decode [--json] [--check] [--filter QUERY] [--dictionary standard|DICT]... --follow FILE...\n"
     "   or: tagwright-decode --summary [--json] [--dictionary standard|DICT]... [FILE...]\n"
     "   or: tagwright-decode [--lines] [--separator auto|TEXT] [--csv [--columns TAGS]] [FILE...]\n"
+    "   or: tagwright-decode --rows [--lines] [--follow] [FILE...]\n"
     "   or: tagwright-decode --about-dictionaries\n"
     "Decode FIX logs: read the FILEs in order (standard input when there are none, or\n"
     "for \"-\") as one log, and print every message with its tags named and its coded\n"
@@ -60,6 +61,12 @@ constexpr std::string_view HELP =
     "             (with --lines also received and direction), then the --columns; a cell\n"
     "             a spreadsheet would run as a formula starts with \"'\". No --json or\n"
     "             --summary\n"
+    "  --rows     print one flat JSON object per message (JSON Lines) for a store\n"
+    "             such as ClickHouse: row, file, session, the header, SendingTime as\n"
+    "             text, milliseconds and nanoseconds since 1970, with --lines received,\n"
+    "             received_ms and direction, the order's values, every field as arrays\n"
+    "             tags and values, and raw (every TAG=VALUE followed by SOH); a missing\n"
+    "             text is \"\", a missing number 0. No --json, --csv or --summary\n"
     "  --columns TAGS\n"
     "             with --csv, a column for each tag (\"38 44 39 150 58\"): its first value\n"
     "             in the message, empty when it has none\n"
@@ -174,6 +181,8 @@ std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::str
       options.lines = true;
     } else if (arg == "--csv") {
       options.csv = true;
+    } else if (arg == "--rows") {
+      options.rows = true;
     } else if (is_option(arg, SEPARATOR)) {
       const std::optional<std::string_view> text = option_value(arguments, at, SEPARATOR);
       if (!text || text->empty()) return refused("option '--separator' needs 'auto' or the text between fields");
@@ -198,6 +207,9 @@ std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::str
     return refused("--summary reads the whole log: it takes no --check, --filter or --follow");
   }
   if (options.csv && (options.json || options.summary)) return refused("--csv takes no --json or --summary");
+  if (options.rows && (options.json || options.csv || options.summary)) {
+    return refused("--rows takes no --json, --csv or --summary");
+  }
   if (!options.columns.empty() && !options.csv) return refused("--columns needs --csv");
   if (options.filter && options.filter->has_kind_term(query::MessageKind::gap)) {
     return refused("--filter: is:gap needs the whole log's numbering first; --summary lists the gaps");

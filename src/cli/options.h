@@ -28,6 +28,7 @@ struct DecodeOptions {
   bool summary = false;  // --summary: what happened in the sessions instead of the messages
   bool lines = false;    // --lines: one message a line, after the engine's time stamp and direction
   bool csv = false;      // --csv: one CSV row per message instead of raw text
+  bool rows = false;     // --rows: one flat JSON object per message, for a store
   // --separator: the text between fields ("auto": found in the log); none: the usual delimiters.
   std::optional<std::string> separator;
   // --columns: the tags whose values follow the timeline's columns in --csv, in order.
@@ -57,6 +58,7 @@ struct OptionsError {
 // "--" every argument is a file, and so is "-". --follow then needs files, none of them "-", and
 // a filter without order: terms. --csv takes no --json or --summary; --columns needs --csv and
 // tags (numbers separated by blanks or commas); --separator a text ("\t" is a tab) or "auto".
+// --rows takes no --json, --csv or --summary.
 std::variant<DecodeOptions, OptionsError> parse_options(std::span<const std::string_view> arguments);
 
 // What `tagwright-decode --help` prints (the manual page is made from it).

@@ -66,22 +66,13 @@ void append_json_string_content(std::string& out, std::string_view text) {
   }
 }
 
-// A member: its value, which may be huge, written a slice at a time, `drain` called whenever `out`
-// has grown past `drain_size`, so that a long value is never held a second time.
+// A member: its value, which may be huge, drained as append_json_string does.
 void append_member(std::string& out, std::string_view name, std::string_view value, std::size_t drain_size,
                    const std::function<void(std::string&)>& drain) {
   out.push_back(',');
   append_json_string(out, name);
-  out.append(":\"");
-  const std::size_t slice = std::max<std::size_t>(drain_size, 16);
-  while (!value.empty()) {
-    const std::size_t end = utf8_slice_end(value, slice);
-    append_json_string_content(out, value.substr(0, end));
-    value.remove_prefix(end);
-    if (out.size() >= drain_size) drain(out);
-  }
-  out.push_back('"');
-  if (out.size() >= drain_size) drain(out);
+  out.push_back(':');
+  append_json_string(out, value, drain_size, drain);
 }
 
 }  // namespace
@@ -90,6 +81,20 @@ void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
   append_json_string_content(out, text);
   out.push_back('"');
+}
+
+void append_json_string(std::string& out, std::string_view text, std::size_t drain_size,
+                        const std::function<void(std::string&)>& drain) {
+  out.push_back('"');
+  const std::size_t slice = std::max<std::size_t>(drain_size, 16);
+  while (!text.empty()) {
+    const std::size_t end = utf8_slice_end(text, slice);
+    append_json_string_content(out, text.substr(0, end));
+    text.remove_prefix(end);
+    if (out.size() >= drain_size) drain(out);
+  }
+  out.push_back('"');
+  if (out.size() >= drain_size) drain(out);
 }
 
 void append_json_line(std::string& out, const parser::FixMessage& message) {

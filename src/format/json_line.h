@@ -28,4 +28,9 @@ void append_json_line(std::string& out, const parser::FixMessage& message, std::
 // times slower than the raw text output on large logs.
 void append_json_string(std::string& out, std::string_view text);
 
+// The same for a text that may be huge: written a slice at a time, `drain` called whenever `out`
+// has grown past `drain_size`, so that a long value is never held a second time.
+void append_json_string(std::string& out, std::string_view text, std::size_t drain_size,
+                        const std::function<void(std::string&)>& drain);
+
 }  // namespace tagwright::format
