@@ -86,6 +86,13 @@ void append_json_string(std::string& out, std::string_view text) {
 void append_json_string(std::string& out, std::string_view text, std::size_t drain_size,
                         const std::function<void(std::string&)>& drain) {
   out.push_back('"');
+  append_json_string_content(out, text, drain_size, drain);
+  out.push_back('"');
+  if (out.size() >= drain_size) drain(out);
+}
+
+void append_json_string_content(std::string& out, std::string_view text, std::size_t drain_size,
+                                const std::function<void(std::string&)>& drain) {
   const std::size_t slice = std::max<std::size_t>(drain_size, 16);
   while (!text.empty()) {
     const std::size_t end = utf8_slice_end(text, slice);
@@ -93,8 +100,6 @@ void append_json_string(std::string& out, std::string_view text, std::size_t dra
     text.remove_prefix(end);
     if (out.size() >= drain_size) drain(out);
   }
-  out.push_back('"');
-  if (out.size() >= drain_size) drain(out);
 }
 
 void append_json_line(std::string& out, const parser::FixMessage& message) {

@@ -33,4 +33,9 @@ void append_json_string(std::string& out, std::string_view text);
 void append_json_string(std::string& out, std::string_view text, std::size_t drain_size,
                         const std::function<void(std::string&)>& drain);
 
+// What goes between the quotes of that string literal, drained alike: for a string written in
+// several pieces.
+void append_json_string_content(std::string& out, std::string_view text, std::size_t drain_size,
+                                const std::function<void(std::string&)>& drain);
+
 }  // namespace tagwright::format

@@ -96,27 +96,16 @@ class RowWriter {
   // TAG=VALUE and SOH for every field, as one JSON string, a field at a time.
   void raw(const parser::FixMessage& message) {
     out_.push_back('"');
-    std::string field_text;
     for (const parser::FixField& field : message.fields) {
-      field_text.assign(field.tag).push_back('=');
-      out_.append(escaped(field_text));
-      const std::size_t before = out_.size();
-      append_json_string(out_, field.value, drain_size_, drain_);
-      // Only the content: the quotes the call put around it go.
-      out_.erase(before, 1);
-      out_.pop_back();
+      append_json_string_content(out_, field.tag, drain_size_, drain_);
+      out_.push_back('=');
+      append_json_string_content(out_, field.value, drain_size_, drain_);
       out_.append("\\u0001");
     }
     out_.push_back('"');
   }
 
  private:
-  std::string escaped(std::string_view value) {
-    std::string literal;
-    append_json_string(literal, value);
-    return literal.substr(1, literal.size() - 2);
-  }
-
   std::string& out_;
   std::size_t drain_size_;
   const std::function<void(std::string&)>& drain_;
