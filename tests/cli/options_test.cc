@@ -46,6 +46,7 @@ std::string shown(const Parsed& parsed) {
   if (options.follow) text += " follow";
   if (options.lines) text += " lines";
   if (options.csv) text += " csv";
+  if (options.rows) text += " rows";
   if (options.separator) text += " separator [" + *options.separator + "]";
   for (const std::string& tag : options.columns) text += " column " + tag;
   if (options.filter) text += " filter of " + std::to_string(options.filter->terms.size()) + " terms";
@@ -99,6 +100,8 @@ TEST(DecodeOptions, ReadsEveryOptionInOrder) {
       {{"--follow", "--help"}, ending(Action::print_help)},
       // Reading by lines, a separator of the log's own, CSV and its columns.
       {{"--lines", "--csv", "a.log"}, decoding({"a.log"}, [](DecodeOptions& o) { o.lines = o.csv = true; })},
+      {{"--rows", "--lines", "--follow", "a.log"},
+       decoding({"a.log"}, [](DecodeOptions& o) { o.rows = o.lines = o.follow = true; })},
       {{"--separator", "auto"}, decoding({"-"}, [](DecodeOptions& o) { o.separator = "auto"; })},
       {{"--separator=<SOH>", "a.log"}, decoding({"a.log"}, [](DecodeOptions& o) { o.separator = "<SOH>"; })},
       {{"--separator", "\\t"}, decoding({"-"}, [](DecodeOptions& o) { o.separator = "\t"; })},
@@ -150,6 +153,9 @@ TEST(DecodeOptions, RefusesWithTheTextItPrints) {
       {{"--columns", "38"}, OptionsError{"--columns needs --csv" + try_help}},
       {{"--csv", "--json"}, OptionsError{"--csv takes no --json or --summary" + try_help}},
       {{"--summary", "--csv"}, OptionsError{"--csv takes no --json or --summary" + try_help}},
+      {{"--rows", "--json"}, OptionsError{"--rows takes no --json, --csv or --summary" + try_help}},
+      {{"--csv", "--rows"}, OptionsError{"--rows takes no --json, --csv or --summary" + try_help}},
+      {{"--summary", "--rows"}, OptionsError{"--rows takes no --json, --csv or --summary" + try_help}},
   };
   expect_each(cases);
 }
@@ -166,7 +172,7 @@ TEST(DecodeOptions, HelpExplainsEveryOptionTheParserAccepts) {
     explained.push_back((*line)[1]);
   }
   EXPECT_EQ(explained, (std::vector<std::string>{"--json", "--filter", "--check", "--follow", "--summary", "--lines",
-                                                  "--separator", "--csv", "--columns", "--dictionary",
+                                                  "--separator", "--csv", "--rows", "--columns", "--dictionary",
                                                   "--about-dictionaries", "--help", "--version"}));
   for (const std::string& option : explained) {
     const std::string_view argument = option;
