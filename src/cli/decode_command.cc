@@ -157,6 +157,8 @@ class Printer {
 
   // The input being read, as named: what --rows says a message's file is.
   void set_file(std::string_view name) { file_ = name; }
+  // Whether each message's file is written (--rows).
+  bool names_files() const { return rows_; }
 
   // With --check: whether a message printed failed a check.
   bool any_failed() const { return printed_ != 0 && check_.failed_only; }
@@ -538,6 +540,9 @@ std::optional<logstore::OpenError> read_inputs(const std::vector<Input>& inputs,
       decoder.add(std::string_view(block).substr(0, static_cast<std::size_t>(n)));
       printer.flush();
     }
+    // A file's last message is otherwise cut only when the next file's first bytes come: written
+    // now, while its file is the one being read.
+    if (printer.names_files() && &input != &inputs.back()) decoder.print_whole_tail();
   }
   return std::nullopt;
 }

@@ -459,3 +459,71 @@ TEST(DecodeCsv, RefusesOptionsItCannotServe) {
 }
 
 }  // namespace
+
+namespace {
+
+// --rows: one row a message, numbered across the files of one log, each with the file it was
+// read from and, read by lines, what its prefix says.
+TEST(DecodeRows, NumbersTheLogsMessagesAndSaysWhereAndWhenEachWasRead) {
+  const std::string first = temp_path("rows-first.log");
+  const std::string second = temp_path("rows-second.log");
+  write_file(first, "2026-12-15 09:00:00.446 IN " + message_text(ORDER) + "\ngarbage\nOUT " + message_text(ORDER) +
+                        "\n");
+  write_file(second, "09:00:01 RX " + message_text(ORDER) + "\n");
+  const Result rows = decode({"--rows", "--lines", first, second});
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  const std::vector<nlohmann::json> lines = json_lines(rows.out);
+  ASSERT_EQ(lines.size(), 3u);
+  struct Expected {
+    std::uint64_t row;
+    std::string file;
+    std::string received;
+    std::int64_t received_ms;
+    std::string direction;
+  };
+  const std::vector<Expected> expected = {
+      {0, first, "2026-12-15 09:00:00.446", 1797325200446, "in"},
+      {1, first, "", 0, "out"},
+      {2, second, "09:00:01", 0, "in"},  // a time of day without a date: no milliseconds
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[i]["row"], expected[i].row) << i;
+    EXPECT_EQ(lines[i]["file"], expected[i].file) << i;
+    EXPECT_EQ(lines[i]["received"], expected[i].received) << i;
+    EXPECT_EQ(lines[i]["received_ms"], expected[i].received_ms) << i;
+    EXPECT_EQ(lines[i]["direction"], expected[i].direction) << i;
+    EXPECT_EQ(lines[i]["cl_ord_id"], "ORD7") << i;
+    EXPECT_EQ(lines[i]["raw"], message_text(ORDER, "\x01")) << i;
+  }
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+}
+
+TEST(DecodeRows, EachMessageIsOfTheFileItWasReadFrom) {
+  const std::string first = temp_path("rows-a.log");
+  const std::string second = temp_path("rows-b.log");
+  write_file(first, message_text(ORDER, "\x01") + "\n" + message_text(ORDER, "\x01"));
+  write_file(second, message_text(ORDER, "\x01") + "\n");
+  const Result rows = decode({"--rows", first, second});
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  const std::vector<nlohmann::json> lines = json_lines(rows.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["file"], first);
+  EXPECT_EQ(lines[1]["file"], first);
+  EXPECT_EQ(lines[2]["file"], second);
+  std::remove(first.c_str());
+  std::remove(second.c_str());
+}
+
+TEST(DecodeRows, WithoutLinesThePrefixIsNotReadAndStandardInputIsNamedDash) {
+  const Result rows = decode({"--rows"}, message_text(ORDER) + "\n");
+  ASSERT_EQ(rows.status, 0);
+  const std::vector<nlohmann::json> lines = json_lines(rows.out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["file"], "-");
+  EXPECT_EQ(lines[0]["received"], "");
+  EXPECT_EQ(lines[0]["direction"], "");
+  EXPECT_EQ(lines[0]["msg_seq_num"], 7);
+}
+
+}  // namespace
