@@ -497,9 +497,9 @@ TEST_F(DecodeCommand, AnswersHelpVersionAndUnknownOptions) {
     ++options;
     EXPECT_TRUE(std::regex_search(usage, std::regex("(\\[|\\s)" + option + "(\\]|\\s|$)"))) << option << " is not in:\n" << usage;
   }
-  // --json, --filter, --check, --follow, --summary, --lines, --separator, --csv, --columns, --dictionary,
-  // --about-dictionaries
-  EXPECT_EQ(options, 11u);
+  // --json, --filter, --check, --follow, --summary, --lines, --separator, --csv, --rows, --columns,
+  // --dictionary, --about-dictionaries
+  EXPECT_EQ(options, 12u);
   // --check says that it reports the required fields a message lacks, too.
   const std::string check = help.out.substr(help.out.find("  --check "), help.out.find("  --follow ") - help.out.find("  --check "));
   EXPECT_NE(std::regex_replace(check, std::regex(R"(\s+)"), " ").find("a required field the message lacks"),
