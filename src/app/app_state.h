@@ -15,6 +15,7 @@
 #include "app/long_messages.h"
 #include "app/preferences.h"
 #include "app/session_view_state.h"
+#include "app/standard_input_flow.h"
 #include "components/notice_line/notice_line.h"
 #include "dictionary/vocabulary.h"
 #include "logstore/log_index.h"
@@ -55,6 +56,9 @@ struct AppState {
   // The refresh of the open file running off the UI thread, if any. The same value for the life of
   // the window.
   ui::Signal<std::shared_ptr<FollowRefresh>> follow_refresh;
+  // Standard input as the log, while it is the open log: the file the index reads it by, and
+  // whether it has ended (standard_input.h). Empty path: not reading standard input.
+  ui::Signal<StandardInputFlow> standard_input;
   // Set while a file is being read; Escape raises the flag and the reading stops, keeping the rows
   // read so far. Null otherwise.
   ui::Signal<std::shared_ptr<std::atomic<bool>>> stop_reading;

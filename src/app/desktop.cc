@@ -7,8 +7,11 @@
 #include "app/open_files.h"
 #include "app/preferences.h"
 #include "app/session_analysis.h"
+#include "app/standard_input.h"
 #include "app/vocabulary_switch.h"
+#include "app/notices.h"
 #include "format/fix_text.h"
+#include "format/redacted_fix.h"
 
 namespace tagwright::app {
 
@@ -81,10 +84,19 @@ void Desktop::open(std::vector<std::string> paths) {
   runtime_.run([state = *state_, &paths] { open_log_files(state, std::move(paths)); });
 }
 
+void Desktop::open_standard_input(int fd) {
+  if (!state_) {
+    standard_input_pending_ = fd;
+    return;
+  }
+  runtime_.run([state = *state_, fd] { read_standard_input(state, fd); });
+}
+
 void Desktop::open_pending() {
   if (!state_) return;
   runtime_.run([this] {
     for (auto& paths : std::exchange(pending_, {})) open_log_files(*state_, std::move(paths));
+    if (const auto fd = std::exchange(standard_input_pending_, std::nullopt)) read_standard_input(*state_, *fd);
   });
 }
 
@@ -93,6 +105,14 @@ std::optional<std::string> Desktop::selected_message_as_fix() const {
   const auto message = selected_message(state_->messages.peek(), state_->selected_index.peek());
   if (!message) return std::nullopt;
   return format::fix_text(*message);
+}
+
+std::optional<std::string> Desktop::copy_redacted_fix() {
+  std::optional<std::string> text = selected_message_as_fix();
+  if (!text) return std::nullopt;
+  format::RedactedFix redacted = format::redacted_fix(*text, "\x01", state_->preferences.peek().redaction.tags);
+  runtime_.run([state = *state_, hidden = redacted.hidden] { state.notice.set({redacted_copy_notice(hidden)}); });
+  return std::move(redacted.text);
 }
 
 bool Desktop::has_selected_message() const {

@@ -50,7 +50,10 @@ class Desktop {
   // Opens the files as one log (open_log_files); kept for open_pending() while App has not
   // rendered yet.
   void open(std::vector<std::string> paths);
-  // Opens what open() kept. To be called once App has rendered, outside a render.
+  // Opens standard input (or, for tests, the pipe `fd`) as the log (read_standard_input); kept for
+  // open_pending() too.
+  void open_standard_input(int fd = 0);
+  // Opens what open() and open_standard_input() kept. To be called once App has rendered, outside a render.
   void open_pending();
 
   // Opens the find bar, as Ctrl+F does.
@@ -70,6 +73,10 @@ class Desktop {
   // The selected message's own text, its fields as "tag=value" each followed by SOH: what "Copy as
   // FIX" puts on the clipboard. None when nothing is selected.
   std::optional<std::string> selected_message_as_fix() const;
+  // "Copy as FIX (redacted)": that text with the values of the secret tags and of the tags the
+  // preferences add hidden (format::redacted_fix); the notice line says how many and that
+  // BodyLength and CheckSum no longer match. None when nothing is selected.
+  std::optional<std::string> copy_redacted_fix();
   // Whether a message is selected, without building its text (which may be hundreds of megabytes).
   bool has_selected_message() const;
 
@@ -79,6 +86,7 @@ class Desktop {
   // run in it as handlers do.
   ui::RuntimeLink runtime_;
   std::vector<std::vector<std::string>> pending_;
+  std::optional<int> standard_input_pending_;
   const dictionary::Vocabulary* starting_vocabulary_ = &dictionary::built_in_vocabulary();
   PreferencesState starting_preferences_;
   std::string title_shown_;

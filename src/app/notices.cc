@@ -59,6 +59,20 @@ std::string restarted_notice(std::string_view name, std::size_t bytes, std::size
          message_count(messages) + ".";
 }
 
+std::string standard_input_notice(std::size_t bytes, std::size_t messages) {
+  return "Reading standard input: " + data_size(bytes) + ", " + message_count(messages) + " so far.";
+}
+
+std::string standard_input_ended_notice(std::size_t bytes, std::size_t messages) {
+  return "Standard input ended: " + data_size(bytes) + ", " + message_count(messages) + ".";
+}
+
+std::string redacted_copy_notice(std::size_t hidden) {
+  if (hidden == 0) return "Copied as FIX: no value to hide.";
+  return "Copied as FIX with " + with_thousands(hidden) + (hidden == 1 ? " value" : " values") +
+         " hidden as ***: its BodyLength and CheckSum no longer match.";
+}
+
 std::string kept_dictionaries_notice(std::string_view reason) {
   return "The dictionaries kept in Preferences could not be used: " + std::string(reason);
 }

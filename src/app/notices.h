@@ -36,6 +36,15 @@ std::string stopped_notice(std::string_view name, std::size_t bytes, double frac
 // "engine.log was truncated or replaced: read again from the start, 1.2 MB, 4,000 messages."
 std::string restarted_notice(std::string_view name, std::size_t bytes, std::size_t messages);
 
+// Standard input as the log: "Reading standard input: 1.2 KB, 12 messages so far." while it flows, and
+// "Standard input ended: 1.2 KB, 12,345 messages." once its writer closed it.
+std::string standard_input_notice(std::size_t bytes, std::size_t messages);
+std::string standard_input_ended_notice(std::size_t bytes, std::size_t messages);
+
+// "Copy as FIX (redacted)": "Copied as FIX with 2 values hidden as ***: its BodyLength and CheckSum no
+// longer match." and, with nothing to hide, "Copied as FIX: no value to hide."
+std::string redacted_copy_notice(std::size_t hidden);
+
 // A choice of dictionaries kept from an earlier run that could not be used at start: "The
 // dictionaries kept in Preferences could not be used: /x/venue.xml: cannot be read: No such file
 // or directory — the built-in names are used."

@@ -86,7 +86,7 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
     if (done && *stop) {
       state.notice.set({stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows)});
     } else if (done) {
-      state.notice.set(shown ? Notice{opened_notice(name, growth.bytes_total, growth.rows)}
+      state.notice.set(shown ? Notice{open_log_notice(state, growth)}
                              : Notice{no_message_notice(name, growth.bytes_total), true});
     } else if (growth.bytes_total > 0) {
       state.notice.set({reading_notice(name, growth.bytes_total, fraction_read(growth))});
@@ -146,7 +146,7 @@ struct FollowRun {
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows ||
                after.tail_changes != before.tail_changes) {
       state.messages.notify();
-      state.notice.set({opened_notice(name, after.bytes_total, after.rows)});
+      state.notice.set({open_log_notice(state, after)});
     }
     if (again) follow_open_file(state);
   }
@@ -165,6 +165,16 @@ std::string shown_file_name(const std::vector<std::string>& paths) {
 
 std::string window_title(std::string_view open_file) {
   return open_file.empty() ? "Tagwright" : std::string(open_file) + " \u2014 Tagwright";
+}
+
+std::string open_log_notice(const AppState& state, const Growth& growth) {
+  const StandardInputFlow& input = state.standard_input.peek();
+  const std::shared_ptr<LogIndex>& index = state.open_index.peek();
+  if (!input.path.empty() && index != nullptr && index->files() == std::vector<std::string>{input.path}) {
+    return input.ended ? standard_input_ended_notice(growth.bytes_total, growth.rows)
+                       : standard_input_notice(growth.bytes_total, growth.rows);
+  }
+  return opened_notice(state.open_file.peek(), growth.bytes_total, growth.rows);
 }
 
 void stop_reading_files(const AppState& state) {
@@ -203,12 +213,12 @@ void follow_open_file(const AppState& state) {
   });
 }
 
-void open_log_files(const AppState& state, std::vector<std::string> paths) {
+void open_log_files(const AppState& state, std::vector<std::string> paths, std::string name) {
   if (paths.empty()) return;
   auto load = std::make_shared<OpenLoad>();
   load->state = state;
   load->generation = begin_load(state);
-  load->name = shown_file_name(paths);
+  load->name = name.empty() ? shown_file_name(paths) : std::move(name);
   state.stop_reading.set(load->stop);
   const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
   ui::run_in_background([load, paths = std::move(paths), vocabulary](ui::BackgroundJob& job) {

@@ -19,8 +19,13 @@ namespace tagwright::app {
 // once loaded, the notice names them, their size and message count. A file that is
 // missing, unreadable or a folder, or a log where no message begins (no "8=FIX" in it), leaves
 // everything as it was but the notice, which names the file and the reason. A later load
-// (Process, Clear, Sample data, a paste, another open) replaces it.
-void open_log_files(const AppState& state, std::vector<std::string> paths);
+// (Process, Clear, Sample data, a paste, another open) replaces it. A non-empty `name` names the
+// log instead of its files (standard input, read by a name of its own).
+void open_log_files(const AppState& state, std::vector<std::string> paths, std::string name = {});
+
+// What the notice line says of the open log once read as far as `growth` says: "Opened NAME: …",
+// or for standard input whether it still flows (standard_input_notice, standard_input_ended_notice).
+std::string open_log_notice(const AppState& state, const logstore::Growth& growth);
 
 // Follows the open file, if any: what was appended since is shown (the timeline renders again for
 // the new rows, the notice gives the new size and count), a last message still being written

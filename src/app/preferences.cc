@@ -24,6 +24,7 @@ std::variant<StartingDictionaries, dictionary::LoadError> starting_dictionaries(
     const std::vector<std::string>& arguments, std::optional<std::filesystem::path> file) {
   StartingDictionaries start;
   start.preferences.file = std::move(file);
+  if (start.preferences.file) start.preferences.redaction = read_redacted_tags(*start.preferences.file);
   if (!arguments.empty()) {
     auto chosen = dictionary::choose_vocabulary(arguments);
     if (auto* error = std::get_if<dictionary::LoadError>(&chosen)) return std::move(*error);

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/redacted_tags.h"
 #include "app/saved_dictionary_choice.h"
 #include "dictionary/quickfix_xml.h"
 #include "dictionary/vocabulary.h"
@@ -30,6 +31,8 @@ struct PreferencesState {
   std::string error;
   // Where the choice is kept; none: for this run only.
   std::optional<std::filesystem::path> file;
+  // The tags "Copy as FIX (redacted)" hides besides the secret ones, as typed (redacted_tags.h).
+  RedactedTags redaction;
   // Counts the openings: each puts the focus into the view.
   std::uint64_t focus_request = 0;
 

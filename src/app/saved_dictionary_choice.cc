@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/kept_settings.h"
 #include "dictionary/choose_vocabulary.h"
 
 namespace tagwright::app {
@@ -89,27 +90,7 @@ SavedChoice read_dictionary_choice(const std::filesystem::path& path) {
 }
 
 std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return path.parent_path().string() + ": " + ec.message();
-  const nlohmann::json json = {{"mode", mode_key(choice.mode)}, {"files", choice.files}};
-  std::filesystem::path temporary = path;
-  temporary += ".new";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  // Not made: nothing to take back (and whatever holds that name is not ours).
-  if (!out) return temporary.string() + ": cannot be written: " + std::strerror(errno);
-  // A save that fails leaves nothing beside the file.
-  const auto give_up = [&](std::string reason) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return reason;
-  };
-  out << json.dump(2) << '\n';
-  out.close();
-  if (!out) return give_up(temporary.string() + ": cannot be written: " + std::strerror(errno));
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) return give_up(path.string() + ": " + ec.message());
-  return {};
+  return write_kept_settings(path, {{"mode", mode_key(choice.mode)}, {"files", choice.files}});
 }
 
 }  // namespace tagwright::app

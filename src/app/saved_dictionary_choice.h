@@ -37,7 +37,7 @@ struct SavedChoice {
 SavedChoice read_dictionary_choice(const std::filesystem::path& path);
 
 // Writes the choice, replacing the file whole (written beside it, then renamed), so a crash never
-// leaves half a file. The reason on failure, empty on success; a failed save leaves the file as it
+// leaves half a file; the file's other keys stay (kept_settings.h). The reason on failure, empty on success; a failed save leaves the file as it
 // was and nothing beside it.
 std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice);
 

@@ -16,9 +16,11 @@ CommandLine ending_with(CommandLine::Action action, std::string complaint = {}) 
 
 std::string_view command_line_usage() {
   return "Usage: tagwright [--dictionary standard|DICT]... [FILE...]\n"
+         "       tagwright [--dictionary standard|DICT]... -\n"
          "Show FIX logs in a window: the FILEs are read in order as one log, with every\n"
          "message in a timeline and the selected one explained field by field. Without a\n"
-         "FILE the window opens empty, ready for a paste.\n"
+         "FILE the window opens empty, ready for a paste. With - the log is standard\n"
+         "input, shown as it flows (ssh host tail -F engine.log | tagwright -).\n"
          "\n"
          "  --dictionary standard|DICT\n"
          "             name tags and values by the standard dictionary of each message's FIX\n"
@@ -35,7 +37,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   constexpr std::string_view DICTIONARY = "--dictionary";
   for (std::size_t at = 0; at < arguments.size(); ++at) {
     const std::string_view argument = arguments[at];
-    if (options_done || argument == "-" || !argument.starts_with("-")) {
+    if (!options_done && argument == "-") {
+      result.standard_input = true;
+    } else if (options_done || !argument.starts_with("-")) {
       result.files.emplace_back(argument);
     } else if (argument == "--") {
       options_done = true;
@@ -53,6 +57,9 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     } else {
       return ending_with(CommandLine::Action::refuse, "unknown option '" + std::string(argument) + "'");
     }
+  }
+  if (result.standard_input && !result.files.empty()) {
+    return ending_with(CommandLine::Action::refuse, "'-' reads standard input alone: it cannot be read with files");
   }
   return result;
 }

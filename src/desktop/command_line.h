@@ -1,7 +1,7 @@
 #pragma once
 
-// The window's command line: `tagwright [--help] [--version] [--dictionary standard|DICT]... [FILE...]`. Parsing only; the
-// program prints, exits or opens the window as the result says.
+// The window's command line: `tagwright [--help] [--version] [--dictionary standard|DICT]... [FILE...|-]`. Parsing only;
+// the program prints, exits or opens the window as the result says.
 
 #include <span>
 #include <string>
@@ -20,6 +20,8 @@ struct CommandLine {
   Action action = Action::open_window;
   // The log files to open, in order, as given.
   std::vector<std::string> files;
+  // "-": the log is standard input, followed while it flows. Alone: it cannot be read with files.
+  bool standard_input = false;
   // The --dictionary values, in order: "standard" or a dictionary file (see
   // dictionary/dictionary_choice.h). Loaded by the program before the window opens.
   std::vector<std::string> dictionaries;
@@ -30,7 +32,8 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. The first --help or --version decides; an
-// unknown option, or --dictionary without a value, refuses the whole line; after "--" every argument is a file, and so is "-".
+// unknown option, or --dictionary without a value, refuses the whole line; after "--" every argument is a file. A "-"
+// before it is standard input, refused with any file beside it.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // What `tagwright --help` prints.

@@ -18,6 +18,7 @@ struct Link {
   std::shared_ptr<app::Desktop> desktop;
   GSimpleAction* open_action = nullptr;
   GSimpleAction* copy_action = nullptr;
+  GSimpleAction* copy_redacted_action = nullptr;
   GSimpleAction* find_action = nullptr;
   GSimpleAction* preferences_action = nullptr;
   GSimpleAction* session_action = nullptr;
@@ -31,6 +32,7 @@ struct Link {
     watch({});
     g_object_unref(open_action);
     g_object_unref(copy_action);
+    g_object_unref(copy_redacted_action);
     g_object_unref(find_action);
     g_object_unref(preferences_action);
     g_object_unref(session_action);
@@ -80,6 +82,11 @@ bool copy_as_fix(Link& link) {
   if (!text) return false;
   link.window->copy_text(std::move(*text));
   return true;
+}
+
+// The same with the secrets' values hidden; the notice line says what that does to the message.
+void copy_as_redacted_fix(Link& link) {
+  if (auto text = link.desktop->copy_redacted_fix()) link.window->copy_text(std::move(*text));
 }
 
 gboolean on_key_press(GtkWidget*, GdkEventKey* event, Link* link) {
@@ -134,6 +141,8 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
   if (link.desktop->has_selected_message()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_redacted_action),
+                                                                               "Copy as FIX (redacted)", nullptr));
   }
 }
 
@@ -190,6 +199,7 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   link->desktop = std::move(desktop);
   link->open_action = g_simple_action_new("open", nullptr);
   link->copy_action = g_simple_action_new("copy-as-fix", nullptr);
+  link->copy_redacted_action = g_simple_action_new("copy-as-fix-redacted", nullptr);
   link->find_action = g_simple_action_new("find", nullptr);
   link->preferences_action = g_simple_action_new("preferences", nullptr);
   link->session_action = g_simple_action_new("session-summary", nullptr);
@@ -212,6 +222,8 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
                            link);
   g_signal_connect_swapped(link->copy_action, "activate", G_CALLBACK(+[](Link* self) { copy_as_fix(*self); }),
                            link);
+  g_signal_connect_swapped(link->copy_redacted_action, "activate",
+                           G_CALLBACK(+[](Link* self) { copy_as_redacted_fix(*self); }), link);
   g_signal_connect_swapped(link->find_action, "activate", G_CALLBACK(+[](Link* self) { self->desktop->find(); }),
                            link);
   g_signal_connect_swapped(link->preferences_action, "activate",

@@ -1,7 +1,8 @@
 // Tagwright: one window, "Tagwright", 1280 x 900 logical pixels, showing App, linked with the
 // desktop (files to open, drops, the clipboard). Everything else about the window is left to the
 // toolkit; launch runs the main loop for the rest of the process. `tagwright --help` and
-// `--version` print and end without a window; FILE arguments are opened in it; --dictionary
+// `--version` print and end without a window; FILE arguments are opened in it, or standard input
+// for "-"; --dictionary
 // files are loaded before it opens, and one that fails ends the program with status 2.
 
 #include <cstdio>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   auto desktop = std::make_shared<tagwright::app::Desktop>();
   desktop->set_starting_vocabulary(*vocabulary);
   desktop->set_starting_preferences(std::move(preferences));
+  if (command.standard_input) desktop->open_standard_input();
   tagwright::ui::gtk::ApplicationDescription application;
   application.id = "org.tagwright.Tagwright";
   application.files = command.files;

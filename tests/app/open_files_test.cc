@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -316,6 +317,14 @@ TEST(NoticeTexts, SizesUnderATenthOfAMegabyteReadInKilobytesOrBytes) {
   EXPECT_EQ(loading_notice(80'000, 0.5), "Loading 80 KB \u2026 50 %");
 }
 
+TEST(NoticeTexts, StandardInputAndARedactedCopySayWhatTheyDid) {
+  EXPECT_EQ(standard_input_notice(12'345, 40), "Reading standard input: 12 KB, 40 messages so far.");
+  EXPECT_EQ(standard_input_ended_notice(1'500'000, 12'345), "Standard input ended: 1.5 MB, 12,345 messages.");
+  EXPECT_EQ(redacted_copy_notice(0), "Copied as FIX: no value to hide.");
+  EXPECT_EQ(redacted_copy_notice(1), "Copied as FIX with 1 value hidden as ***: its BodyLength and CheckSum no longer match.");
+  EXPECT_EQ(redacted_copy_notice(3), "Copied as FIX with 3 values hidden as ***: its BodyLength and CheckSum no longer match.");
+}
+
 TEST(LogFiles, FilesAskedForBeforeTheWindowRenderedOpenOnceItHas) {
   const std::string good = write_file("early.log", test_support::engine_log({.bytes = 5'000}));
   auto desktop = std::make_shared<Desktop>();
@@ -470,6 +479,40 @@ TEST(LogFiles, AFifoIsShownAsItFlows) {
   EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(log).rows()));
   EXPECT_EQ(window.notice(), opened_notice(name, log.size(), parser::parse_messages(log).size()));
   ::unlink(path.c_str());
+}
+
+// Standard input (a pipe here) as the log: its rows show as they flow, a message cut mid-way once
+// its end comes, and the notice says whether it still flows; the rows are those of its text
+// processed.
+TEST(LogFiles, StandardInputIsShownAsItFlowsAndTheNoticeSaysWhenItEnds) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  Window window;
+  window.desktop->open_standard_input(ends[0]);
+  const auto step_until = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      window.r.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  ASSERT_TRUE(step_until([&] { return window.notice() == "Reading standard input: 0 bytes, 0 messages so far."; }))
+      << window.notice();
+  EXPECT_EQ(window.title(), "standard input \u2014 Tagwright");
+  const std::string log = test_support::engine_log({.bytes = 3'000, .delimiter = '\x01'}) + "\n";
+  const std::size_t whole = parser::parse_messages(log).size();
+  // All but the last message, and the last one cut in two.
+  const std::size_t cut = log.rfind("8=FIX") + 20;
+  ASSERT_EQ(::write(ends[1], log.data(), cut), static_cast<ssize_t>(cut));
+  ASSERT_TRUE(step_until([&] { return window.rows().size() == whole - 1; })) << window.rows().size();
+  EXPECT_EQ(window.notice(), "Reading standard input: " + data_size(cut) + ", " + message_count(whole - 1) + " so far.");
+  ASSERT_EQ(::write(ends[1], log.data() + cut, log.size() - cut), static_cast<ssize_t>(log.size() - cut));
+  ::close(ends[1]);
+  ASSERT_TRUE(window.r.settle());
+  EXPECT_EQ(row_texts(window.rows()), row_texts(Processed(log).rows()));
+  EXPECT_EQ(window.notice(), "Standard input ended: " + data_size(log.size()) + ", " + message_count(whole) + ".");
+  ::close(ends[0]);
 }
 
 // The find bar's matches after a restart are those of the log read again, not rows of the one before.

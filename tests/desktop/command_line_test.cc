@@ -26,6 +26,13 @@ CommandLine with_dictionaries(std::vector<std::string> dictionaries, std::vector
   return result;
 }
 
+CommandLine reading_standard_input(std::vector<std::string> dictionaries = {}) {
+  CommandLine result;
+  result.standard_input = true;
+  result.dictionaries = std::move(dictionaries);
+  return result;
+}
+
 CommandLine ending(Action action, std::string complaint = {}) {
   CommandLine result;
   result.action = action;
@@ -43,8 +50,8 @@ TEST(CommandLine, ReadsFilesOptionsAndRefusals) {
       {{}, opening({})},
       {{"a.log"}, opening({"a.log"})},
       {{"a.log", "/var/log/b.log", "c"}, opening({"a.log", "/var/log/b.log", "c"})},
-      // "-" and everything after "--" are names, even when they look like options.
-      {{"-"}, opening({"-"})},
+      // Everything after "--" is a name, even when it looks like an option.
+      {{"--", "-"}, opening({"-"})},
       {{"--", "--help", "-x", "a"}, opening({"--help", "-x", "a"})},
       {{"a", "--", "--"}, opening({"a", "--"})},
       {{"--help"}, ending(Action::print_help)},
@@ -66,6 +73,13 @@ TEST(CommandLine, ReadsFilesOptionsAndRefusals) {
       {{"--", "--dictionary", "x"}, opening({"--dictionary", "x"})},
       {{"a.log", "--dictionary"}, ending(Action::refuse, "option '--dictionary' needs 'standard' or a dictionary file")},
       {{"--dictionaryx"}, ending(Action::refuse, "unknown option '--dictionaryx'")},
+      // "-" is standard input, read alone.
+      {{"-"}, reading_standard_input()},
+      {{"--dictionary", "standard", "-"}, reading_standard_input({"standard"})},
+      {{"-", "a.log"}, ending(Action::refuse, "'-' reads standard input alone: it cannot be read with files")},
+      {{"a.log", "-"}, ending(Action::refuse, "'-' reads standard input alone: it cannot be read with files")},
+      {{"-", "--", "-"}, ending(Action::refuse, "'-' reads standard input alone: it cannot be read with files")},
+      {{"-", "--help"}, ending(Action::print_help)},
   };
   for (const Case& each : cases) {
     std::string shown;

@@ -8,13 +8,18 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "app/desktop.h"
 #include "app/background_parse.h"
@@ -743,6 +748,130 @@ TEST(PreferencesWindow, ChoosingTheStandardDictionariesNamesFieldsAtOnceAndSurvi
   EXPECT_EQ(again.window.evaluate("[...document.querySelectorAll('.pref-mode input')].map(i => i.checked)"),
             json({false, true, false}));
   std::filesystem::remove_all(kept.parent_path());
+}
+
+// A message of the slow writer below: its sender names it.
+std::string written_message(int n) {
+  return "8=FIX.4.4\x01" "9=40\x01" "35=D\x01" "49=WRITER" + std::to_string(n) +
+         "\x01" "56=EXCH_GW_A\x01" "10=000\x01\n";
+}
+
+// Standard input as `tagwright -` reads it, fed by a slow writer: a message every 200 to 300 ms,
+// every third written in two parts with a pause inside its sender. The rows appear one by one and
+// never one for a message cut mid-way; the notice says the input is being read, then that it
+// ended, with the count of what was written.
+TEST(StandardInputWindow, ASlowWritersMessagesAppearOneByOneAndTheNoticeSaysWhenItEnds) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  AppWindow app;
+  app.desktop->open_standard_input(ends[0]);
+  constexpr int COUNT = 8;
+  ASSERT_TRUE(app.window.wait_for_text(".notice-line", "Reading standard input: 0 bytes, 0 messages so far.", 10s))
+      << app.notice();
+  EXPECT_EQ(app.title(), "standard input \u2014 Tagwright");
+
+  // The messages whose every byte is in the pipe, or about to be: no more rows than that may show.
+  std::atomic<int> whole = 0;
+  std::atomic<bool> closed = false;
+  std::size_t written = 0;
+  std::thread writer([&] {
+    for (int n = 1; n <= COUNT; ++n) {
+      std::this_thread::sleep_for(n % 2 == 0 ? 300ms : 200ms);
+      const std::string message = written_message(n);
+      std::size_t at = 0;
+      if (n % 3 == 0) {
+        at = message.find("WRITER") + 3;
+        EXPECT_EQ(::write(ends[1], message.data(), at), static_cast<ssize_t>(at));
+        std::this_thread::sleep_for(150ms);
+      }
+      whole = n;
+      EXPECT_EQ(::write(ends[1], message.data() + at, message.size() - at), static_cast<ssize_t>(message.size() - at));
+      written += message.size();
+    }
+    ::close(ends[1]);
+    closed = true;
+  });
+  std::set<int> counts_seen;
+  int most_beyond_whole = 0;
+  bool told_reading = false;
+  const bool ended = pump_until(
+      [&] {
+        const int shown_whole = whole;
+        const int rows = app.window.count(".panel-timeline .tbl-row");
+        counts_seen.insert(rows);
+        most_beyond_whole = std::max(most_beyond_whole, rows - shown_whole);
+        const std::string notice = app.notice();
+        told_reading = told_reading || (rows > 0 && notice.starts_with("Reading standard input: ") &&
+                                        notice.ends_with(" messages so far."));
+        return closed && notice.starts_with("Standard input ended");
+      },
+      30s);
+  writer.join();
+  ASSERT_TRUE(ended) << app.notice();
+  EXPECT_EQ(most_beyond_whole, 0) << "a row showed for a message cut mid-way";
+  EXPECT_TRUE(told_reading);
+  // One by one: nearly every count from 1 to COUNT was shown on the way (a busy machine may show
+  // two rows in one frame now and then).
+  int steps = 0;
+  for (int count = 1; count <= COUNT; ++count) steps += counts_seen.count(count) != 0 ? 1 : 0;
+  EXPECT_GE(steps, COUNT - 2) << "rows came in bunches";
+  ASSERT_LT(written, 1'000u);
+  EXPECT_EQ(app.notice(), "Standard input ended: " + std::to_string(written) + " bytes, 8 messages.");
+  const json senders =
+      app.window.evaluate("[...document.querySelectorAll('.panel-timeline .tbl-row')].map(r => r.children[1].textContent)");
+  json expected = json::array();
+  for (int n = 1; n <= COUNT; ++n) expected.push_back("WRITER" + std::to_string(n));
+  EXPECT_EQ(senders, expected);
+  ::close(ends[0]);
+}
+
+// The program given "-" reads its standard input: its window is named after it.
+TEST(StandardInputWindow, TheProgramGivenADashReadsItsStandardInput) {
+  GError* error = nullptr;
+  GSubprocess* program =
+      g_subprocess_new(G_SUBPROCESS_FLAGS_STDIN_PIPE, &error, TAGWRIGHT_PATH, "-", nullptr);
+  ASSERT_NE(program, nullptr) << (error != nullptr ? error->message : "");
+  const std::string message = written_message(1);
+  GOutputStream* input = g_subprocess_get_stdin_pipe(program);
+  EXPECT_TRUE(g_output_stream_write_all(input, message.data(), message.size(), nullptr, nullptr, nullptr));
+  EXPECT_NE(find_window_titled("standard input \u2014 Tagwright", 30s), "");
+  g_subprocess_force_exit(program);
+  g_subprocess_wait(program, nullptr, nullptr);
+  g_object_unref(program);
+}
+
+// "Copy as FIX (redacted)" from the right-click menu: the secret values and those of the tags typed
+// in Preferences become ***, every other byte is the message's; the notice says the message no
+// longer adds up.
+TEST(FilesWindow, CopyAsFixRedactedHidesTheSecretsAndTheChosenTags) {
+  const std::string log =
+      "8=FIX.4.4|9=80|35=A|49=CLIENT|56=BROKER|553=alice|554=hunter2|58=a=b|1128=9|55=IBM|10=123|\n";
+  const std::string path = write_log("redacted.log", log);
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.wait_opened(path, log));
+  app.window.key("ctrl+comma");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('input.pref-redacted-tags') !== null"));
+  app.window.click("input.pref-redacted-tags");
+  app.window.type("58 x");
+  ASSERT_TRUE(app.window.wait_for_text(".pref-redacted-error", "'x' is not a tag number: type numbers such as 1128 58."));
+  app.window.key("BackSpace");
+  app.window.key("BackSpace");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.pref-redacted-error') === null"));
+  app.window.key("Escape");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.preferences') === null"));
+
+  app.window.click(".panel-timeline .tbl-row");
+  app.window.set_clipboard("nothing copied yet");
+  app.window.click(".panel-timeline .tbl-row", 3);
+  ASSERT_TRUE(pump_until([] { return find_menu_item("Copy as FIX (redacted)") != nullptr; })) << "no such item";
+  click_widget(find_menu_item("Copy as FIX (redacted)"));
+  const std::string expected = "8=FIX.4.4\x01" "9=80\x01" "35=A\x01" "49=CLIENT\x01" "56=BROKER\x01" "553=***\x01"
+                               "554=***\x01" "58=***\x01" "1128=9\x01" "55=IBM\x01" "10=123\x01";
+  std::string clipboard;
+  EXPECT_TRUE(pump_until([&] { return (clipboard = app.window.read_clipboard()) == expected; }))
+      << "the clipboard holds " << json(clipboard).dump();
+  EXPECT_EQ(app.notice(), "Copied as FIX with 3 values hidden as ***: its BodyLength and CheckSum no longer match.");
 }
 
 }  // namespace

@@ -55,6 +55,23 @@ ui::Node file_rows(const PreferencesProps& props) {
   return el("ul").cls("pref-files").child(ui::Fragment{std::move(rows)});
 }
 
+ui::Node redaction_rows(const PreferencesProps& props) {
+  return ui::fragment(
+      el("span").cls("pref-subtitle").text("Copy as FIX (redacted)"),
+      el("label").cls("pref-redacted").children(
+          el("span").cls("pref-hint").text("Also hide the values of tags:"),
+          el("input")
+              .cls("pref-redacted-tags")
+              .attr("type", "text")
+              .attr("aria-label", "Tags to hide")
+              .attr("placeholder", "e.g. 1128 58")
+              .attr("spellcheck", "false")
+              .value(props.redacted_tags)
+              .on_input(props.type_redacted_tags)),
+      ui::when(!props.redacted_tags_error.empty(),
+               el("div").cls("pref-error pref-redacted-error").attr("role", "alert").text(props.redacted_tags_error)));
+}
+
 }  // namespace
 
 ui::Node render_preferences_view(const PreferencesProps& props) {
@@ -77,7 +94,8 @@ ui::Node render_preferences_view(const PreferencesProps& props) {
               el("button").cls("btn pref-add").on_click(props.add_files).text("Add file\u2026")),
           file_rows(props),
           ui::when(!props.error.empty(), el("div").cls("pref-error").attr("role", "alert").text(props.error)),
-          el("div").cls("pref-about").text(props.about));
+          el("div").cls("pref-about").text(props.about),
+          redaction_rows(props));
 }
 
 }  // namespace tagwright::components::preferences

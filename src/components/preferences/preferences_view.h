@@ -20,6 +20,11 @@ struct PreferencesProps {
   std::string error{};
   // Where the standard dictionaries' data comes from.
   std::string about{};
+  // "Copy as FIX (redacted)": the tags it hides besides the secret ones, as typed, and why they
+  // cannot be used (empty when they can).
+  std::string redacted_tags{};
+  std::string redacted_tags_error{};
+  std::function<void(const std::string&)> type_redacted_tags{};
   // Each new value puts the focus into the view.
   std::uint64_t focus_request = 0;
 
@@ -32,13 +37,14 @@ struct PreferencesProps {
 
   friend bool operator==(const PreferencesProps& a, const PreferencesProps& b) {
     return a.mode == b.mode && a.files == b.files && a.error == b.error && a.about == b.about &&
-           a.focus_request == b.focus_request;
+           a.focus_request == b.focus_request && a.redacted_tags == b.redacted_tags &&
+           a.redacted_tags_error == b.redacted_tags_error;
   }
 };
 
 // The preferences: which dictionaries name the fields (built-in, standard FIX by version, or
-// standard plus the user's files), the files with "Add file…" and "Remove", what went wrong, and
-// Close. Escape closes.
+// standard plus the user's files), the files with "Add file…" and "Remove", what went wrong, the
+// tags a redacted copy hides, and Close. Escape closes.
 ui::Node render_preferences_view(const PreferencesProps& props);
 
 inline constexpr ui::Component<PreferencesProps> preferences_view{
