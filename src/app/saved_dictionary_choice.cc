@@ -88,11 +88,21 @@ SavedChoice read_dictionary_choice(const std::filesystem::path& path) {
   return saved;
 }
 
-std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice) {
+namespace {
+
+// The kept file's object as it stands, so that a write keeps the keys it does not set; an empty
+// object when there is none or it cannot be read.
+nlohmann::json kept_object(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nlohmann::json::object();
+  nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  return json.is_object() ? json : nlohmann::json::object();
+}
+
+std::string write_kept_object(const std::filesystem::path& path, const nlohmann::json& json) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return path.parent_path().string() + ": " + ec.message();
-  const nlohmann::json json = {{"mode", mode_key(choice.mode)}, {"files", choice.files}};
   std::filesystem::path temporary = path;
   temporary += ".new";
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -110,6 +120,27 @@ std::string write_dictionary_choice(const std::filesystem::path& path, const Dic
   std::filesystem::rename(temporary, path, ec);
   if (ec) return give_up(path.string() + ": " + ec.message());
   return {};
+}
+
+}  // namespace
+
+std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice) {
+  nlohmann::json json = kept_object(path);
+  json["mode"] = mode_key(choice.mode);
+  json["files"] = choice.files;
+  return write_kept_object(path, json);
+}
+
+bool read_kept_flag(const std::filesystem::path& path, std::string_view key) {
+  const nlohmann::json json = kept_object(path);
+  const auto found = json.find(std::string(key));
+  return found != json.end() && found->is_boolean() && found->get<bool>();
+}
+
+std::string write_kept_flag(const std::filesystem::path& path, std::string_view key, bool value) {
+  nlohmann::json json = kept_object(path);
+  json[std::string(key)] = value;
+  return write_kept_object(path, json);
 }
 
 }  // namespace tagwright::app
