@@ -45,8 +45,9 @@ const NoticeOffer* dictionaries_offer() {
 }
 
 // Tags of FIX 5.0 SP2 and FIXT 1.1; those the built-in names lack are the ones planted to be
-// counted.
-const std::vector<std::string> STANDARD_TAGS = {"1128", "1137", "1300", "30", "62", "167", "200", "541", "5"};
+// counted. ApplVerID (1128) is written once in each message, never planted: a second one would
+// change the message's version.
+const std::vector<std::string> STANDARD_TAGS = {"1137", "1300", "30", "62", "167", "200", "541", "5"};
 // Tags no standard dictionary names: planted, never counted.
 const std::vector<std::string> VENUE_TAGS = {"9071", "29999"};
 
@@ -64,7 +65,8 @@ PlantedLog planted_log(std::size_t messages, std::uint32_t seed) {
   std::mt19937 random(seed);
   PlantedLog log;
   const auto field = [&](std::string text, const std::string& tag) {
-    if (std::find(STANDARD_TAGS.begin(), STANDARD_TAGS.end(), tag) != STANDARD_TAGS.end() && !built_in_names(tag)) {
+    const bool standard = tag == "1128" || std::find(STANDARD_TAGS.begin(), STANDARD_TAGS.end(), tag) != STANDARD_TAGS.end();
+    if (standard && !built_in_names(tag)) {
       ++log.counted;
     }
     return text + "|";
