@@ -93,9 +93,13 @@ namespace {
 // The kept file's object as it stands, so that a write keeps the keys it does not set; an empty
 // object when there is none or it cannot be read.
 nlohmann::json kept_object(const std::filesystem::path& path) {
+  std::error_code ec;
+  // A directory opens, and fails only when read.
+  if (!std::filesystem::is_regular_file(path, ec)) return nlohmann::json::object();
   std::ifstream in(path, std::ios::binary);
-  if (!in) return nlohmann::json::object();
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   return json.is_object() ? json : nlohmann::json::object();
 }
 
