@@ -13,7 +13,7 @@ ui::Node reading_option(const ReadingOption& option) {
           .on_change([set = option.set](bool on) {
             if (set) set(on);
           }),
-      el("span").cls("pref-mode-label").text(option.label),
+      el("span").cls("pref-option-label").text(option.label),
       el("span").cls("pref-hint").text(option.hint));
 }
 
