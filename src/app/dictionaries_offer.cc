@@ -6,6 +6,7 @@
 
 #include "app/notice_offers.h"
 #include "app/preferences.h"
+#include "app/release_memory.h"
 #include "dictionary/text_ids.h"
 #include "format/thousands.h"
 #include "ui/background.h"
@@ -66,8 +67,11 @@ void review_dictionaries_offer(const AppState& state) {
     const std::size_t count =
         fields_only_standard_names(rows, [&] { return !job.cancelled() && !rows.sole_owner(); });
     const std::weak_ptr<const logstore::RowSource> counted = rows.handle();
-    // Let go here, not on the UI thread: the last hold on a large list takes a while to free.
+    // Let go here, not on the UI thread: the last hold on a large list takes a while to free, and
+    // the list replaced meanwhile left its freeing to this last hold.
+    const bool last_hold = rows.sole_owner();
     rows = logstore::LogRows();
+    if (last_hold) release_freed_memory();
     if (count == 0 || job.cancelled()) return;
     job.post([state, counted, count] {
       const logstore::LogRows& shown = state.messages.peek();
