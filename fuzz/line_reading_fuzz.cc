@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/line_messages.h"
-#include "cli/separator_stream.h"
+#include "log_lines/separator_stream.h"
 #include "log_lines/separator.h"
 
 namespace {
@@ -44,7 +44,7 @@ Lines read_lines(std::string_view log, std::size_t block) {
 }
 
 std::string with_separator(std::string_view log, const std::string& separator, std::size_t block) {
-  tagwright::cli::SeparatorStream stream(separator);
+  tagwright::log_lines::SeparatorStream stream(separator);
   std::string out;
   for (std::size_t at = 0; at < log.size(); at += block) stream.add(log.substr(at, block), out);
   stream.finish(out);

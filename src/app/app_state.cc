@@ -4,6 +4,8 @@
 
 #include "app/find.h"
 #include "app/notices.h"
+#include "app/reading_offers.h"
+#include "app/separator_reading.h"
 #include "app/release_memory.h"
 #include "app/session_analysis.h"
 #include "app/sample_messages.h"
@@ -52,10 +54,12 @@ void process(const AppState& state) {
     return;
   }
   const std::string& text = state.input_text.peek();
-  std::vector<parser::FixMessage> messages = parser::parse_messages(text, *state.vocabulary.peek());
+  const std::optional<std::string> separated = text_read_as_preferred(state, text);
+  std::vector<parser::FixMessage> messages = parser::parse_messages(separated ? *separated : text, *state.vocabulary.peek());
   const Notice notice = pasted_text_notice(text, messages.size());
   show_messages(state, std::move(messages));
   if (!notice.empty()) state.notice.set(notice);
+  review_reading_offers(state);
 }
 
 bool holds_message_begin(std::string_view text) { return text.find(parser::MESSAGE_BEGIN) != std::string_view::npos; }
@@ -108,6 +112,7 @@ void show_loaded_messages(const AppState& state, logstore::LogRows messages) {
 
 std::uint64_t begin_load(const AppState& state) {
   state.load_generation.update([](std::uint64_t& generation) { ++generation; });
+  withdraw_reading_offers(state);
   if (state.stop_reading.peek() != nullptr) state.stop_reading.set(nullptr);
   return state.load_generation.peek();
 }

@@ -12,6 +12,8 @@
 #include "app/background_parse.h"
 #include "app/find.h"
 #include "app/notices.h"
+#include "app/reading_offers.h"
+#include "app/separator_reading.h"
 #include "logstore/log_index.h"
 #include "ui/background.h"
 
@@ -83,6 +85,7 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
       state.messages.notify();
     }
     if (done && state.stop_reading.peek() == stop) state.stop_reading.set(nullptr);
+    if (done && shown) review_reading_offers(state);
     if (done && *stop) {
       state.notice.set({stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows)});
     } else if (done) {
@@ -221,7 +224,11 @@ void open_log_files(const AppState& state, std::vector<std::string> paths, std::
   load->name = name.empty() ? shown_file_name(paths) : std::move(name);
   state.stop_reading.set(load->stop);
   const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
-  ui::run_in_background([load, paths = std::move(paths), vocabulary](ui::BackgroundJob& job) {
+  const bool detect_separators = state.preferences.peek().detect_separators;
+  ui::run_in_background([load, paths = std::move(paths), vocabulary, detect_separators](ui::BackgroundJob& job) mutable {
+    if (detect_separators) {
+      if (auto copy = files_read_with_separator(paths)) paths = {copy->string()};
+    }
     logstore::LogIndexOptions options;
     options.vocabulary = vocabulary;
     // Indexing threads that would fill every core give way to the window and the web view, which

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "app/separator_reading.h"
 #include "app/vocabulary_switch.h"
 #include "dictionary/choose_vocabulary.h"
 #include "dictionary/standard_dictionary.h"
@@ -25,6 +26,7 @@ std::variant<StartingDictionaries, dictionary::LoadError> starting_dictionaries(
   StartingDictionaries start;
   start.preferences.file = std::move(file);
   if (start.preferences.file) start.preferences.redaction = read_redacted_tags(*start.preferences.file);
+  if (start.preferences.file) start.preferences.detect_separators = kept_detect_separators(*start.preferences.file);
   if (!arguments.empty()) {
     auto chosen = dictionary::choose_vocabulary(arguments);
     if (auto* error = std::get_if<dictionary::LoadError>(&chosen)) return std::move(*error);

@@ -27,6 +27,9 @@ struct AppState;
 struct PreferencesState {
   // The dictionaries in use, as chosen.
   DictionaryChoice choice;
+  // "Detect separators" (separator_reading.h): fields separated by another text than SOH are read
+  // with it without asking.
+  bool detect_separators = false;
   // Why the last change was refused; empty when it was not.
   std::string error;
   // Where the choice is kept; none: for this run only.

@@ -93,4 +93,14 @@ std::string write_dictionary_choice(const std::filesystem::path& path, const Dic
   return write_kept_settings(path, {{"mode", mode_key(choice.mode)}, {"files", choice.files}});
 }
 
+bool read_kept_flag(const std::filesystem::path& path, std::string_view key) {
+  const nlohmann::json json = read_kept_settings(path);
+  const auto found = json.find(std::string(key));
+  return found != json.end() && found->is_boolean() && found->get<bool>();
+}
+
+std::string write_kept_flag(const std::filesystem::path& path, std::string_view key, bool value) {
+  return write_kept_settings(path, {{std::string(key), value}});
+}
+
 }  // namespace tagwright::app

@@ -41,6 +41,13 @@ SavedChoice read_dictionary_choice(const std::filesystem::path& path);
 // was and nothing beside it.
 std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice);
 
+// A yes-or-no setting kept in the same file under its own key, beside the choice. A file without
+// the key, or one that cannot be read, reads as false; a reader that knows other keys only leaves
+// this one alone, and writing the choice or another setting keeps the keys it does not set.
+bool read_kept_flag(const std::filesystem::path& path, std::string_view key);
+// The reason on failure, empty on success; written as write_dictionary_choice writes.
+std::string write_kept_flag(const std::filesystem::path& path, std::string_view key, bool value);
+
 // The choice the command line's --dictionary values make: "standard" alone the standard mode,
 // any files (with or without "standard") the standard mode plus those files, in their order.
 DictionaryChoice choice_from_arguments(const std::vector<std::string>& values);

@@ -2,6 +2,7 @@
 
 #include "app/desktop.h"
 #include "app/preferences.h"
+#include "app/separator_reading.h"
 #include "components/preferences/preferences_view.h"
 
 namespace tagwright::app {
@@ -20,9 +21,11 @@ ui::Node render_shown_preferences(const ShownPreferencesProps& props) {
       .redacted_tags_error = preferences.redaction.error,
       .type_redacted_tags = [state](const std::string& text) { type_redacted_tags(state, text); },
       .focus_request = preferences.focus_request,
+      .detect_separators = preferences.detect_separators,
       .set_mode = [state](dictionary::DictionaryMode mode) { choose_dictionary_mode(state, mode); },
       .add_files = [desktop] { if (desktop != nullptr) desktop->add_dictionary_files(); },
       .remove_file = [state](std::size_t i) { remove_dictionary_file(state, i); },
+      .set_detect_separators = [state](bool on) { set_detect_separators(state, on); },
       .close = [state] { close_preferences(state); },
   });
 }

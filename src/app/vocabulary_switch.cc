@@ -7,11 +7,6 @@
 #include "parser/parse_messages.h"
 
 namespace tagwright::app {
-namespace {
-
-// The shown messages' texts, one after another: parse_messages cuts them into the same messages
-// (each begins with "8=FIX" and holds no other cut), so a Logon's DefaultApplVerID still reaches
-// the messages after it.
 std::string shown_log(const logstore::LogRows& rows) {
   std::string log;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -20,8 +15,6 @@ std::string shown_log(const logstore::LogRows& rows) {
   }
   return log;
 }
-
-}  // namespace
 
 void set_vocabulary(const AppState& state, const dictionary::Vocabulary& vocabulary) {
   if (state.vocabulary.peek() == &vocabulary) return;

@@ -24,7 +24,7 @@
 #include "cli/options.h"
 #include "cli/order_filter.h"
 #include "cli/rereadable_input.h"
-#include "cli/separator_stream.h"
+#include "log_lines/separator_stream.h"
 #include "format/json_line.h"
 #include "format/store_row.h"
 #include "format/summary_json.h"
@@ -458,7 +458,7 @@ class Decoder {
   Printer& printer_;
   const dictionary::Vocabulary& vocabulary_;
   LogShape shape_;
-  std::optional<SeparatorStream> separator_;
+  std::optional<log_lines::SeparatorStream> separator_;
   std::string converted_;  // what the separator stream passed on from the latest block
   std::optional<LineMessages> lines_;
   std::string line_chunk_;  // the message read by lines, kept for its room

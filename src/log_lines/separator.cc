@@ -50,6 +50,26 @@ std::optional<std::string> detect_separator(std::string_view text) {
   return found;
 }
 
+std::string shown_separator(std::string_view separator) {
+  if (separator == "\t") return "a tab";
+  if (separator == " ") return "a blank";
+  std::string shown = "\"";
+  for (const char c : separator) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      constexpr char HEX[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += HEX[byte >> 4];
+      shown += HEX[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  return shown + "\"";
+}
+
 std::string with_soh(std::string_view text, std::string_view separator) {
   std::string out;
   out.reserve(text.size());

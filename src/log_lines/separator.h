@@ -17,6 +17,11 @@ std::optional<std::string> detect_separator(std::string_view text);
 // changes nothing.
 bool is_native_separator(std::string_view separator);
 
+// The separator as the user reads it in a sentence: quoted as written ("<SOH>", ";", "\001"),
+// except the separators that cannot be seen: "a tab", "a blank"; a tab, line break or other
+// control byte inside a longer separator is written as its C escape ("\t", "\x1f").
+std::string shown_separator(std::string_view separator);
+
 // `text` with SOH in place of each `separator` that ends a field: one followed by "<digits>=",
 // by a line break, or by the end of the text. A separator inside a value (a blank in a Text) stays.
 std::string with_soh(std::string_view text, std::string_view separator);

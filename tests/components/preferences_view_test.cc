@@ -24,6 +24,7 @@ struct View {
     shown.add_files = [this] { calls.push_back("add"); };
     shown.remove_file = [this](std::size_t i) { calls.push_back("remove " + std::to_string(i)); };
     shown.close = [this] { calls.push_back("close"); };
+    shown.set_detect_separators = [this](bool on) { calls.push_back(on ? "separators on" : "separators off"); };
     props.set(std::move(shown));
     r.mount({"prefs", [p = props] { return preferences_view(p.get()); }});
   }
@@ -69,6 +70,20 @@ TEST(PreferencesView, ControlsAndKeysAskForWhatTheyDo) {
   EXPECT_TRUE(view.r.key(view.r.get(".pref-add"), "Escape"));
   EXPECT_FALSE(view.r.key(view.r.get(".pref-add"), "Enter"));
   EXPECT_EQ(view.calls, (std::vector<std::string>{"mode 1", "mode 2", "add", "remove 1", "close", "close"}));
+}
+
+// "Detect separators", in the section "Reading": a checkbox that shows the choice and asks for
+// the other one.
+TEST(PreferencesView, DetectSeparatorsShowsTheChoiceAndAsksForTheOther) {
+  for (const bool on : {false, true}) {
+    View view({.detect_separators = on});
+    EXPECT_EQ(view.r.texts(".pref-reading-head"), std::vector<std::string>{"Reading"});
+    EXPECT_EQ(view.r.texts(".pref-option-label"), std::vector<std::string>{"Detect separators"});
+    const TestNode& box = view.r.get("input.pref-option-detect-separators");
+    EXPECT_EQ(box.checked(), on);
+    view.r.change(box, !on);
+    EXPECT_EQ(view.calls, std::vector<std::string>{on ? "separators off" : "separators on"});
+  }
 }
 
 }  // namespace

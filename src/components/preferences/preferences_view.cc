@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "components/preferences/reading_option.h"
+
 namespace tagwright::components::preferences {
 
 using dictionary::DictionaryMode;
@@ -93,6 +95,13 @@ ui::Node render_preferences_view(const PreferencesProps& props) {
               el("span").cls("pref-subtitle").text("My dictionary files"),
               el("button").cls("btn pref-add").on_click(props.add_files).text("Add file\u2026")),
           file_rows(props),
+          el("div").cls("pref-reading-head").child(el("span").cls("pref-subtitle").text("Reading")),
+          reading_option({.name = "detect-separators",
+                          .label = "Detect separators",
+                          .hint = "Fields separated by <SOH>, [SOH], \\001, ;, a tab or a blank are read as if "
+                                  "separated by SOH.",
+                          .on = props.detect_separators,
+                          .set = props.set_detect_separators}),
           ui::when(!props.error.empty(), el("div").cls("pref-error").attr("role", "alert").text(props.error)),
           el("div").cls("pref-about").text(props.about),
           redaction_rows(props));

@@ -27,24 +27,27 @@ struct PreferencesProps {
   std::function<void(const std::string&)> type_redacted_tags{};
   // Each new value puts the focus into the view.
   std::uint64_t focus_request = 0;
+  // "Detect separators" (section "Reading").
+  bool detect_separators = false;
 
   std::function<void(dictionary::DictionaryMode)> set_mode{};
   // "Add file…": the desktop's file chooser, whose files are added after the others.
   std::function<void()> add_files{};
   std::function<void(std::size_t index)> remove_file{};
+  std::function<void(bool on)> set_detect_separators{};
   // Escape and "Close".
   std::function<void()> close{};
 
   friend bool operator==(const PreferencesProps& a, const PreferencesProps& b) {
     return a.mode == b.mode && a.files == b.files && a.error == b.error && a.about == b.about &&
            a.focus_request == b.focus_request && a.redacted_tags == b.redacted_tags &&
-           a.redacted_tags_error == b.redacted_tags_error;
+           a.redacted_tags_error == b.redacted_tags_error && a.detect_separators == b.detect_separators;
   }
 };
 
 // The preferences: which dictionaries name the fields (built-in, standard FIX by version, or
-// standard plus the user's files), the files with "Add file…" and "Remove", what went wrong, the
-// tags a redacted copy hides, and Close. Escape closes.
+// standard plus the user's files), the files with "Add file…" and "Remove", how logs are read,
+// what went wrong, the tags a redacted copy hides, and Close. Escape closes.
 ui::Node render_preferences_view(const PreferencesProps& props);
 
 inline constexpr ui::Component<PreferencesProps> preferences_view{

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-namespace tagwright::cli {
+namespace tagwright::log_lines {
 
 // A log whose fields are separated by a text of its own ("<SOH>", ";", a tab) turned, as it
-// streams, into the same log with SOH between its fields (log_lines::with_soh), so that it reads
+// streams, into the same log with SOH between its fields (with_soh), so that it reads
 // as a log written with SOH. Text is let go of at line breaks, and before an "8=FIX" that follows
 // no digit, so at most a line or a message is held, whichever is shorter. The separator may be
-// left to be found (log_lines::detect_separator) in the log's first SAMPLE_SIZE bytes; a
+// left to be found (detect_separator) in the log's first SAMPLE_SIZE bytes; a
 // separator the reader takes as it is, or none found, leaves the log as it is.
 class SeparatorStream {
  public:
@@ -41,4 +41,4 @@ class SeparatorStream {
   std::string held_;
 };
 
-}  // namespace tagwright::cli
+}  // namespace tagwright::log_lines

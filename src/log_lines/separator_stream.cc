@@ -1,27 +1,27 @@
-#include "cli/separator_stream.h"
+#include "log_lines/separator_stream.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "log_lines/separator.h"
 
-namespace tagwright::cli {
+namespace tagwright::log_lines {
 
 SeparatorStream::SeparatorStream(std::optional<std::string> separator) : separator_(std::move(separator)) {
-  if (separator_ && log_lines::is_native_separator(*separator_)) separator_->clear();
+  if (separator_ && is_native_separator(*separator_)) separator_->clear();
 }
 
 void SeparatorStream::convert(std::string_view text, std::string& out) const {
   if (separator_->empty()) {
     out.append(text);
   } else {
-    out.append(log_lines::with_soh(text, *separator_));
+    out.append(with_soh(text, *separator_));
   }
 }
 
 void SeparatorStream::decide() {
-  std::optional<std::string> found = log_lines::detect_separator(held_);
-  separator_ = found && !log_lines::is_native_separator(*found) ? *std::move(found) : std::string();
+  std::optional<std::string> found = detect_separator(held_);
+  separator_ = found && !is_native_separator(*found) ? *std::move(found) : std::string();
 }
 
 void SeparatorStream::let_go(std::string& out, std::size_t new_from) {
@@ -61,7 +61,7 @@ void SeparatorStream::add(std::string_view bytes, std::string& out) {
 
 void SeparatorStream::pause(std::string& out) {
   if (!separator_) {
-    if (!log_lines::detect_separator(held_)) return;
+    if (!detect_separator(held_)) return;
     decide();
   }
   let_go(out, 0);
@@ -73,4 +73,4 @@ void SeparatorStream::finish(std::string& out) {
   held_.clear();
 }
 
-}  // namespace tagwright::cli
+}  // namespace tagwright::log_lines

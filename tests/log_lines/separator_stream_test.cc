@@ -1,4 +1,4 @@
-#include "cli/separator_stream.h"
+#include "log_lines/separator_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tagwright::cli {
+namespace tagwright::log_lines {
 namespace {
 
 // `log` through the stream, `piece` bytes at a time.
@@ -82,4 +82,4 @@ TEST(SeparatorStream, HoldsNoMoreThanAMessageOfALineWithoutBreaks) {
 }
 
 }  // namespace
-}  // namespace tagwright::cli
+}  // namespace tagwright::log_lines
