@@ -85,6 +85,9 @@ SavedChoice read_dictionary_choice(const std::filesystem::path& path) {
       saved.choice.files.push_back(file.get<std::string>());
     }
   }
+  if (auto lines = json.find("read_log_lines"); lines != json.end() && lines->is_boolean()) {
+    saved.choice.read_log_lines = lines->get<bool>();
+  }
   return saved;
 }
 
@@ -92,7 +95,8 @@ std::string write_dictionary_choice(const std::filesystem::path& path, const Dic
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) return path.parent_path().string() + ": " + ec.message();
-  const nlohmann::json json = {{"mode", mode_key(choice.mode)}, {"files", choice.files}};
+  nlohmann::json json = {{"mode", mode_key(choice.mode)}, {"files", choice.files}};
+  if (choice.read_log_lines) json["read_log_lines"] = true;
   std::filesystem::path temporary = path;
   temporary += ".new";
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

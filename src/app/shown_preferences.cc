@@ -1,6 +1,7 @@
 #include "app/shown_preferences.h"
 
 #include "app/desktop.h"
+#include "app/log_lines_mode.h"
 #include "app/preferences.h"
 #include "components/preferences/preferences_view.h"
 
@@ -21,6 +22,8 @@ ui::Node render_shown_preferences(const ShownPreferencesProps& props) {
       .add_files = [desktop] { if (desktop != nullptr) desktop->add_dictionary_files(); },
       .remove_file = [state](std::size_t i) { remove_dictionary_file(state, i); },
       .close = [state] { close_preferences(state); },
+      .read_log_lines = preferences.choice.read_log_lines,
+      .set_read_log_lines = [state](bool on) { set_read_log_lines(state, on); },
   });
 }
 

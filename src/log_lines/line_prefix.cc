@@ -1,5 +1,6 @@
 #include "log_lines/line_prefix.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -161,6 +162,24 @@ Direction direction_of(std::string_view prefix) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> dated_received_ns(const LinePrefix& prefix) {
+  return prefix.has_date ? prefix.received_ns : std::nullopt;
+}
+
+std::string_view received_time_of_day(std::string_view received) {
+  // The time starts two digits before its first ":" (a date has none); an offset or "Z" follows
+  // the fraction's digits.
+  const std::size_t colon = received.find(':');
+  if (colon == std::string_view::npos || colon < 2) return {};
+  const std::size_t begin = colon - 2;
+  std::size_t end = begin + 8;
+  if (end + 1 < received.size() && (received[end] == '.' || received[end] == ',') && is_digit(received[end + 1])) {
+    ++end;
+    while (end < received.size() && is_digit(received[end])) ++end;
+  }
+  return received.substr(begin, std::min(end, received.size()) - begin);
+}
 
 LinePrefix read_line_prefix(std::string_view prefix) {
   LinePrefix result;

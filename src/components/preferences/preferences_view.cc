@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "components/preferences/reading_section.h"
+
 namespace tagwright::components::preferences {
 
 using dictionary::DictionaryMode;
@@ -77,6 +79,7 @@ ui::Node render_preferences_view(const PreferencesProps& props) {
               el("button").cls("btn pref-add").on_click(props.add_files).text("Add file\u2026")),
           file_rows(props),
           ui::when(!props.error.empty(), el("div").cls("pref-error").attr("role", "alert").text(props.error)),
+          reading_section(props.read_log_lines, props.set_read_log_lines),
           el("div").cls("pref-about").text(props.about));
 }
 

@@ -29,10 +29,13 @@ struct PreferencesProps {
   std::function<void(std::size_t index)> remove_file{};
   // Escape and "Close".
   std::function<void()> close{};
+  // The section "Reading": whether logs are read by lines, and the switch.
+  bool read_log_lines = false;
+  std::function<void(bool)> set_read_log_lines{};
 
   friend bool operator==(const PreferencesProps& a, const PreferencesProps& b) {
     return a.mode == b.mode && a.files == b.files && a.error == b.error && a.about == b.about &&
-           a.focus_request == b.focus_request;
+           a.focus_request == b.focus_request && a.read_log_lines == b.read_log_lines;
   }
 };
 

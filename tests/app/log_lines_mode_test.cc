@@ -1,0 +1,169 @@
+// "Read log lines" in the window: the offer made only for logs whose lines plainly start with time
+// stamps, and, once taken, each row with its receive time in the timeline and the detail panel.
+
+#include "app/log_lines_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "engine_log.h"
+#include "ui/test_renderer.h"
+
+namespace tagwright::app {
+namespace {
+
+// A message as engines write it, its fields separated by `delimiter`.
+std::string message(int seq, const std::string& delimiter = "\x01") {
+  const std::string d = delimiter;
+  return "8=FIX.4.4" + d + "9=70" + d + "35=D" + d + "49=BUY" + d + "56=SELL" + d + "34=" + std::to_string(seq) + d +
+         "52=20261215-08:59:5" + std::to_string(seq % 10) + ".000" + d + "11=ORD" + std::to_string(seq) + d +
+         "10=000" + d;
+}
+
+// `count` lines, each `prefix(seq)` then a message.
+template <typename Prefix>
+std::string prefixed_log(int count, Prefix prefix, const std::string& delimiter = "\x01") {
+  std::string log;
+  for (int seq = 1; seq <= count; ++seq) log += prefix(seq) + message(seq, delimiter) + "\n";
+  return log;
+}
+
+std::string quickfix_prefix(int seq) { return "20261215-09:00:0" + std::to_string(seq) + ".446 : "; }
+
+struct Window {
+  ui::TestRenderer r{App};
+
+  void process(const std::string& text) {
+    r.input(r.get("textarea.fix-input"), text);
+    r.click(r.get_by_text("Process"));
+    EXPECT_TRUE(r.settle());
+  }
+  const ui::TestNode* offer() const { return r.query("button.notice-offer[data-offer=lines]"); }
+  std::string notice() const {
+    const ui::TestNode* line = r.query(".notice-line");
+    return line == nullptr ? "" : line->text_content();
+  }
+  std::vector<const ui::TestNode*> rows() const { return r.query_all(".panel-timeline .tbl-row"); }
+};
+
+TEST(LogLinesOffer, IsMadeOnlyForLogsWhoseLinesPlainlyStartWithTimeStamps) {
+  struct Case {
+    const char* what;
+    std::string log;
+    bool offered;
+  };
+  const std::vector<Case> cases = {
+      {"QuickFIX-style file log", prefixed_log(4, quickfix_prefix, "^A"), true},
+      {"Java logging", prefixed_log(4, [](int seq) {
+         return "2026-12-15 09:00:0" + std::to_string(seq) + ",446 INFO [FIX.IN] ";
+       }), true},
+      {"ISO 8601 in brackets with an arrow", prefixed_log(4, [](int seq) {
+         return "[2026-12-15T09:00:0" + std::to_string(seq) + ".446Z] <- ";
+       }), true},
+      {"generated engine log with prefixes", test_support::engine_log({.bytes = 20'000, .line_prefix = true}), true},
+      {"two lines, both stamped", prefixed_log(2, quickfix_prefix), true},
+      {"bare times of day", prefixed_log(5, [](int seq) { return "09:00:0" + std::to_string(seq) + ".5 "; }), true},
+      {"SOH log", test_support::engine_log({.bytes = 20'000, .delimiter = '\x01'}), false},
+      {"\"|\" log", test_support::engine_log({.bytes = 20'000}), false},
+      {"text without prefixes", "hello\nthere is no message here\n", false},
+      {"prefixes without time stamps", prefixed_log(5, [](int) { return "FIX.4.4:BUY->SELL: "; }), false},
+      {"one stamped line of five", quickfix_prefix(1) + message(1) + "\n" + prefixed_log(4, [](int) { return ""; }),
+       false},
+      {"two stamped lines of five",
+       prefixed_log(2, quickfix_prefix) + prefixed_log(3, [](int) { return "x "; }), false},
+      {"one stamped line of two", quickfix_prefix(1) + message(1) + "\n" + message(2) + "\n", false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    Window w;
+    w.process(each.log);
+    EXPECT_EQ(w.offer() != nullptr, each.offered);
+    if (w.offer() != nullptr) EXPECT_EQ(w.offer()->text_content(), LOG_LINES_OFFER);
+  }
+  Window sample;
+  sample.r.click(sample.r.get_by_text("Sample data"));
+  ASSERT_TRUE(sample.r.settle());
+  EXPECT_EQ(sample.offer(), nullptr) << "sample data";
+}
+
+TEST(LogLinesOffer, TakenReadsTheLogByLinesWithReceiveTimesAndIsWithdrawn) {
+  Window w;
+  // Other output before, between and after the messages, and a prefix before the first.
+  const std::string log = "20261215-09:00:00.000 : session starts\n" +
+                          prefixed_log(3, [](int seq) { return "20261215-09:00:0" + std::to_string(seq) + ".446 IN "; }) +
+                          "   at com.example.Engine.run(Engine.java:12)\n\n" +
+                          prefixed_log(1, [](int) { return "[2026-12-15T09:00:05.123456Z] -> "; });
+  w.process(log);
+  // Read as today: a first row made of the prefix before the first message, SendingTimes shown.
+  ASSERT_EQ(w.rows().size(), 5u);
+  EXPECT_EQ(w.rows()[1]->children()[0]->text_content(), "08:59:51.000");
+  ASSERT_NE(w.offer(), nullptr);
+
+  w.r.click(*w.offer());
+  ASSERT_TRUE(w.r.settle());
+  EXPECT_EQ(w.offer(), nullptr);
+  const auto rows = w.rows();
+  ASSERT_EQ(rows.size(), 4u) << "no row for the text before the first message";
+  const std::vector<std::string> times = {"09:00:01.446", "09:00:02.446", "09:00:03.446", "09:00:05.123456"};
+  const std::vector<std::string> sending = {"08:59:51.000", "08:59:52.000", "08:59:53.000", "08:59:51.000"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ui::TestNode& time = *rows[i]->children()[0];
+    EXPECT_EQ(time.text_content(), times[i]) << i;
+    EXPECT_EQ(time.attr("title").value_or(""), "SendingTime " + sending[i]) << i;
+  }
+  EXPECT_EQ(w.notice(), "2 other lines skipped");
+
+  struct Detail {
+    std::size_t row;
+    std::string received;
+  };
+  for (const Detail& each : std::vector<Detail>{{0, "Received 09:00:01.446, IN"}, {3, "Received 09:00:05.123456, OUT"}}) {
+    w.r.click(*w.rows()[each.row]);
+    const ui::TestNode* line = w.r.query(".panel-detail .received-line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text_content(), each.received);
+  }
+  // The raw text is the message's own, without its prefix.
+  w.r.click(w.r.get_by_text("Raw Text"));
+  const std::string raw = w.r.get(".panel-detail pre.raw-text").text_content();
+  EXPECT_EQ(raw.rfind("8=FIX.4.4", 0), 0u) << raw;
+  EXPECT_EQ(raw.find("09:00:05"), std::string::npos) << raw;
+
+  // From now on a log is read by lines at once, and no offer is made.
+  w.process(prefixed_log(3, quickfix_prefix));
+  EXPECT_EQ(w.offer(), nullptr);
+  ASSERT_EQ(w.rows().size(), 3u);
+  EXPECT_EQ(w.rows()[2]->children()[0]->text_content(), "09:00:03.446");
+  EXPECT_EQ(w.notice(), "") << "no line skipped";
+}
+
+TEST(LogLines, ManySkippedLinesAreCountedWithThousands) {
+  Window w;
+  w.process(prefixed_log(3, quickfix_prefix));
+  w.r.click(*w.offer());
+  ASSERT_TRUE(w.r.settle());
+  std::string log = prefixed_log(3, quickfix_prefix);
+  for (int i = 0; i < 1204; ++i) log += "DEBUG heartbeat timer tick " + std::to_string(i) + "\n";
+  w.process(log);
+  EXPECT_EQ(w.notice(), "1,204 other lines skipped");
+  EXPECT_EQ(w.rows().size(), 3u);
+}
+
+TEST(LogLines, ARowWithoutAReceiveTimeShowsItsSendingTimeWithoutTooltip) {
+  Window w;
+  w.process(prefixed_log(3, quickfix_prefix) + message(7) + "\n");
+  w.r.click(*w.offer());
+  ASSERT_TRUE(w.r.settle());
+  ASSERT_EQ(w.rows().size(), 4u);
+  const ui::TestNode& time = *w.rows()[3]->children()[0];
+  EXPECT_EQ(time.text_content(), "08:59:57.000");
+  EXPECT_FALSE(time.attr("title").has_value());
+  w.r.click(*w.rows()[3]);
+  EXPECT_EQ(w.r.query(".panel-detail .received-line"), nullptr);
+}
+
+}  // namespace
+}  // namespace tagwright::app
