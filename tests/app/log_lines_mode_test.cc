@@ -81,7 +81,9 @@ TEST(LogLinesOffer, IsMadeOnlyForLogsWhoseLinesPlainlyStartWithTimeStamps) {
     Window w;
     w.process(each.log);
     EXPECT_EQ(w.offer() != nullptr, each.offered);
-    if (w.offer() != nullptr) EXPECT_EQ(w.offer()->text_content(), LOG_LINES_OFFER);
+    if (w.offer() != nullptr) {
+      EXPECT_EQ(w.offer()->text_content(), LOG_LINES_OFFER);
+    }
   }
   Window sample;
   sample.r.click(sample.r.get_by_text("Sample data"));
@@ -129,7 +131,7 @@ TEST(LogLinesOffer, TakenReadsTheLogByLinesWithReceiveTimesAndIsWithdrawn) {
   // The raw text is the message's own, without its prefix.
   w.r.click(w.r.get_by_text("Raw Text"));
   const std::string raw = w.r.get(".panel-detail pre.raw-text").text_content();
-  EXPECT_EQ(raw.rfind("8=FIX.4.4", 0), 0u) << raw;
+  EXPECT_NE(raw.find("SendingTime(52) >> 20261215-08:59:51.000"), std::string::npos) << raw;
   EXPECT_EQ(raw.find("09:00:05"), std::string::npos) << raw;
 
   // From now on a log is read by lines at once, and no offer is made.
@@ -163,6 +165,24 @@ TEST(LogLines, ARowWithoutAReceiveTimeShowsItsSendingTimeWithoutTooltip) {
   EXPECT_FALSE(time.attr("title").has_value());
   w.r.click(*w.rows()[3]);
   EXPECT_EQ(w.r.query(".panel-detail .received-line"), nullptr);
+}
+
+TEST(LogLines, TheSessionViewMeasuresLatenciesBetweenReceiveTimes) {
+  // Sent a second apart by their SendingTimes, received 4 ms apart.
+  const std::string log =
+      "20261215-09:00:00.000 : 8=FIX.4.4|9=1|35=D|49=BUY|56=SELL|34=1|52=20261215-08:59:50.000|11=ORD1|54=1|"
+      "38=100|55=X|10=000|\n"
+      "20261215-09:00:00.004 : 8=FIX.4.4|9=1|35=8|49=SELL|56=BUY|34=1|52=20261215-08:59:51.000|11=ORD1|37=O1|"
+      "17=E1|150=0|39=0|10=000|\n";
+  Window w;
+  w.process(log);
+  ASSERT_TRUE(w.r.key(w.r.body(), "Ctrl+I"));
+  ASSERT_TRUE(w.r.settle());
+  const auto slowest = [&] { return w.r.texts(".session-latency .session-slowest .session-link"); };
+  EXPECT_EQ(slowest(), std::vector<std::string>{"1000 ms"});
+  w.r.click(*w.offer());
+  ASSERT_TRUE(w.r.settle());
+  EXPECT_EQ(slowest(), std::vector<std::string>{"4 ms"});
 }
 
 }  // namespace

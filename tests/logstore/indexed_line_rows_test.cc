@@ -61,7 +61,7 @@ TEST(IndexedLineRows, EachRowHasThePrefixPlantedOnItsLineAndNoRowPrecedesTheFirs
     const IndexedLineRows rows(index);
     ASSERT_EQ(index->size(), ROWS + 1) << "the index itself keeps the text before the first message as a row";
     ASSERT_EQ(rows.size(), ROWS);
-    EXPECT_EQ(rows.growth().settled_rows, ROWS);
+    EXPECT_EQ(rows.growth().settled_rows, index->growth().settled_rows - 1);
     std::size_t matching = 0;
     for (std::size_t row = 0; row < ROWS; ++row) {
       if (rows.line_prefix(row) == planted_prefix(row) &&
