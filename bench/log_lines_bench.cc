@@ -45,7 +45,7 @@ struct Reading {
   double seconds = 0;
   std::size_t rows = 0;
   std::size_t stamped = 0;        // rows whose prefix gave a receive time
-  std::size_t index_bytes = 0;    // resident bytes the index added
+  std::size_t index_bytes = 0;    // resident bytes the index added (the first reading's tells)
   std::size_t checksum = 0;       // keeps the reads from being optimised away
   std::uint64_t other_lines = 0;
 };
@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
               plain.seconds / lines.seconds);
   std::printf("index entry: %zu bytes per message either way (the prefix is read from the log when asked)\n",
               sizeof(tagwright::logstore::Entry));
-  std::printf("resident bytes the index keeps per message: %.1f as it is, %.1f by lines\n",
-              static_cast<double>(plain.index_bytes) / static_cast<double>(plain.rows),
-              static_cast<double>(lines.index_bytes) / static_cast<double>(lines.rows));
+  // Measured on the first index only: the second one reuses the memory the first one freed.
+  std::printf("resident bytes the index keeps per message: %.1f (the same index serves both readings)\n",
+              static_cast<double>(plain.index_bytes) / static_cast<double>(plain.rows));
   if (plain.checksum == 0) std::printf("\n");
   if (log->generated) std::remove(log->path.c_str());
   return 0;
