@@ -142,6 +142,13 @@ struct FollowRun {
     state.notice.set({reading_notice(state.open_file.peek(), growth.bytes_total, fraction_read(growth))});
   }
 
+  // The rows a notice counts of `growth`: those shown, which for a log read by lines leave out the
+  // text before its first message.
+  std::size_t counted_rows(const Growth& growth) const {
+    const auto* lines = dynamic_cast<const logstore::IndexedLineRows*>(&state.messages.peek().source());
+    return lines == nullptr ? growth.rows : growth.rows - std::min(growth.rows, lines->skipped());
+  }
+
   // On the UI thread: the refresh returned `after`. A change that came meanwhile is read now.
   void ended(const Growth& after) {
     FollowRefresh& running = *state.follow_refresh.peek();
@@ -154,12 +161,13 @@ struct FollowRun {
       if (!restart_told) state.selected_index.set(std::nullopt);
       state.messages.notify();
       search_new_list(state);
-      state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
-                              : restarted_notice(name, after.bytes_total, after.rows)});
+      const std::size_t rows = counted_rows(after);
+      state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), rows)
+                              : restarted_notice(name, after.bytes_total, rows)});
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows ||
                after.tail_changes != before.tail_changes) {
       state.messages.notify();
-      state.notice.set({opened_notice(name, after.bytes_total, after.rows)});
+      state.notice.set({opened_notice(name, after.bytes_total, counted_rows(after))});
     }
     if (again) follow_open_file(state);
   }

@@ -5,10 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.h"
+#include "app/desktop.h"
+#include "app/notices.h"
+#include "app/open_files.h"
 #include "engine_log.h"
 #include "ui/test_renderer.h"
 
@@ -183,6 +193,44 @@ TEST(LogLines, TheSessionViewMeasuresLatenciesBetweenReceiveTimes) {
   w.r.click(*w.offer());
   ASSERT_TRUE(w.r.settle());
   EXPECT_EQ(slowest(), std::vector<std::string>{"4 ms"});
+}
+
+TEST(LogLines, AnOpenedFileReadByLinesCountsItsMessagesAndOtherLinesAndFollowsThem) {
+  const std::string path = testing::TempDir() + "tagwright_log_lines_" + std::to_string(getpid()) + ".log";
+  const std::string log = "20261215-09:00:00.000 : engine starts\n" + prefixed_log(3, quickfix_prefix) +
+                          "   at com.example.Engine.run(Engine.java:12)\n";
+  std::ofstream(path, std::ios::binary) << log;
+  auto desktop = std::make_shared<Desktop>();
+  ui::TestRenderer r;
+  r.mount(app_on_desktop(desktop));
+  // The last message shows once the file has been still a while, as it may still be being written.
+  const auto settle_still = [&] {
+    ASSERT_TRUE(r.settle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    desktop->follow();
+    ASSERT_TRUE(r.settle());
+  };
+  desktop->open({path});
+  settle_still();
+  const ui::TestNode* offer = r.query("button.notice-offer[data-offer=lines]");
+  ASSERT_NE(offer, nullptr);
+  const std::string name = shown_file_name({path});
+  EXPECT_EQ(r.get(".notice-line").text_content(), opened_notice(name, log.size(), 4)) << "read as it is";
+  r.click(*offer);
+  ASSERT_TRUE(r.settle());
+  EXPECT_EQ(r.get(".notice-line").text_content(), opened_notice(name, log.size(), 3) + " 2 other lines skipped.");
+  auto rows = r.query_all(".panel-timeline .tbl-row");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->children()[0]->text_content(), "09:00:01.446");
+
+  const std::string more = "20261215-09:00:04.446 : " + message(4) + "\n";
+  std::ofstream(path, std::ios::binary | std::ios::app) << more;
+  settle_still();
+  EXPECT_EQ(r.get(".notice-line").text_content(), opened_notice(name, log.size() + more.size(), 4));
+  rows = r.query_all(".panel-timeline .tbl-row");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3]->children()[0]->text_content(), "09:00:04.446");
+  std::remove(path.c_str());
 }
 
 }  // namespace
