@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/desktop.h"
 #include "app/notices.h"
 #include "app/open_files.h"
+#include "app/preferences.h"
 #include "engine_log.h"
 #include "ui/test_renderer.h"
 
@@ -231,6 +233,53 @@ TEST(LogLines, AnOpenedFileReadByLinesCountsItsMessagesAndOtherLinesAndFollowsTh
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[3]->children()[0]->text_content(), "09:00:04.446");
   std::remove(path.c_str());
+}
+
+TEST(LogLinesPreference, TheReadingSectionTurnsItOnReadsTheShownLogAgainAndKeepsIt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tagwright-log-lines-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  const auto kept = dir / "tagwright" / "dictionaries.json";
+  const std::string log = "20261215-09:00:00.000 : engine starts\n" + prefixed_log(3, quickfix_prefix);
+  struct Started {
+    std::shared_ptr<Desktop> desktop = std::make_shared<Desktop>();
+    ui::TestRenderer r;
+    explicit Started(const std::filesystem::path& kept) {
+      const StartingDictionaries start = std::get<StartingDictionaries>(starting_dictionaries({}, kept));
+      desktop->set_starting_vocabulary(*start.vocabulary);
+      desktop->set_starting_preferences(start.preferences);
+      r.mount(app_on_desktop(desktop));
+    }
+    std::size_t process(const std::string& text) {
+      r.input(r.get("textarea.fix-input"), text);
+      r.click(r.get_by_text("Process"));
+      EXPECT_TRUE(r.settle());
+      return r.query_all(".panel-timeline .tbl-row").size();
+    }
+    const ui::TestNode& switch_() {
+      r.key(r.get(".toolbar"), "Ctrl+,");
+      return r.get(".preferences .pref-read-log-lines input");
+    }
+  };
+  {
+    Started window(kept);
+    EXPECT_EQ(window.process(log), 4u) << "read as it is: a row for the first prefix";
+    ASSERT_NE(window.r.query("button.notice-offer[data-offer=lines]"), nullptr);
+    EXPECT_FALSE(window.switch_().checked());
+    window.r.change(window.switch_(), true);
+    ASSERT_TRUE(window.r.settle());
+    EXPECT_EQ(window.r.query_all(".panel-timeline .tbl-row").size(), 3u) << "the log shown read again by lines";
+    EXPECT_EQ(window.r.query("button.notice-offer[data-offer=lines]"), nullptr);
+    EXPECT_TRUE(read_dictionary_choice(kept).choice.read_log_lines);
+  }
+  Started again(kept);
+  EXPECT_EQ(again.process(log), 3u);
+  EXPECT_EQ(again.r.query("button.notice-offer[data-offer=lines]"), nullptr);
+  EXPECT_TRUE(again.switch_().checked());
+  again.r.change(again.switch_(), false);
+  ASSERT_TRUE(again.r.settle());
+  EXPECT_EQ(again.r.query_all(".panel-timeline .tbl-row").size(), 4u);
+  EXPECT_FALSE(read_dictionary_choice(kept).choice.read_log_lines);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
