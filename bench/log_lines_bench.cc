@@ -48,6 +48,8 @@ struct Reading {
   std::size_t index_bytes = 0;    // resident bytes the index added (the first reading's tells)
   std::size_t checksum = 0;       // keeps the reads from being optimised away
   std::uint64_t other_lines = 0;
+  double index_seconds = 0;        // of `seconds`: building the index
+  double other_lines_seconds = 0;  // counting the lines without a message
 };
 
 Reading read_log(const std::string& path, bool by_lines) {
@@ -60,12 +62,15 @@ Reading read_log(const std::string& path, bool by_lines) {
   index->start();
   index->wait();
   reading.index_bytes = resident_bytes() - before;
+  reading.index_seconds = seconds_since(start);
   std::shared_ptr<const RowSource> rows = index;
   if (by_lines) {
     rows = std::make_shared<const IndexedLineRows>(index);
     // The window counts the lines that hold no message once the index is built.
     const std::atomic<bool> never{false};
+    const auto counting = Clock::now();
     reading.other_lines = tagwright::logstore::count_other_lines({path}, never).value_or(0);
+    reading.other_lines_seconds = seconds_since(counting);
   }
   std::string type;
   std::string text;
@@ -100,6 +105,10 @@ int main(int argc, char** argv) {
   std::printf("read as it is:  %8.1f MB/s  (%.2f s)\n", mb / plain.seconds, plain.seconds);
   std::printf("read by lines:  %8.1f MB/s  (%.2f s)  ratio %.2f (goal >= 0.8)\n", mb / lines.seconds, lines.seconds,
               plain.seconds / lines.seconds);
+  std::printf("of which: index %.2f s as it is, %.2f s by lines; counting other lines %.2f s; the rows read "
+              "%.2f s as they are, %.2f s with their prefixes\n",
+              plain.index_seconds, lines.index_seconds, lines.other_lines_seconds, plain.seconds - plain.index_seconds,
+              lines.seconds - lines.index_seconds - lines.other_lines_seconds);
   std::printf("index entry: %zu bytes per message either way (the prefix is read from the log when asked)\n",
               sizeof(tagwright::logstore::Entry));
   // Measured on the first index only: the second one reuses the memory the first one freed.

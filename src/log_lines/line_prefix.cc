@@ -133,9 +133,8 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-Direction direction_of(std::string_view prefix) {
-  bool in = false;
-  bool out = false;
+// The directions `prefix` names, added to `in` and `out`.
+void find_directions(std::string_view prefix, bool& in, bool& out) {
   const auto found = [&](Direction direction) { (direction == Direction::in ? in : out) = true; };
   for (std::size_t at = 0; at < prefix.size();) {
     if (is_alnum(prefix[at])) {
@@ -157,6 +156,14 @@ Direction direction_of(std::string_view prefix) {
     }
     ++at;
   }
+}
+
+// The one direction the parts name; none when they name neither or both.
+Direction direction_of(std::string_view first, std::string_view second = {}) {
+  bool in = false;
+  bool out = false;
+  find_directions(first, in, out);
+  find_directions(second, in, out);
   if (in == out) return Direction::none;
   return in ? Direction::in : Direction::out;
 }
@@ -194,8 +201,9 @@ LinePrefix read_line_prefix(std::string_view prefix) {
       result.received = prefix.substr(at, stamp->end - at);
       result.received_ns = stamp->ns;
       result.has_date = stamp->has_date;
-      // The time stamp's own letters ("T", "Z") are no words.
-      result.direction = direction_of(std::string(prefix.substr(0, at)) + " " + std::string(prefix.substr(stamp->end)));
+      // The time stamp's own letters ("T", "Z") are no words: the text on either side of it is read
+      // apart, as if a blank stood in its place.
+      result.direction = direction_of(prefix.substr(0, at), prefix.substr(stamp->end));
       return result;
     }
   }

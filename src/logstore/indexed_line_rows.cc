@@ -5,7 +5,13 @@
 namespace tagwright::logstore {
 
 std::size_t IndexedLineRows::skipped() const {
-  const Growth growth = index_->growth();
+  // Known once the first row settled; a restart of the log (a new epoch) finds it again when the
+  // rows are counted (growth()), as every reader does after one.
+  if (skipped_.load() >= 0) return static_cast<std::size_t>(skipped_.load());
+  return find_skipped(index_->growth());
+}
+
+std::size_t IndexedLineRows::find_skipped(const Growth& growth) const {
   if (growth.rows == 0) return 0;
   if (skipped_epoch_.load() == growth.epoch && skipped_.load() >= 0) return static_cast<std::size_t>(skipped_.load());
   const std::size_t skip = index_->row_follows_message_begin(0) ? 0 : 1;
@@ -47,7 +53,8 @@ std::string IndexedLineRows::line_prefix(std::size_t i) const { return index_->l
 
 Growth IndexedLineRows::growth() const {
   Growth growth = index_->growth();
-  const std::size_t skip = skipped();
+  if (skipped_epoch_.load() != growth.epoch) skipped_ = -1;
+  const std::size_t skip = find_skipped(growth);
   growth.rows -= std::min(growth.rows, skip);
   growth.settled_rows -= std::min(growth.settled_rows, skip);
   return growth;

@@ -30,6 +30,8 @@ class IndexedLineRows final : public RowSource {
   std::size_t skipped() const;
 
  private:
+  // skipped() as `growth` of the index stands, kept once the first row settled.
+  std::size_t find_skipped(const Growth& growth) const;
   // The index's row for row i, which must be there (as the index would say).
   std::size_t row(std::size_t i) const;
 
