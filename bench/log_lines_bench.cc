@@ -109,6 +109,12 @@ int main(int argc, char** argv) {
               "%.2f s as they are, %.2f s with their prefixes\n",
               plain.index_seconds, lines.index_seconds, lines.other_lines_seconds, plain.seconds - plain.index_seconds,
               lines.seconds - lines.index_seconds - lines.other_lines_seconds);
+  // What opening the file costs the window before any row is read: the index, and by lines the
+  // count of the other lines too.
+  const double open_plain = plain.index_seconds;
+  const double open_lines = lines.index_seconds + lines.other_lines_seconds;
+  std::printf("opened (rows not read yet): %.1f MB/s as it is, %.1f MB/s by lines, ratio %.2f\n", mb / open_plain,
+              mb / open_lines, open_plain / open_lines);
   std::printf("index entry: %zu bytes per message either way (the prefix is read from the log when asked)\n",
               sizeof(tagwright::logstore::Entry));
   // Measured on the first index only: the second one reuses the memory the first one freed.
