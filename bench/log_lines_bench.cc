@@ -5,7 +5,7 @@
 // reader going through them all does (its MsgType and text); read by lines, it also counts the
 // lines without a message, as the window does once the index is built, and reads every row's line
 // prefix and the receive time in it. Prints both speeds and their ratio, and the bytes the
-// index keeps per message.
+// index keeps per message (its entry, the same either way).
 //
 //   log_lines_bench [--size MB] [--file PATH]      (default: 100 MB generated into /tmp)
 
@@ -14,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -34,18 +33,10 @@ using tagwright::logstore::RowSource;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
 struct Reading {
   double seconds = 0;
   std::size_t rows = 0;
   std::size_t stamped = 0;        // rows whose prefix gave a receive time
-  std::size_t index_bytes = 0;    // resident bytes the index added (the first reading's tells)
   std::size_t checksum = 0;       // keeps the reads from being optimised away
   std::uint64_t other_lines = 0;
   double index_seconds = 0;        // of `seconds`: building the index
@@ -54,14 +45,12 @@ struct Reading {
 
 Reading read_log(const std::string& path, bool by_lines) {
   Reading reading;
-  const std::size_t before = resident_bytes();
   const auto start = Clock::now();
   tagwright::logstore::LogIndexOptions options;
   options.threads = 2;
   std::shared_ptr<LogIndex> index = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path}, options));
   index->start();
   index->wait();
-  reading.index_bytes = resident_bytes() - before;
   reading.index_seconds = seconds_since(start);
   std::shared_ptr<const RowSource> rows = index;
   if (by_lines) {
@@ -97,6 +86,9 @@ int main(int argc, char** argv) {
   const double mb = log->bytes / 1e6;
   tagwright::bench::reference_scan(log->path, 4 << 20);  // the file into the page cache
 
+  // A reading first that counts for nothing: the first one pays for the threads' and the
+  // allocator's first use, which would favour whichever came second.
+  read_log(log->path, true);
   const Reading plain = read_log(log->path, false);
   const Reading lines = read_log(log->path, true);
 
@@ -117,9 +109,6 @@ int main(int argc, char** argv) {
               mb / open_lines, open_plain / open_lines);
   std::printf("index entry: %zu bytes per message either way (the prefix is read from the log when asked)\n",
               sizeof(tagwright::logstore::Entry));
-  // Measured on the first index only: the second one reuses the memory the first one freed.
-  std::printf("resident bytes the index keeps per message: %.1f (the same index serves both readings)\n",
-              static_cast<double>(plain.index_bytes) / static_cast<double>(plain.rows));
   if (plain.checksum == 0) std::printf("\n");
   if (log->generated) std::remove(log->path.c_str());
   return 0;
