@@ -54,7 +54,7 @@ inline std::size_t reference_scan(const std::string& path, std::size_t block) {
 }
 
 // The log a benchmark reads: `--file PATH` (any log, kept), or else one of `--size MB` (default
-// 1000) that `write` makes under /tmp, which the benchmark removes at its end.
+// `default_megabytes`) that `write` makes under /tmp, which the benchmark removes at its end.
 struct BenchLog {
   std::string path;
   bool generated = false;
@@ -63,8 +63,9 @@ struct BenchLog {
 
 // None, once the usage is printed, for an argument it does not know.
 inline std::optional<BenchLog> bench_log(int argc, char** argv, const char* name,
-                                         const std::function<void(const std::string&, std::size_t)>& write) {
-  std::size_t megabytes = 1000;
+                                         const std::function<void(const std::string&, std::size_t)>& write,
+                                         std::size_t default_megabytes = 1000) {
+  std::size_t megabytes = default_megabytes;
   BenchLog log;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

@@ -71,6 +71,8 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
   bool reading = false;
   std::shared_ptr<const parser::FixMessage> message = selected_message_at_once(state, reading);
   std::optional<components::detail::FoundLink> link = use_selected_link(state, message);
+  const std::optional<std::size_t> selected = state.selected_index.peek();
+  std::string line_prefix = message != nullptr && selected ? state.messages.peek().line_prefix(*selected) : std::string();
 
   return ui::fragment(
       stylesheet_element(),
@@ -108,6 +110,7 @@ ui::Node render_app_on_desktop(Desktop* desktop) {
                   .link = std::move(link),
                   .go_to_row = [state](std::size_t row) { go_to_row(state, row); },
                   .vocabulary = state.vocabulary.get(),
+                  .line_prefix = std::move(line_prefix),
               }))),
       ui::when(desktop != nullptr, desktop_link({.desktop = desktop, .state = state})));
 }

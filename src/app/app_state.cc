@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/find.h"
+#include "app/log_lines_mode.h"
+#include "app/notice_offers.h"
 #include "app/notices.h"
 #include "app/reading_offers.h"
 #include "app/separator_reading.h"
@@ -54,6 +56,12 @@ void process(const AppState& state) {
     return;
   }
   const std::string& text = state.input_text.peek();
+  offer_log_lines(state, text, [state] { process(state); });
+  if (reads_log_lines(state) && holds_message_begin(text)) {
+    show_log_lines(state, text);
+    review_reading_offers(state);
+    return;
+  }
   const std::optional<std::string> separated = text_read_as_preferred(state, text);
   std::vector<parser::FixMessage> messages = parser::parse_messages(separated ? *separated : text, *state.vocabulary.peek());
   const Notice notice = pasted_text_notice(text, messages.size());
@@ -71,12 +79,14 @@ Notice pasted_text_notice(std::string_view text, std::size_t records) {
 
 void clear(const AppState& state) {
   state.input_text.set(std::string());
+  withdraw_offer(state, LOG_LINES_OFFER_KEY);
   show_messages(state, {});
 }
 
 void load_sample_data(const AppState& state) {
   std::string text = sample_text();
   std::vector<parser::FixMessage> messages = parser::parse_messages(text, *state.vocabulary.peek());
+  offer_log_lines(state, text, {});
   state.input_text.set(std::move(text));
   show_messages(state, std::move(messages));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "logstore/line_rows.h"
 #include "parser/fix_message.h"
 #include "ui/background.h"
 
@@ -24,9 +25,15 @@ std::vector<parser::FixMessage> parse_with_progress(ui::BackgroundJob& job, cons
                                                     const dictionary::Vocabulary& vocabulary,
                                                     std::function<std::string(double fraction)> progress);
 
+// The same, reading `log` by lines (log_lines_mode.h).
+logstore::LineRead read_lines_with_progress(ui::BackgroundJob& job, const AppState& state, std::uint64_t generation,
+                                            std::string_view log, const dictionary::Vocabulary& vocabulary,
+                                            std::function<std::string(double fraction)> progress);
+
 // Posts the parsed messages to the UI thread: shown as the last load with `shown(count)` called
 // after, unless a later load than `generation` came first (then they are freed off the UI thread).
 void post_parsed(ui::BackgroundJob& job, const AppState& state, std::uint64_t generation,
-                 std::vector<parser::FixMessage> messages, std::function<void(std::size_t count)> shown);
+                 std::vector<parser::FixMessage> messages, std::function<void(std::size_t count)> shown,
+                 std::vector<std::string> line_prefixes = {});
 
 }  // namespace tagwright::app

@@ -1,5 +1,6 @@
 #include "app/open_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -11,9 +12,12 @@
 
 #include "app/background_parse.h"
 #include "app/find.h"
+#include "app/log_lines_mode.h"
 #include "app/notices.h"
 #include "app/reading_offers.h"
 #include "app/separator_reading.h"
+#include "logstore/indexed_line_rows.h"
+#include "logstore/line_rows.h"
 #include "logstore/log_index.h"
 #include "ui/background.h"
 
@@ -22,6 +26,13 @@ namespace {
 
 using logstore::Growth;
 using logstore::LogIndex;
+
+// The rows a notice counts of `growth`: those shown, which for a log read by lines leave out the
+// text before its first message.
+std::size_t counted_rows(const AppState& state, const Growth& growth) {
+  const auto* lines = dynamic_cast<const logstore::IndexedLineRows*>(&state.messages.peek().source());
+  return lines == nullptr ? growth.rows : growth.rows - std::min(growth.rows, lines->skipped());
+}
 
 // How often the window hears how far the first pass has come, once the first rows are there:
 // seldom enough that the page, which lays out the longer list each time, keeps up.
@@ -39,6 +50,10 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
   std::uint64_t generation = 0;
   std::string name;
   std::shared_ptr<LogIndex> index;
+  // Read by lines ("Read log lines" when the open began): each row with its line prefix.
+  bool by_lines = false;
+  std::shared_ptr<const logstore::IndexedLineRows> lines;  // then the rows shown
+  std::uint64_t other_lines = 0;                           // and the lines skipped, once read
   bool shown = false;
   // Set on the UI thread once a later load replaced this one: the job then stops indexing.
   std::atomic<bool> replaced = false;
@@ -71,10 +86,14 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
   // On the UI thread: the index has come this far; `done` once its first pass has ended.
   // `holds_messages`: a log of one row or none is shown all the same (its one row is a message,
   // or it is a stream that may yet flow).
-  void grew(const Growth& growth, bool done, bool holds_messages) {
+  void grew(const Growth& indexed, bool done, bool holds_messages) {
     if (!current()) return;
+    // Read by lines, the text before the first message is no row: the counts told are the rows.
+    Growth growth = indexed;
+    if (lines != nullptr) growth.rows -= std::min(growth.rows, lines->skipped());
     if (!shown && (growth.rows >= 2 || (done && growth.rows <= 1 && holds_messages))) {
-      show_loaded_messages(state, logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
+      show_loaded_messages(state, lines != nullptr ? logstore::LogRows(lines)
+                                                   : logstore::LogRows(std::shared_ptr<const logstore::RowSource>(index)));
       state.open_file.set(name);
       state.open_index.set(index);
       state.shows_loaded_log.set(true);
@@ -89,8 +108,9 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
     if (done && *stop) {
       state.notice.set({stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows)});
     } else if (done) {
-      state.notice.set(shown ? Notice{open_log_notice(state, growth)}
-                             : Notice{no_message_notice(name, growth.bytes_total), true});
+      std::string opened = open_log_notice(state, growth);
+      if (other_lines != 0) opened += " " + other_lines_notice(other_lines) + ".";
+      state.notice.set(shown ? Notice{opened} : Notice{no_message_notice(name, growth.bytes_total), true});
     } else if (growth.bytes_total > 0) {
       state.notice.set({reading_notice(name, growth.bytes_total, fraction_read(growth))});
     }
@@ -144,8 +164,9 @@ struct FollowRun {
       if (!restart_told) state.selected_index.set(std::nullopt);
       state.messages.notify();
       search_new_list(state);
-      state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), after.rows)
-                              : restarted_notice(name, after.bytes_total, after.rows)});
+      const std::size_t rows = counted_rows(state, after);
+      state.notice.set({*stop ? stopped_notice(name, after.bytes_total, fraction_read(after), rows)
+                              : restarted_notice(name, after.bytes_total, rows)});
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows ||
                after.tail_changes != before.tail_changes) {
       state.messages.notify();
@@ -171,13 +192,14 @@ std::string window_title(std::string_view open_file) {
 }
 
 std::string open_log_notice(const AppState& state, const Growth& growth) {
+  const std::size_t rows = counted_rows(state, growth);
   const StandardInputFlow& input = state.standard_input.peek();
   const std::shared_ptr<LogIndex>& index = state.open_index.peek();
   if (!input.path.empty() && index != nullptr && index->files() == std::vector<std::string>{input.path}) {
-    return input.ended ? standard_input_ended_notice(growth.bytes_total, growth.rows)
-                       : standard_input_notice(growth.bytes_total, growth.rows);
+    return input.ended ? standard_input_ended_notice(growth.bytes_total, rows)
+                       : standard_input_notice(growth.bytes_total, rows);
   }
-  return opened_notice(state.open_file.peek(), growth.bytes_total, growth.rows);
+  return opened_notice(state.open_file.peek(), growth.bytes_total, rows);
 }
 
 void stop_reading_files(const AppState& state) {
@@ -222,6 +244,7 @@ void open_log_files(const AppState& state, std::vector<std::string> paths, std::
   load->state = state;
   load->generation = begin_load(state);
   load->name = name.empty() ? shown_file_name(paths) : std::move(name);
+  load->by_lines = reads_log_lines(state);
   state.stop_reading.set(load->stop);
   const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
   const bool detect_separators = state.preferences.peek().detect_separators;
@@ -251,15 +274,25 @@ void open_log_files(const AppState& state, std::vector<std::string> paths, std::
       return;
     }
     load->index = std::get<std::shared_ptr<LogIndex>>(std::move(opened));
+    if (load->by_lines) load->lines = std::make_shared<const logstore::IndexedLineRows>(load->index);
     load->index->start();
     load->index->wait();
+    if (load->lines != nullptr && !load->index->streams() && !*load->stop) {
+      load->other_lines = logstore::count_other_lines(paths, *load->stop).value_or(0);
+    }
     load->ended = true;
     if (job.cancelled() || load->replaced) return;
     const Growth growth = load->index->growth();
+    const std::size_t rows = load->lines != nullptr ? load->lines->size() : growth.rows;
     // A stream (a FIFO) is shown however little has flowed yet: it is followed as it flows. It
     // is never opened a second time: what that read would take, the index would miss.
-    const bool holds_messages = load->index->streams() || (growth.rows == 1 && load->index->holds_a_message());
-    job.post([load, growth, holds_messages] { load->grew(growth, true, holds_messages); });
+    const bool holds_messages = load->index->streams() || (rows == 1 && load->index->holds_a_message());
+    std::string head = load->index->streams() ? std::string() : file_head(paths.front());
+    job.post([load, growth, holds_messages, head = std::move(head), paths] {
+      load->grew(growth, true, holds_messages);
+      if (!load->current()) return;
+      offer_log_lines(load->state, head, [state = load->state, paths] { open_log_files(state, paths); });
+    });
   });
 }
 

@@ -32,6 +32,10 @@ std::variant<StartingDictionaries, dictionary::LoadError> starting_dictionaries(
     if (auto* error = std::get_if<dictionary::LoadError>(&chosen)) return std::move(*error);
     start.vocabulary = std::get<const dictionary::Vocabulary*>(chosen);
     start.preferences.choice = choice_from_arguments(arguments);
+    // How logs are read is kept whatever dictionaries the command line names for this run.
+    if (start.preferences.file) {
+      start.preferences.choice.read_log_lines = read_dictionary_choice(*start.preferences.file).choice.read_log_lines;
+    }
     return start;
   }
   if (!start.preferences.file) return start;
@@ -40,6 +44,7 @@ std::variant<StartingDictionaries, dictionary::LoadError> starting_dictionaries(
   auto kept = vocabulary_for(saved.choice);
   if (const auto* error = std::get_if<dictionary::LoadError>(&kept)) {
     start.preferences.error = dictionary::to_string(*error).append(BUILT_IN_USED);
+    start.preferences.choice.read_log_lines = saved.choice.read_log_lines;
   } else {
     start.vocabulary = std::get<const dictionary::Vocabulary*>(kept);
     start.preferences.choice = std::move(saved.choice);

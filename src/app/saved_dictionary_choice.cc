@@ -86,11 +86,14 @@ SavedChoice read_dictionary_choice(const std::filesystem::path& path) {
       saved.choice.files.push_back(file.get<std::string>());
     }
   }
+  if (auto lines = json.find("read_log_lines"); lines != json.end() && lines->is_boolean()) {
+    saved.choice.read_log_lines = lines->get<bool>();
+  }
   return saved;
 }
 
 std::string write_dictionary_choice(const std::filesystem::path& path, const DictionaryChoice& choice) {
-  return write_kept_settings(path, {{"mode", mode_key(choice.mode)}, {"files", choice.files}});
+  return write_kept_settings(path, {{"mode", mode_key(choice.mode)}, {"files", choice.files}, {"read_log_lines", choice.read_log_lines}});
 }
 
 bool read_kept_flag(const std::filesystem::path& path, std::string_view key) {

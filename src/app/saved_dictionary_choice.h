@@ -21,6 +21,8 @@ struct DictionaryChoice {
   dictionary::DictionaryMode mode = dictionary::DictionaryMode::built_in;
   // The user's own QuickFIX files, asked in this order; kept even while the mode does not use them.
   std::vector<std::string> files;
+  // "Read log lines" (log_lines_mode.h), kept in the same file; written only when on.
+  bool read_log_lines = false;
 
   friend bool operator==(const DictionaryChoice&, const DictionaryChoice&) = default;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/find.h"
+#include "log_lines/line_prefix.h"
 #include "session/message_facts.h"
 #include "session/message_kinds.h"
 #include "session/sending_time.h"
@@ -37,9 +38,10 @@ struct Reading {
   std::vector<std::int64_t> times;
   std::vector<bool> session_level;
 
-  void add(session::Row row, const parser::FixMessage& message) {
+  // `line_prefix`: the row's when the log is read by lines, whose receive time then measures.
+  void add(session::Row row, const parser::FixMessage& message, std::string_view line_prefix) {
     const session::MessageFacts facts = session::facts_of(message);
-    analyzer.add(row, facts);
+    analyzer.add(row, facts, log_lines::dated_received_ns(log_lines::read_line_prefix(line_prefix)));
     times.push_back(session::sending_time_ns(facts.sending_time).value_or(session::NO_TIME));
     session_level.push_back(session::is_admin_msg_type(facts.msg_type));
   }
@@ -90,7 +92,7 @@ void start_reading(const AppState& state) {
       const bool read = keep->read_list(list, [&] {
         count = rows.size();
         const std::size_t end = std::min(count, static_cast<std::size_t>(next) + READ_STEP);
-        for (; next < end; ++next) reading.add(next, *rows.message(next));
+        for (; next < end; ++next) reading.add(next, *rows.message(next), rows.line_prefix(next));
         more = next < count;
       });
       if (!read) return;  // another list is shown

@@ -1,6 +1,7 @@
 #include "app/shown_preferences.h"
 
 #include "app/desktop.h"
+#include "app/log_lines_mode.h"
 #include "app/preferences.h"
 #include "app/separator_reading.h"
 #include "components/preferences/preferences_view.h"
@@ -27,6 +28,8 @@ ui::Node render_shown_preferences(const ShownPreferencesProps& props) {
       .remove_file = [state](std::size_t i) { remove_dictionary_file(state, i); },
       .set_detect_separators = [state](bool on) { set_detect_separators(state, on); },
       .close = [state] { close_preferences(state); },
+      .read_log_lines = preferences.choice.read_log_lines,
+      .set_read_log_lines = [state](bool on) { set_read_log_lines(state, on); },
   });
 }
 

@@ -20,7 +20,7 @@
 #include "cli/check_report.h"
 #include "cli/csv_table.h"
 #include "cli/follow_loop.h"
-#include "cli/line_messages.h"
+#include "logstore/line_rows.h"
 #include "cli/options.h"
 #include "cli/order_filter.h"
 #include "cli/rereadable_input.h"
@@ -28,9 +28,11 @@
 #include "format/json_line.h"
 #include "format/store_row.h"
 #include "format/summary_json.h"
+#include "format/skipped_lines.h"
 #include "format/summary_text.h"
 #include "format/terminal_text.h"
 #include "format/thousands.h"
+#include "log_lines/line_messages.h"
 #include "log_lines/line_prefix.h"
 #include "checks/message_checks.h"
 #include "checks/message_dictionaries.h"
@@ -114,8 +116,7 @@ class Printer {
     const session::Row row = rows_read_++;
     if (sessions_) {
       // A time of day without a date cannot be set against another day's.
-      const bool dated = prefix != nullptr && prefix->has_date;
-      sessions_->add(row, message, dated ? prefix->received_ns : std::nullopt);
+      sessions_->add(row, message, prefix != nullptr ? log_lines::dated_received_ns(*prefix) : std::nullopt);
     } else if (filter_ == nullptr) {
       write(message, prefix, row);
     } else if (order_filter_) {
@@ -387,8 +388,7 @@ class Decoder {
 
   void on_line_message(std::string_view text, std::string_view prefix) {
     const log_lines::LinePrefix line_prefix = log_lines::read_line_prefix(prefix);
-    // The chunk the scanner would cut: its delimiters as "|", the line break trimmed.
-    logstore::chunk_text_into(parser::trim_whitespace(text.substr(parser::MESSAGE_BEGIN.size())), 0, line_chunk_);
+    logstore::line_chunk_into(text, line_chunk_);
     printer_.print(parser_.parse(line_chunk_), &line_prefix);
     ++printed_here_;
   }
@@ -460,7 +460,7 @@ class Decoder {
   LogShape shape_;
   std::optional<log_lines::SeparatorStream> separator_;
   std::string converted_;  // what the separator stream passed on from the latest block
-  std::optional<LineMessages> lines_;
+  std::optional<log_lines::LineMessages> lines_;
   std::string line_chunk_;  // the message read by lines, kept for its room
   std::uint64_t other_lines_before_ = 0;  // skipped by the readings before restart()
   parser::MessageParser parser_;
@@ -601,7 +601,7 @@ class FollowedLog final : public FollowTarget {
 void report_other_lines(const Decoder& decoder) {
   const std::uint64_t skipped = decoder.other_lines();
   if (skipped == 0) return;
-  report(format::with_thousands(skipped) + (skipped == 1 ? " other line skipped" : " other lines skipped"));
+  report(format::other_lines_skipped(skipped));
 }
 
 // --follow: follows the inputs until a signal stops it or a stream ends, then prints the message

@@ -1,5 +1,6 @@
 #include "log_lines/line_prefix.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -132,9 +133,8 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-Direction direction_of(std::string_view prefix) {
-  bool in = false;
-  bool out = false;
+// The directions `prefix` names, added to `in` and `out`.
+void find_directions(std::string_view prefix, bool& in, bool& out) {
   const auto found = [&](Direction direction) { (direction == Direction::in ? in : out) = true; };
   for (std::size_t at = 0; at < prefix.size();) {
     if (is_alnum(prefix[at])) {
@@ -156,11 +156,37 @@ Direction direction_of(std::string_view prefix) {
     }
     ++at;
   }
+}
+
+// The one direction the parts name; none when they name neither or both.
+Direction direction_of(std::string_view first, std::string_view second = {}) {
+  bool in = false;
+  bool out = false;
+  find_directions(first, in, out);
+  find_directions(second, in, out);
   if (in == out) return Direction::none;
   return in ? Direction::in : Direction::out;
 }
 
 }  // namespace
+
+std::optional<std::int64_t> dated_received_ns(const LinePrefix& prefix) {
+  return prefix.has_date ? prefix.received_ns : std::nullopt;
+}
+
+std::string_view received_time_of_day(std::string_view received) {
+  // The time starts two digits before its first ":" (a date has none); an offset or "Z" follows
+  // the fraction's digits.
+  const std::size_t colon = received.find(':');
+  if (colon == std::string_view::npos || colon < 2) return {};
+  const std::size_t begin = colon - 2;
+  std::size_t end = begin + 8;
+  if (end + 1 < received.size() && (received[end] == '.' || received[end] == ',') && is_digit(received[end + 1])) {
+    ++end;
+    while (end < received.size() && is_digit(received[end])) ++end;
+  }
+  return received.substr(begin, std::min(end, received.size()) - begin);
+}
 
 LinePrefix read_line_prefix(std::string_view prefix) {
   LinePrefix result;
@@ -175,8 +201,9 @@ LinePrefix read_line_prefix(std::string_view prefix) {
       result.received = prefix.substr(at, stamp->end - at);
       result.received_ns = stamp->ns;
       result.has_date = stamp->has_date;
-      // The time stamp's own letters ("T", "Z") are no words.
-      result.direction = direction_of(std::string(prefix.substr(0, at)) + " " + std::string(prefix.substr(stamp->end)));
+      // The time stamp's own letters ("T", "Z") are no words: the text on either side of it is read
+      // apart, as if a blank stood in its place.
+      result.direction = direction_of(prefix.substr(0, at), prefix.substr(stamp->end));
       return result;
     }
   }

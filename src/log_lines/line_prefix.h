@@ -31,4 +31,13 @@ struct LinePrefix {
 // session name is none); a prefix naming both directions states none.
 LinePrefix read_line_prefix(std::string_view prefix);
 
+// The receive time that measures latencies (since 1970 UTC): a time stamp with a date; a bare time
+// of day is none, as it cannot be told apart from the next day's.
+std::optional<std::int64_t> dated_received_ns(const LinePrefix& prefix);
+
+// The time of day of a time stamp as read_line_prefix gives it (LinePrefix::received), as the log
+// writes it, with the digits of its fraction: "09:00:00.446" of "20261215-09:00:00.446" or of
+// "2026-12-15T09:00:00.446Z". Empty when `received` is.
+std::string_view received_time_of_day(std::string_view received);
+
 }  // namespace tagwright::log_lines

@@ -19,6 +19,7 @@
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
 #include "logstore/shared_log_files.h"
+#include "parser/log_cuts.h"
 #include "parser/parse_message.h"
 
 namespace tagwright::logstore {
@@ -417,6 +418,42 @@ std::string_view LogIndex::source_view(std::size_t i, std::string& scratch) cons
   const Entry entry = state_->store.entry(i, size, &epoch);
   chunk_text_into(state_->read_ahead(epoch, entry.start, size), entry.flags, scratch);
   return scratch;
+}
+
+namespace {
+
+// The log's bytes before a row's text that starts at `start`, up to `before` bytes of them, the
+// "8=FIX" that should stand right before it left out; none when no "8=FIX" stands there. Read
+// through the reading ahead: a reader going through rows in order reads the log a block at a time.
+std::optional<std::string_view> text_before(const LogIndex::State& s, std::uint64_t epoch, std::uint64_t start,
+                                            std::size_t before) {
+  const std::size_t begin_size = parser::MESSAGE_BEGIN.size();
+  if (start < begin_size) return std::nullopt;
+  const std::uint64_t begin = start - begin_size;
+  const std::uint64_t from = begin > before ? begin - before : 0;
+  std::string_view text = s.read_ahead(epoch, from, start - from);
+  if (!text.ends_with(parser::MESSAGE_BEGIN)) return std::nullopt;
+  text.remove_suffix(begin_size);
+  return text;
+}
+
+}  // namespace
+
+std::string LogIndex::line_before(std::size_t i) const {
+  std::uint64_t size = 0;
+  std::uint64_t epoch = 0;
+  const Entry entry = state_->store.entry(i, size, &epoch);
+  std::string_view text = text_before(*state_, epoch, entry.start, LONGEST_LINE_PREFIX).value_or("");
+  const std::size_t line_break = text.find_last_of('\n');
+  if (line_break != std::string_view::npos) text.remove_prefix(line_break + 1);
+  return std::string(text);
+}
+
+bool LogIndex::row_follows_message_begin(std::size_t i) const {
+  std::uint64_t size = 0;
+  std::uint64_t epoch = 0;
+  const Entry entry = state_->store.entry(i, size, &epoch);
+  return (entry.flags & Entry::WHOLE_LOG) || text_before(*state_, epoch, entry.start, 0).has_value();
 }
 
 Growth LogIndex::growth() const { return state_->store.snapshot(); }

@@ -85,6 +85,15 @@ class LogIndex final : public RowSource {
   // any text, so a log of one row may hold none. Known once the first pass has ended (see wait()).
   bool holds_a_message() const;
 
+  // The text on row i's line before its "8=FIX" (its last LONGEST_LINE_PREFIX bytes at most), or
+  // empty when row i is no message (the text before the log's first "8=FIX"). Read from the log
+  // when asked: the index keeps nothing for it.
+  std::string line_before(std::size_t i) const;
+  // Whether row i is a message: its text follows an "8=FIX" (only the first row may be the text
+  // before the log's first message).
+  bool row_follows_message_begin(std::size_t i) const;
+  static constexpr std::size_t LONGEST_LINE_PREFIX = 512;
+
   // The files' names as given to open().
   const std::vector<std::string>& files() const;
   // Whether a file is a stream (a FIFO): read as it flows, however little has flowed yet.

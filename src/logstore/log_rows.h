@@ -25,6 +25,8 @@ class LogRows {
   LogRows();
   // The messages of a log parsed whole.
   LogRows(std::vector<parser::FixMessage> messages);  // NOLINT: implicit on purpose, a list is rows
+  // The messages of a log read by lines, each with its line prefix (as many as messages).
+  LogRows(std::vector<parser::FixMessage> messages, std::vector<std::string> prefixes);
   // The rows of any source.
   explicit LogRows(std::shared_ptr<const RowSource> source);
 
@@ -36,6 +38,8 @@ class LogRows {
   bool message_at_hand(std::size_t i) const { return source_->message_at_hand(i); }
   // Row i's MsgType (35), without parsing the row.
   std::string msg_type(std::size_t i) const { return source_->msg_type(i); }
+  // Row i's line prefix (RowSource::line_prefix).
+  std::string line_prefix(std::size_t i) const { return source_->line_prefix(i); }
   const RowSource& source() const { return *source_; }
   // Names the rows without keeping them: once no value holds them, it names nothing.
   std::weak_ptr<const RowSource> handle() const { return source_; }

@@ -5,8 +5,9 @@
 
 namespace tagwright::logstore {
 
-MessageRows::MessageRows(std::vector<parser::FixMessage> messages)
-    : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))) {
+MessageRows::MessageRows(std::vector<parser::FixMessage> messages, std::vector<std::string> prefixes)
+    : messages_(std::make_shared<const std::vector<parser::FixMessage>>(std::move(messages))),
+      prefixes_(std::move(prefixes)) {
   types_.resize(messages_->size());
   for (std::size_t i = 0; i < types_.size(); ++i) {
     const std::string_view type = (*messages_)[i].msg_type;
@@ -45,6 +46,10 @@ OrderIds MessageRows::order_ids(std::size_t i) const {
 std::string MessageRows::source(std::size_t i) const { return std::string(messages_->at(i).fields.source()); }
 
 std::string_view MessageRows::source_view(std::size_t i, std::string&) const { return messages_->at(i).fields.source(); }
+
+std::string MessageRows::line_prefix(std::size_t i) const {
+  return i < prefixes_.size() ? prefixes_[i] : std::string();
+}
 
 Growth MessageRows::growth() const {
   Growth growth;

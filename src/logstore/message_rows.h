@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "logstore/row_source.h"
@@ -15,7 +16,9 @@ namespace tagwright::logstore {
 
 class MessageRows final : public RowSource {
  public:
-  explicit MessageRows(std::vector<parser::FixMessage> messages);
+  // `prefixes`: the messages' line prefixes when the log was read by lines (one per message), else
+  // none.
+  explicit MessageRows(std::vector<parser::FixMessage> messages, std::vector<std::string> prefixes = {});
 
   std::size_t size() const override;
   std::shared_ptr<const parser::FixMessage> message(std::size_t i) const override;
@@ -24,6 +27,7 @@ class MessageRows final : public RowSource {
   std::string source(std::size_t i) const override;
   std::string_view msg_type_view(std::size_t i, std::string& scratch) const override;
   std::string_view source_view(std::size_t i, std::string& scratch) const override;
+  std::string line_prefix(std::size_t i) const override;
   Growth growth() const override;
 
  private:
@@ -38,6 +42,7 @@ class MessageRows final : public RowSource {
 
   std::shared_ptr<const std::vector<parser::FixMessage>> messages_;
   std::vector<ShortType> types_;
+  std::vector<std::string> prefixes_;
 };
 
 }  // namespace tagwright::logstore

@@ -89,6 +89,10 @@ class RowSource {
     return scratch;
   }
 
+  // Row i's line prefix: the text before its "8=FIX" on its line ("20261215-09:00:00.446 : ") when
+  // the log is read by lines; else empty.
+  virtual std::string line_prefix(std::size_t /*i*/) const { return {}; }
+
   // Where the source stands now.
   virtual Growth growth() const = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ TEST_F(DictionaryChoiceFile, EveryChoiceReadsBackAsWritten) {
       {DictionaryMode::built_in, {}},
       {DictionaryMode::standard, {"/kept/while/unused.xml"}},
       {DictionaryMode::standard_and_files, {"/a/venue.xml", "/b/with space \"quoted\" \u00e9.xml"}},
+      {DictionaryMode::standard, {}, true},
   };
   for (const DictionaryChoice& choice : choices) {
     ASSERT_EQ(write_dictionary_choice(path_, choice), "");
@@ -54,6 +56,30 @@ TEST_F(DictionaryChoiceFile, EveryChoiceReadsBackAsWritten) {
   }
   // Nothing is left beside the file.
   EXPECT_FALSE(std::filesystem::exists(path_.string() + ".new"));
+}
+
+TEST_F(DictionaryChoiceFile, ReadLogLinesIsOffUnlessTheFileSaysSoAndKeysUnknownHereAreLeftAlone) {
+  const struct {
+    const char* text;
+    bool read_log_lines;
+  } cases[] = {
+      {R"({"mode": "standard", "files": []})", false},
+      {R"({"mode": "standard", "files": [], "read_log_lines": true})", true},
+      {R"({"mode": "standard", "files": [], "read_log_lines": false})", false},
+      {R"({"mode": "standard", "read_log_lines": true, "a_later_setting": [1, 2]})", true},
+  };
+  for (const auto& each : cases) {
+    write_raw(each.text);
+    const SavedChoice saved = read_dictionary_choice(path_);
+    EXPECT_EQ(saved.error, "") << each.text;
+    EXPECT_EQ(saved.choice.mode, DictionaryMode::standard) << each.text;
+    EXPECT_EQ(saved.choice.read_log_lines, each.read_log_lines) << each.text;
+  }
+  // Off, the key is not written: the file stays as a program that does not know it writes it.
+  ASSERT_EQ(write_dictionary_choice(path_, {DictionaryMode::standard, {}}), "");
+  std::ifstream in(path_);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.find("read_log_lines"), std::string::npos) << written;
 }
 
 TEST_F(DictionaryChoiceFile, AMalformedFileGivesTheDefaultAndSaysWhy) {

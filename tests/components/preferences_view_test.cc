@@ -78,7 +78,7 @@ TEST(PreferencesView, DetectSeparatorsShowsTheChoiceAndAsksForTheOther) {
   for (const bool on : {false, true}) {
     View view({.detect_separators = on});
     EXPECT_EQ(view.r.texts(".pref-reading-head"), std::vector<std::string>{"Reading"});
-    EXPECT_EQ(view.r.texts(".pref-option-label"), std::vector<std::string>{"Detect separators"});
+    EXPECT_EQ(view.r.texts(".pref-option-label"), (std::vector<std::string>{"Read log lines", "Detect separators"}));
     const TestNode& box = view.r.get("input.pref-option-detect-separators");
     EXPECT_EQ(box.checked(), on);
     view.r.change(box, !on);

@@ -24,6 +24,10 @@ ui::Element clipped_cell(std::string_view text) {
   return ui::tooltip_when_cut(cell()).child(shown_text_nodes(format::shown_text(text)));
 }
 
+ui::Element cell_with_tooltip(std::string_view text, std::string_view tooltip) {
+  return cell().attr("title", format::shown_text(tooltip).text).child(shown_text_nodes(format::shown_text(text)));
+}
+
 ui::Element wrapping_cell(const format::ShownText& text, std::string_view more_classes) {
   ui::Element element = cell();
   element.cls(more_classes.empty() ? "cell-wrap" : "cell-wrap " + std::string(more_classes));

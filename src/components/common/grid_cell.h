@@ -17,6 +17,9 @@ namespace tagwright::components::common {
 // A span cell holding `text` on one line, cut at its column with "…"; hovered while cut, its
 // tooltip (title) is the text as the cell shows it, format characters as marks.
 ui::Element clipped_cell(std::string_view text);
+// A span cell holding `text` on one line, cut at its column with "…", whose tooltip is always
+// `tooltip` (a value the cell does not show).
+ui::Element cell_with_tooltip(std::string_view text, std::string_view tooltip);
 
 // A span cell of class "cell-wrap" (then `more_classes`) holding `text`, which wraps within its
 // column, a word too long for it broken anywhere, and so needs no tooltip.

@@ -10,6 +10,7 @@
 #include "components/common/grid_cell.h"
 #include "components/common/reading_message.h"
 #include "components/detail/group_rows.h"
+#include "components/detail/received_line.h"
 #include "format/raw_text.h"
 #include "components/detail/shown_fields.h"
 #include "components/detail/tag_badge_class.h"
@@ -254,8 +255,10 @@ Node render_detail_panel(const DetailPanelProps& props) {
   }
   Node raw_text_view = raw && message != nullptr ? raw_view(props.message, copied.get(), copied) : ui::nothing();
 
-  return el("div").cls("panel-detail").children(std::move(header), std::move(tabs), std::move(table_view),
-                                                std::move(raw_text_view));
+  const std::string received = message != nullptr ? received_line(props.line_prefix) : std::string();
+  Node received_view = ui::when(!received.empty(), el("div").cls("received-line").text(received));
+  return el("div").cls("panel-detail").children(std::move(header), std::move(tabs), std::move(received_view),
+                                                std::move(table_view), std::move(raw_text_view));
 }
 
 }  // namespace tagwright::components::detail

@@ -44,11 +44,15 @@ struct DetailPanelProps {
   // user's files) also lays out repeating groups and shows checks; none, or the built-in one,
   // shows the fields as they are. Vocabularies live for the whole program.
   const dictionary::Vocabulary* vocabulary = nullptr;
+  // The message's line prefix when the log is read by lines (its receive time and direction,
+  // shown above the fields); empty otherwise.
+  std::string line_prefix{};
 
   friend bool operator==(const DetailPanelProps& a, const DetailPanelProps& b) {
     return a.message == b.message && a.reading == b.reading && a.skip_common_fields == b.skip_common_fields &&
            static_cast<bool>(a.show_order_life) == static_cast<bool>(b.show_order_life) && a.link == b.link &&
-           static_cast<bool>(a.go_to_row) == static_cast<bool>(b.go_to_row) && a.vocabulary == b.vocabulary;
+           static_cast<bool>(a.go_to_row) == static_cast<bool>(b.go_to_row) && a.vocabulary == b.vocabulary &&
+           a.line_prefix == b.line_prefix;
   }
 };
 

@@ -96,6 +96,11 @@ ui::Node render_preferences_view(const PreferencesProps& props) {
               el("button").cls("btn pref-add").on_click(props.add_files).text("Add file\u2026")),
           file_rows(props),
           el("div").cls("pref-reading-head").child(el("span").cls("pref-subtitle").text("Reading")),
+          reading_option({.name = "read-log-lines",
+                          .label = "Read log lines",
+                          .hint = "The time stamp before each message on its line is its receive time.",
+                          .on = props.read_log_lines,
+                          .set = props.set_read_log_lines}),
           reading_option({.name = "detect-separators",
                           .label = "Detect separators",
                           .hint = "Fields separated by <SOH>, [SOH], \\001, ;, a tab or a blank are read as if "

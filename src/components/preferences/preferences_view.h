@@ -37,11 +37,15 @@ struct PreferencesProps {
   std::function<void(bool on)> set_detect_separators{};
   // Escape and "Close".
   std::function<void()> close{};
+  // The section "Reading": whether logs are read by lines, and the switch.
+  bool read_log_lines = false;
+  std::function<void(bool)> set_read_log_lines{};
 
   friend bool operator==(const PreferencesProps& a, const PreferencesProps& b) {
     return a.mode == b.mode && a.files == b.files && a.error == b.error && a.about == b.about &&
            a.focus_request == b.focus_request && a.redacted_tags == b.redacted_tags &&
-           a.redacted_tags_error == b.redacted_tags_error && a.detect_separators == b.detect_separators;
+           a.redacted_tags_error == b.redacted_tags_error && a.detect_separators == b.detect_separators &&
+           a.read_log_lines == b.read_log_lines;
   }
 };
 

@@ -12,12 +12,14 @@
 #include "components/timeline/msg_type_badge_class.h"
 #include "components/timeline/row_navigation.h"
 #include "components/timeline/skipped_types.h"
+#include "log_lines/line_prefix.h"
 
 namespace tagwright::components::timeline {
 
 namespace {
 
 using common::badge_cell;
+using common::cell_with_tooltip;
 using common::clipped_cell;
 using common::column_header;
 using common::wrapping_cell;
@@ -32,11 +34,20 @@ Node column_headings() {
       column_header("Client order ID"), column_header("Detail"));
 }
 
+// The Time cell: the receive time of day that the row's line prefix gives, with its SendingTime as
+// the tooltip; without one, the SendingTime.
+Node time_cell(const FixMessage& message, std::string_view line_prefix) {
+  const log_lines::LinePrefix prefix = log_lines::read_line_prefix(line_prefix);
+  const std::string_view received = log_lines::received_time_of_day(prefix.received);
+  if (received.empty()) return clipped_cell(message.time).cls("cell-time");
+  return cell_with_tooltip(received, "SendingTime " + std::string(message.time)).cls("cell-time cell-received");
+}
+
 // `row` is the row's position among the shown rows; `index` the message's in the whole list;
 // `message` null while a long message is being read: its cells are empty (no badge) but the last,
-// which says so.
-Node message_row(const FixMessage* message, std::size_t row, std::size_t index, bool selected,
-                 const ui::Signal<std::optional<std::size_t>>& selected_index) {
+// which says so. `line_prefix`: the row's, when the log is read by lines.
+Node message_row(const FixMessage* message, std::string_view line_prefix, std::size_t row, std::size_t index,
+                 bool selected, const ui::Signal<std::optional<std::size_t>>& selected_index) {
   const auto select = [selected_index, index] { selected_index.set(index); };
   // A right click selects the row too, before the menu opens, so that what the menu does (Copy as
   // FIX) applies to the row clicked, as a file manager's menu applies to the file clicked.
@@ -52,7 +63,7 @@ Node message_row(const FixMessage* message, std::size_t row, std::size_t index, 
                           wrapping_cell(std::string_view()),
                           wrapping_cell(common::READING_MESSAGE, "cell-detail"));
   }
-  return shown.children(clipped_cell(message->time).cls("cell-time"), clipped_cell(message->sender),
+  return shown.children(time_cell(*message, line_prefix), clipped_cell(message->sender),
                         clipped_cell(message->target), badge_cell(msg_type_badge_class(message->msg_type), message->label),
                         wrapping_cell(message->client_order_id), wrapping_cell(row_summary(*message), "cell-detail"));
 }
@@ -136,7 +147,8 @@ Node render_timeline_panel(const TimelinePanelProps& props) {
                     selected](std::size_t row) {
     const std::size_t index = rows->message(row);
     const std::shared_ptr<const FixMessage> message = read ? read(index) : messages.get().message(index);
-    return message_row(message.get(), row, index, selected == index, selected_index);
+    const std::string line_prefix = messages.get().line_prefix(index);
+    return message_row(message.get(), line_prefix, row, index, selected == index, selected_index);
   };
 
   return el("div").cls("panel-timeline").children(

@@ -1,4 +1,4 @@
-#include "cli/line_messages.h"
+#include "log_lines/line_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tagwright::cli {
+namespace tagwright::log_lines {
 namespace {
 
 struct Read {
@@ -80,4 +80,4 @@ TEST(LineMessages, ALongLineWithNoMessageIsNotHeld) {
 }
 
 }  // namespace
-}  // namespace tagwright::cli
+}  // namespace tagwright::log_lines

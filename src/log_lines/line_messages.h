@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tagwright::cli {
+namespace tagwright::log_lines {
 
 // An engine's log read a line at a time: each line holding a message's "8=FIX" gives a message,
 // the text before it the line's prefix (its time stamp and direction). A message spread over
@@ -40,4 +40,4 @@ class LineMessages {
   std::uint64_t other_lines_ = 0;
 };
 
-}  // namespace tagwright::cli
+}  // namespace tagwright::log_lines

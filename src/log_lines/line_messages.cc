@@ -1,4 +1,4 @@
-#include "cli/line_messages.h"
+#include "log_lines/line_messages.h"
 
 #include <cstring>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "parser/log_cuts.h"
 #include "parser/whitespace.h"
 
-namespace tagwright::cli {
+namespace tagwright::log_lines {
 
 namespace {
 
@@ -125,4 +125,4 @@ void LineMessages::line(std::string_view text) {
   is_open_ = true;
 }
 
-}  // namespace tagwright::cli
+}  // namespace tagwright::log_lines
