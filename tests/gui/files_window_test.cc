@@ -636,6 +636,8 @@ TEST(FilesWindow, CtrlShiftEExportsTheRowsShownToTheFileChosen) {
   app.window.key("ctrl+f");
   ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.find-input')"));
   app.window.type("1=KEEP");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.find-input').value === '1=KEEP'"));
+  ASSERT_TRUE(app.window.wait_for_text(".find-status", std::to_string(log.kept.size() + log.kept_heartbeats) + " matches"));
   app.window.click(".find-bar input[type=checkbox]");
   app.window.click(".panel-timeline input[type=checkbox]");
   // The grid counts the rows shown, the windowed list's left-out ones too (and its header row).
