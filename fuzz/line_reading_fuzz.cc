@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/line_messages.h"
-#include "log_lines/separator_stream.h"
+#include "log_lines/line_messages.h"
 #include "log_lines/separator.h"
+#include "log_lines/separator_stream.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Lines {
 
 Lines read_lines(std::string_view log, std::size_t block) {
   Lines read;
-  tagwright::cli::LineMessages lines([&](std::string_view text, std::string_view prefix) {
+  tagwright::log_lines::LineMessages lines([&](std::string_view text, std::string_view prefix) {
     read.messages.emplace_back(std::string(text), std::string(prefix));
   });
   for (std::size_t at = 0; at < log.size(); at += block) lines.add(log.substr(at, block));

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/desktop.h"
+#include "app/export_rows.h"
 #include "app/find.h"
 #include "app/large_paste.h"
 #include "app/long_messages.h"
@@ -25,13 +26,14 @@ using ui::el;
 namespace {
 
 // The keys the whole window answers: Ctrl+F, Ctrl+, and Ctrl+I always; Escape while the find bar,
-// the preferences or the session view are open (it closes them) or a file is being read (the
-// reading stops). Reads only those four values, so App renders again when the keys change and not
-// when what the bar or the views show does.
+// the preferences or the session view are open (it closes them), a file is being read (the
+// reading stops) or rows are being exported (the export stops, before anything else). Reads only
+// those five values, so App renders again when the keys change and not when what the bar or the
+// views show does.
 std::vector<std::string> root_keys(const AppState& state) {
   std::vector<std::string> keys = {"Ctrl+F", "Ctrl+,", "Ctrl+I"};
   if (state.find_open.get() || state.preferences_open.get() || state.session_open.get() ||
-      state.stop_reading.get() != nullptr) {
+      state.stop_reading.get() != nullptr || state.stop_export.get() != nullptr) {
     keys.emplace_back("Escape");
   }
   return keys;
@@ -44,6 +46,8 @@ void on_root_key(const AppState& state, const ui::KeyPress& key) {
     open_preferences(state);
   } else if (key.key == "Ctrl+I") {
     open_session_view(state);
+  } else if (state.stop_export.peek() != nullptr) {
+    stop_export(state);
   } else if (state.preferences_open.peek()) {
     close_preferences(state);
   } else if (state.session_open.peek()) {

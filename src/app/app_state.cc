@@ -35,6 +35,7 @@ AppState use_app_state(const dictionary::Vocabulary& vocabulary, const Preferenc
   state.follow_refresh = ui::use_signal(std::make_shared<FollowRefresh>());
   state.standard_input = ui::use_signal(StandardInputFlow{});
   state.stop_reading = ui::use_signal(std::shared_ptr<std::atomic<bool>>());
+  state.stop_export = ui::use_signal(std::shared_ptr<std::atomic<bool>>());
   state.load_generation = ui::use_signal(std::uint64_t{0});
   state.find_open = ui::use_signal(false);
   state.find = ui::use_signal(FindState{});

@@ -62,6 +62,8 @@ struct AppState {
   // Set while a file is being read; Escape raises the flag and the reading stops, keeping the rows
   // read so far. Null otherwise.
   ui::Signal<std::shared_ptr<std::atomic<bool>>> stop_reading;
+  // The same for an export under way (export_rows.h): Escape stops it and nothing is written.
+  ui::Signal<std::shared_ptr<std::atomic<bool>>> stop_export;
   // Counts the loads (Process, Clear, Sample data, a large paste): a background parse shows its
   // result only while no later load replaced it. Read with peek(): nothing renders from it.
   ui::Signal<std::uint64_t> load_generation;

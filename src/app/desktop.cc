@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "app/app.h"
@@ -55,6 +56,19 @@ void Desktop::preferences() {
 
 void Desktop::session_summary() {
   if (state_) runtime_.run([state = *state_] { open_session_view(state); });
+}
+
+void Desktop::export_rows() {
+  if (!state_ || !choose_export_file) return;
+  // Beside the first file of the log shown, named after it: engine.log gives engine.csv.
+  std::string suggested = "rows.csv";
+  if (const auto& index = state_->open_index.peek(); index != nullptr && !index->files().empty()) {
+    const std::filesystem::path first(index->files().front());
+    suggested = (first.parent_path() / first.stem()).string() + ".csv";
+  }
+  choose_export_file(suggested, [this](ExportRequest request) {
+    if (state_) runtime_.run([state = *state_, &request] { export_shown_rows(state, std::move(request)); });
+  });
 }
 
 void Desktop::add_dictionary_files() {

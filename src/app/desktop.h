@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/export_rows.h"
 #include "ui/background.h"
 #include "ui/ui.h"
 
@@ -38,6 +39,11 @@ class Desktop {
   const PreferencesState& starting_preferences() const { return starting_preferences_; }
   // Set by the window: shows the desktop's chooser of dictionary files; `chosen` gets their paths.
   std::function<void(std::function<void(std::vector<std::string> paths)> chosen)> choose_dictionary_files;
+  // Set by the window: shows the desktop's save dialog for an export, offering the file
+  // `suggested` (a path; a bare name when there is no folder to suggest); `chosen` gets the file,
+  // the format and the tags the user chose, and is not called when the dialog is cancelled.
+  std::function<void(const std::string& suggested, std::function<void(ExportRequest request)> chosen)>
+      choose_export_file;
 
   // Called by App once, after its first frame: the state the window's requests go to.
   void attach(const AppState& state);
@@ -62,6 +68,8 @@ class Desktop {
   void preferences();
   // Opens the session view, as Ctrl+I does.
   void session_summary();
+  // "Export…": the save dialog, then the rows shown written to the chosen file (export_shown_rows).
+  void export_rows();
   // Shows the chooser of dictionary files and adds the chosen ones (add_dictionary_files).
   void add_dictionary_files();
   // Names the shown log and everything loaded later by `vocabulary` (app::set_vocabulary), as a

@@ -18,7 +18,7 @@
 
 #include "cli/begin_only_text.h"
 #include "cli/check_report.h"
-#include "cli/csv_table.h"
+#include "components/timeline/csv_table.h"
 #include "cli/follow_loop.h"
 #include "logstore/line_rows.h"
 #include "cli/options.h"
@@ -51,6 +51,9 @@
 
 namespace tagwright::cli {
 namespace {
+
+using components::timeline::CsvTable;
+using components::timeline::direction_name;
 
 constexpr std::string_view PROGRAM = "tagwright-decode";
 

@@ -22,6 +22,9 @@ struct Link {
   GSimpleAction* find_action = nullptr;
   GSimpleAction* preferences_action = nullptr;
   GSimpleAction* session_action = nullptr;
+  GSimpleAction* export_action = nullptr;
+  // The tags last asked for in the export dialog, offered again by the next one.
+  std::string export_tags;
   // Set between a drop we took and the data it brings.
   bool awaiting_drop = false;
   // While a file is open: its monitors and the timer that follows it where no event comes.
@@ -36,6 +39,7 @@ struct Link {
     g_object_unref(find_action);
     g_object_unref(preferences_action);
     g_object_unref(session_action);
+    g_object_unref(export_action);
   }
 
   void watch(const std::vector<std::string>& files) {
@@ -99,6 +103,10 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, Link* link) {
   if (modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && (event->keyval == GDK_KEY_C || event->keyval == GDK_KEY_c)) {
     return copy_as_fix(*link) ? TRUE : FALSE;
   }
+  if (modifiers == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && (event->keyval == GDK_KEY_E || event->keyval == GDK_KEY_e)) {
+    link->desktop->export_rows();
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -119,6 +127,7 @@ void show_keys_in_menu(GtkWindow* window) {
       {"webkitContextMenu.preferences", "<Control>comma"},
       {"webkitContextMenu.session-summary", "<Control>i"},
       {"webkitContextMenu.copy-as-fix", "<Control><Shift>c"},
+      {"webkitContextMenu.export", "<Control><Shift>e"},
   };
   for (const auto& each : KEYS) {
     const char* keys[] = {each.key, nullptr};
@@ -138,6 +147,8 @@ void add_menu_items(WebKitContextMenu* menu, Link& link) {
                                                                              "Preferences\u2026", nullptr));
   webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.session_action),
                                                                              "Session summary\u2026", nullptr));
+  webkit_context_menu_append(
+      menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.export_action), "Export\u2026", nullptr));
   if (link.desktop->has_selected_message()) {
     webkit_context_menu_append(
         menu, webkit_context_menu_item_new_from_gaction(G_ACTION(link.copy_action), "Copy as FIX", nullptr));
@@ -203,6 +214,7 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   link->find_action = g_simple_action_new("find", nullptr);
   link->preferences_action = g_simple_action_new("preferences", nullptr);
   link->session_action = g_simple_action_new("session-summary", nullptr);
+  link->export_action = g_simple_action_new("export", nullptr);
   g_object_set_data_full(G_OBJECT(native), "tagwright-desktop-link", link,
                          +[](gpointer data) { delete static_cast<Link*>(data); });
 
@@ -212,6 +224,15 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
   link->desktop->watch_files = [link](const std::vector<std::string>& files) { link->watch(files); };
   link->desktop->choose_dictionary_files = [link](std::function<void(std::vector<std::string>)> chosen) {
     if (link->window->window() != nullptr) choose_dictionary_files(link->window->window(), std::move(chosen));
+  };
+  link->desktop->choose_export_file = [link](const std::string& suggested,
+                                              std::function<void(app::ExportRequest)> chosen) {
+    if (link->window->window() == nullptr) return;
+    choose_export_file(link->window->window(), suggested, link->export_tags,
+                       [link, chosen = std::move(chosen)](app::ExportRequest request, std::string tags) {
+                         link->export_tags = std::move(tags);
+                         chosen(std::move(request));
+                       });
   };
   // Files asked for before the page was ready are opened once App is there.
   window.on_mounted([link] { link->desktop->open_pending(); });
@@ -230,6 +251,8 @@ void link_window(ui::gtk::HostWindow& window, std::shared_ptr<app::Desktop> desk
                            G_CALLBACK(+[](Link* self) { self->desktop->preferences(); }), link);
   g_signal_connect_swapped(link->session_action, "activate",
                            G_CALLBACK(+[](Link* self) { self->desktop->session_summary(); }), link);
+  g_signal_connect_swapped(link->export_action, "activate",
+                           G_CALLBACK(+[](Link* self) { self->desktop->export_rows(); }), link);
   window.page().on_context_menu([link](WebKitContextMenu* menu) { add_menu_items(menu, *link); });
   GtkWidget* view = window.page().widget();
   g_signal_connect(view, "drag-drop", G_CALLBACK(on_drag_drop), link);

@@ -30,9 +30,11 @@
 #include "desktop/desktop_window.h"
 #include "format/shown_text.h"
 #include "format/thousands.h"
+#include "app/export_rows.h"
 #include "engine_log.h"
 #include "file_drag_source.h"
 #include "parser/parse_messages.h"
+#include "planted_rows.h"
 #include "real_window.h"
 #include "timeline_queries.h"
 #include "ui/page_script.h"
@@ -622,6 +624,63 @@ TEST(FilesWindow, SessionSummaryInTheRightClickMenuOpensTheSessionView) {
   ASSERT_TRUE(app.window.wait_for("document.querySelector('.session-view') === null"));
 }
 
+// Export: a log opened, a find with "Only matches", Ctrl+Shift+E, the save dialog answered from
+// the keyboard (tags to add, a file name), and the file written holds the rows the timeline shows.
+TEST(FilesWindow, CtrlShiftEExportsTheRowsShownToTheFileChosen) {
+  const test_support::PlantedLog log = test_support::planted_log(120);
+  const std::string path = write_log("export.log", log.text);
+  const std::filesystem::path folder = testing::TempDir() + "tagwright_export_" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string target = (folder / "rows.csv").string();
+  AppWindow app;
+  desktop::open_files(*app.desktop, {path});
+  ASSERT_TRUE(app.window.wait_for_text(".notice-line",
+                                       app::opened_notice(app::shown_file_name({path}), log.text.size(), log.messages),
+                                       30s));
+  app.window.key("ctrl+f");
+  ASSERT_TRUE(app.window.wait_for("document.activeElement === document.querySelector('.find-input')"));
+  app.window.type("1=KEEP");
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.find-input').value === '1=KEEP'"));
+  ASSERT_TRUE(app.window.wait_for_text(".find-status", std::to_string(log.kept.size() + log.kept_heartbeats) + " matches"));
+  app.window.click(".find-bar input[type=checkbox]");
+  app.window.click(".panel-timeline input[type=checkbox]");
+  // The grid counts the rows shown, the windowed list's left-out ones too (and its header row).
+  ASSERT_TRUE(app.window.wait_for("document.querySelector('.panel-timeline [role=grid]').getAttribute('aria-rowcount') === '" +
+                                  std::to_string(log.kept.size() + 1) + "'"));
+
+  app.window.key("ctrl+shift+e");
+  ASSERT_TRUE(pump_until([] { return find_file_chooser() != nullptr; }, 20s)) << "no save dialog";
+  gtk_window_present(find_file_chooser());
+  pump_for(300ms);
+  app.window.key("alt+t");
+  pump_for(200ms);
+  app.window.type("58 44");
+  app.window.key("alt+n");
+  pump_for(200ms);
+  app.window.key("ctrl+a");
+  app.window.type(target);
+  pump_for(200ms);
+  app.window.key("Return");
+  ASSERT_TRUE(app.window.wait_for_text(".notice-line", app::exported_notice(log.kept.size(), target), 30s))
+      << "notice: " << app.notice();
+
+  std::ifstream in(target, std::ios::binary);
+  const auto rows = test_support::read_csv(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(rows) << "not RFC 4180";
+  ASSERT_EQ(rows->size(), log.kept.size() + 1);
+  EXPECT_EQ(rows->front().back(), "44");
+  for (std::size_t i = 0; i < log.kept.size(); ++i) {
+    const std::vector<std::string>& row = (*rows)[i + 1];
+    ASSERT_EQ(row.size(), 9u);
+    EXPECT_EQ(row[0], std::to_string(log.kept[i].position));
+    EXPECT_EQ(row[5], log.kept[i].client_order_id);
+    EXPECT_EQ(row[7], log.kept[i].text->cell);
+    EXPECT_EQ(row[8], log.kept[i].price);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 // The key label GTK shows beside a menu item, as "Ctrl+O"; empty when it shows none.
 std::string shown_key(GtkWidget* item) {
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
@@ -667,6 +726,7 @@ TEST(FilesWindow, TheRightClickMenuShowsEachItemsKey) {
       {"Preferences\u2026", {GDK_KEY_comma, GDK_CONTROL_MASK}},
       {"Session summary\u2026", {GDK_KEY_i, GDK_CONTROL_MASK}},
       {"Copy as FIX", {GDK_KEY_c, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK)}},
+      {"Export\u2026", {GDK_KEY_e, static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK)}},
   };
   for (const auto& [label, key] : items) {
     SCOPED_TRACE(label);

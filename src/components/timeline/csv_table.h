@@ -8,9 +8,10 @@
 #include "log_lines/line_prefix.h"
 #include "parser/fix_message.h"
 
-namespace tagwright::cli {
+namespace tagwright::components::timeline {
 
-// --csv: a row per message with the timeline's columns (row, time, sender, target, message,
+// The timeline's rows as CSV, as tagwright-decode --csv and the window's Export write them: a row
+// per message with the timeline's columns (row, time, sender, target, message,
 // client order ID, detail), with a log read by lines its receive time and direction after the
 // row, then the value of each tag asked for: its first occurrence in the message, empty when it
 // has none. Every cell is written by format::append_csv_cell (quoted as needed, guarded against
@@ -35,4 +36,4 @@ class CsvTable {
 // What a direction is called in the output: "in", "out", or empty.
 std::string_view direction_name(log_lines::Direction direction);
 
-}  // namespace tagwright::cli
+}  // namespace tagwright::components::timeline

@@ -1,4 +1,4 @@
-#include "cli/csv_table.h"
+#include "components/timeline/csv_table.h"
 
 #include <limits>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "components/timeline/row_summary.h"
 #include "format/csv.h"
 
-namespace tagwright::cli {
+namespace tagwright::components::timeline {
 
 std::string_view direction_name(log_lines::Direction direction) {
   switch (direction) {
@@ -66,4 +66,4 @@ void CsvTable::append_row(std::string& out, std::uint64_t row, const parser::Fix
   format::append_csv_row(out, cells);
 }
 
-}  // namespace tagwright::cli
+}  // namespace tagwright::components::timeline
