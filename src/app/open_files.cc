@@ -108,7 +108,7 @@ struct OpenLoad : std::enable_shared_from_this<OpenLoad> {
     if (done && *stop) {
       state.notice.set({stopped_notice(name, growth.bytes_total, fraction_read(growth), growth.rows)});
     } else if (done) {
-      std::string opened = open_log_notice(state, growth);
+      std::string opened = open_log_notice(state, growth.bytes_total, growth.rows);
       if (other_lines != 0) opened += " " + other_lines_notice(other_lines) + ".";
       state.notice.set(shown ? Notice{opened} : Notice{no_message_notice(name, growth.bytes_total), true});
     } else if (growth.bytes_total > 0) {
@@ -170,7 +170,7 @@ struct FollowRun {
     } else if (after.rows != before.rows || after.settled_rows != before.settled_rows ||
                after.tail_changes != before.tail_changes) {
       state.messages.notify();
-      state.notice.set({open_log_notice(state, after)});
+      state.notice.set({open_log_notice(state, after.bytes_total, counted_rows(state, after))});
     }
     if (again) follow_open_file(state);
   }
@@ -191,15 +191,13 @@ std::string window_title(std::string_view open_file) {
   return open_file.empty() ? "Tagwright" : std::string(open_file) + " \u2014 Tagwright";
 }
 
-std::string open_log_notice(const AppState& state, const Growth& growth) {
-  const std::size_t rows = counted_rows(state, growth);
+std::string open_log_notice(const AppState& state, std::size_t bytes, std::size_t rows) {
   const StandardInputFlow& input = state.standard_input.peek();
   const std::shared_ptr<LogIndex>& index = state.open_index.peek();
   if (!input.path.empty() && index != nullptr && index->files() == std::vector<std::string>{input.path}) {
-    return input.ended ? standard_input_ended_notice(growth.bytes_total, rows)
-                       : standard_input_notice(growth.bytes_total, rows);
+    return input.ended ? standard_input_ended_notice(bytes, rows) : standard_input_notice(bytes, rows);
   }
-  return opened_notice(state.open_file.peek(), growth.bytes_total, rows);
+  return opened_notice(state.open_file.peek(), bytes, rows);
 }
 
 void stop_reading_files(const AppState& state) {

@@ -23,9 +23,9 @@ namespace tagwright::app {
 // log instead of its files (standard input, read by a name of its own).
 void open_log_files(const AppState& state, std::vector<std::string> paths, std::string name = {});
 
-// What the notice line says of the open log once read as far as `growth` says: "Opened NAME: …",
+// What the notice line says of the open log of `bytes` holding `rows` rows shown: "Opened NAME: …",
 // or for standard input whether it still flows (standard_input_notice, standard_input_ended_notice).
-std::string open_log_notice(const AppState& state, const logstore::Growth& growth);
+std::string open_log_notice(const AppState& state, std::size_t bytes, std::size_t rows);
 
 // Follows the open file, if any: what was appended since is shown (the timeline renders again for
 // the new rows, the notice gives the new size and count), a last message still being written

@@ -54,7 +54,10 @@ void tell_ended(const std::shared_ptr<InputWatch>& watch) {
   state.standard_input.set({watch->path, true});
   // What flowed last may not be indexed yet: the follow that reads it says the count again.
   follow_open_file(state);
-  if (const auto& index = state.open_index.peek()) state.notice.set({open_log_notice(state, index->growth())});
+  if (const auto& index = state.open_index.peek()) {
+    const logstore::Growth growth = index->growth();
+    state.notice.set({open_log_notice(state, growth.bytes_total, growth.rows)});
+  }
 }
 
 }  // namespace

@@ -75,11 +75,10 @@ TEST_F(DictionaryChoiceFile, ReadLogLinesIsOffUnlessTheFileSaysSoAndKeysUnknownH
     EXPECT_EQ(saved.choice.mode, DictionaryMode::standard) << each.text;
     EXPECT_EQ(saved.choice.read_log_lines, each.read_log_lines) << each.text;
   }
-  // Off, the key is not written: the file stays as a program that does not know it writes it.
+  // Turned off, it is written off: a choice written over a file that had it on does not keep it on.
+  write_raw(R"({"mode": "standard", "files": [], "read_log_lines": true})");
   ASSERT_EQ(write_dictionary_choice(path_, {DictionaryMode::standard, {}}), "");
-  std::ifstream in(path_);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(written.find("read_log_lines"), std::string::npos) << written;
+  EXPECT_FALSE(read_dictionary_choice(path_).choice.read_log_lines);
 }
 
 TEST_F(DictionaryChoiceFile, AMalformedFileGivesTheDefaultAndSaysWhy) {

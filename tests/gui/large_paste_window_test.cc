@@ -40,9 +40,12 @@ TEST(LargePasteWindow, ARealPasteOfALargeLogIsLoadedDirectlyAndClearTakesTheNoti
   ASSERT_TRUE(window.wait_for_text(".notice-line", app::pasted_notice(log.size(), expected.size()), 60s))
       << "notice: " << window.evaluate("document.querySelector('.notice-line')?.textContent ?? null").dump();
   EXPECT_EQ(window.property("textarea.fix-input", "value"), "typed") << "the text input keeps its text";
+  // The log's lines start with time stamps: the line offers to read them so, and nothing else.
   EXPECT_EQ(window.evaluate("(() => { const r = document.querySelector('.root').children;"
-                            " return [r[1].tagName, r[2].className, r[3].className]; })()"),
-            json({"TEXTAREA", "notice-line", "panels"}));
+                            " return [r[1].tagName, r[2].className, r[3].className, r[4].className]; })()"),
+            json({"TEXTAREA", "notice-line", "notice-offers", "panels"}));
+  EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.notice-offer')].map(b => b.dataset.offer)"),
+            json({"lines"}));
 
   // The timeline holds the whole log: its last row, once scrolled to the end, is the last message.
   window.evaluate("{ const b = document.querySelector('.panel-timeline .tbl-body'); b.scrollTop = b.scrollHeight; } null");

@@ -58,9 +58,12 @@ TEST(SessionWindow, CtrlIShowsWhatWasPlantedAndItsLinksSelectTheMessages) {
   EXPECT_EQ(window.count(".session-view"), 0);
 
   open_view(window);
-  // Below the toolbar, the input, the notice line and above the panels.
+  // Below the toolbar, the input, the notice line (here only its offer of the standard
+  // dictionaries, which name fields of this log the built-in table does not) and above the panels.
   EXPECT_EQ(window.evaluate("[...document.querySelector('.root').children].map(e => e.className)"),
-            json({"toolbar", "fix-input", "session-view", "panels"}));
+            json({"toolbar", "fix-input", "notice-offers", "session-view", "panels"}));
+  EXPECT_EQ(window.evaluate("[...document.querySelectorAll('.notice-offer')].map(b => b.dataset.offer)"),
+            json({"dictionaries"}));
   EXPECT_EQ(window.text(".session-rejects h3"), "Rejects (" + std::to_string(log.rejects.size()) + ")");
 
   // The first gap listed: the message selected is one the generator planted a gap at, by its
