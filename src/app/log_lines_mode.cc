@@ -22,13 +22,7 @@ constexpr std::size_t FEWEST_STAMPED = 3;
 void keep_read_log_lines(const AppState& state, bool on) {
   DictionaryChoice wanted = state.preferences.peek().choice;
   wanted.read_log_lines = on;
-  std::string error;
-  if (const auto& file = state.preferences.peek().file) error = write_dictionary_choice(*file, wanted);
-  if (!error.empty()) error = "The choice is used but could not be kept: " + error;
-  state.preferences.update([&](PreferencesState& p) {
-    p.choice = std::move(wanted);
-    p.error = std::move(error);
-  });
+  keep_choice(state, std::move(wanted));
 }
 
 }  // namespace

@@ -68,13 +68,7 @@ void apply(const AppState& state, DictionaryChoice wanted) {
     });
     return;
   }
-  std::string error;
-  if (const auto& file = state.preferences.peek().file) error = write_dictionary_choice(*file, wanted);
-  if (!error.empty()) error = "The choice is used but could not be kept: " + error;
-  state.preferences.update([&](PreferencesState& p) {
-    p.choice = std::move(wanted);
-    p.error = std::move(error);
-  });
+  keep_choice(state, std::move(wanted));
   set_vocabulary(state, *std::get<const dictionary::Vocabulary*>(vocabulary));
 }
 
@@ -112,6 +106,16 @@ void remove_dictionary_file(const AppState& state, std::size_t index) {
   if (index >= wanted.files.size()) return;
   wanted.files.erase(wanted.files.begin() + static_cast<std::ptrdiff_t>(index));
   apply(state, std::move(wanted));
+}
+
+void keep_choice(const AppState& state, DictionaryChoice wanted) {
+  std::string error;
+  if (const auto& file = state.preferences.peek().file) error = write_dictionary_choice(*file, wanted);
+  if (!error.empty()) error = "The choice is used but could not be kept: " + error;
+  state.preferences.update([&](PreferencesState& p) {
+    p.choice = std::move(wanted);
+    p.error = std::move(error);
+  });
 }
 
 }  // namespace tagwright::app

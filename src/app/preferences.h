@@ -49,6 +49,9 @@ void choose_dictionary_mode(const AppState& state, dictionary::DictionaryMode mo
 // becomes "standard plus my files".
 void add_dictionary_files(const AppState& state, const std::vector<std::string>& paths);
 void remove_dictionary_file(const AppState& state, std::size_t index);
+// Makes `wanted` the choice and keeps it in the file; a failure to keep it is said in Preferences
+// (the choice is used all the same).
+void keep_choice(const AppState& state, DictionaryChoice wanted);
 
 // The vocabulary a choice stands for, or the first file that failed to load and why. Files are
 // read again each time, so an edited file is seen.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/saved_dictionary_choice.h"
+#include "kept_settings_file.h"
 
 namespace tagwright::app {
 namespace {
@@ -43,24 +44,7 @@ TEST(RedactedTags, TypedTextIsTagNumbersOrSaysWhatIsWrong) {
   }
 }
 
-class KeptRedactedTags : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tagwright-redacted-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    path_ = dir_ / "tagwright" / "dictionaries.json";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  void write_raw(const std::string& text) {
-    std::filesystem::create_directories(path_.parent_path());
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-
-  std::filesystem::path dir_;
-  std::filesystem::path path_;
-};
+class KeptRedactedTags : public KeptSettingsFile {};
 
 TEST_F(KeptRedactedTags, TheTagsAndTheDictionaryChoiceShareTheFileAndKeepEachOther) {
   EXPECT_EQ(read_redacted_tags(path_), RedactedTags{}) << "no file: none";

@@ -10,30 +10,14 @@
 
 #include <unistd.h>
 
+#include "kept_settings_file.h"
+
 namespace tagwright::app {
 namespace {
 
 using dictionary::DictionaryMode;
 
-class DictionaryChoiceFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tagwright-choice-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    path_ = dir_ / "tagwright" / "dictionaries.json";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void write_raw(const std::string& text) {
-    std::filesystem::create_directories(path_.parent_path());
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-
-  std::filesystem::path dir_;
-  std::filesystem::path path_;
-};
+class DictionaryChoiceFile : public KeptSettingsFile {};
 
 TEST_F(DictionaryChoiceFile, AMissingFileIsTheBuiltInChoiceWithoutComplaint) {
   const SavedChoice saved = read_dictionary_choice(path_);
