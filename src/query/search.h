@@ -13,8 +13,10 @@
 //
 // Each term is answered by the cheapest thing a row offers: "35=D" by its MsgType, which a file's
 // index keeps without parsing, a word by the row's source text (its bytes, then the label and
-// value descriptions its fields have, see described_word.h), "order:" by its order IDs; only
-// other TAG=VALUE terms parse the row.
+// value descriptions its fields have, see described_word.h), "order:" by its order IDs, other
+// TAG=VALUE terms and is:possdup by the bytes TAG=VALUE in the row's text (see field_bytes.h),
+// the record parsed only where those bytes leave it in doubt. The terms are tried cheapest
+// first, so that a row a cheap term turns down is never read further.
 
 #include <cstddef>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "parser/fix_message.h"
 #include "dictionary/vocabulary.h"
 #include "query/described_word.h"
+#include "query/field_bytes.h"
 #include "query/order_chains.h"
 #include "query/query.h"
 #include "query/word_search.h"
@@ -48,6 +51,10 @@ class Search {
   // Whether `message` holds every term, for a query that does not need the whole log read first
   // (see Query::needs_whole_log): one message at a time, as a stream goes by.
   bool holds(const parser::FixMessage& message) const;
+  // Whether a message whose text is `source` (fields separated by "|") may hold every term, as far
+  // as its bytes tell: false only when holds() would be false for its record, so that a stream
+  // need not parse the message. Terms that need the record or the whole log count as held.
+  bool may_hold(std::string_view source) const;
 
  private:
   enum class Phase { whole_log, test, done };
@@ -57,12 +64,21 @@ class Search {
   template <typename Row>
   bool holds_terms(const Row& row, std::size_t i) const;
 
+  // A term and where its helpers stand: its word in words_ and described_words_, its bytes in
+  // field_bytes_, or its order in in_order_.
+  struct Step {
+    std::size_t term;
+    std::size_t slot;
+  };
+
   Query query_;
+  std::vector<Step> steps_;  // every term once, cheapest first
   std::size_t count_;
   Phase phase_;
   std::size_t next_ = 0;
   std::vector<WordSearch> words_;  // one per WordTerm, in order
   std::vector<DescribedWord> described_words_;  // the same words, in labels and descriptions
+  std::vector<FieldBytes> field_bytes_;  // one per FieldTerm (and is:possdup) read from the text
   OrderChains chains_;
   // Per OrderTerm, in order, whether each message is in that order's life.
   std::vector<std::vector<bool>> in_order_;
