@@ -129,6 +129,11 @@ class Printer {
     }
   }
 
+  // Whether the filter turns down, on its text alone, the message whose chunk (fields separated by
+  // "|") is `chunk`: then it need not be parsed, and pass_over() counts it.
+  bool turns_down(std::string_view chunk) const { return !sessions_ && matcher_ && !matcher_->may_hold(chunk); }
+  void pass_over() { ++rows_read_; }
+
   // Puts everything out, raw text with the newline that ends its last message, for a pause in
   // which no message may come (following a file). A message that does come then only needs one
   // more newline to be set off by an empty line.
@@ -368,7 +373,7 @@ class Decoder {
     });
     if (!last.empty() && !logstore::last_message_complete(last.back().entry, false)) last.pop_back();
     for (const Last& message : last) {
-      if (tail_printed_.insert(message.start).second) print(parser_.parse(message.chunk));
+      if (tail_printed_.insert(message.start).second && !took_unparsed(message.chunk)) print(parser_.parse(message.chunk));
     }
   }
 
@@ -392,7 +397,7 @@ class Decoder {
   void on_line_message(std::string_view text, std::string_view prefix) {
     const log_lines::LinePrefix line_prefix = log_lines::read_line_prefix(prefix);
     logstore::line_chunk_into(text, line_chunk_);
-    printer_.print(parser_.parse(line_chunk_), &line_prefix);
+    if (!passes_over(line_chunk_)) printer_.print(parser_.parse(line_chunk_), &line_prefix);
     ++printed_here_;
   }
 
@@ -407,7 +412,7 @@ class Decoder {
     std::optional<std::string> chunk = logstore::piece_chunk(piece);
     if (!chunk) return;
     if (!long_piece_ && pending_.empty()) {
-      print(parser_.parse(*chunk));
+      if (!took_unparsed(*chunk)) print(parser_.parse(*chunk));
     } else {
       pending_.push_back(std::move(*chunk));
     }
@@ -435,6 +440,7 @@ class Decoder {
       print(parser_.parse(std::move(text), size));
     }
     for (std::string& chunk : pending_) {
+      if (took_unparsed(chunk)) continue;
       const parser::FixMessage message = parser_.parse(chunk);
       std::string().swap(chunk);
       print(message);
@@ -446,6 +452,22 @@ class Decoder {
     printer_.print(message);
     ++printed_here_;
     whole_.drop();
+  }
+
+  // Whether the message of `chunk` can go unparsed: the filter turns it down on its text alone, and
+  // it is no Logon, whose DefaultApplVerID names the messages after it. The printer counts it.
+  bool passes_over(std::string_view chunk) {
+    if (!printer_.turns_down(chunk) || logon_bytes_.sighting(chunk) != query::FieldSighting::absent) return false;
+    printer_.pass_over();
+    return true;
+  }
+
+  // The same, then counted as print() counts a message.
+  bool took_unparsed(std::string_view chunk) {
+    if (!passes_over(chunk)) return false;
+    ++printed_here_;
+    whole_.drop();
+    return true;
   }
 
   // A piece this long is taken over from the scanner rather than copied.
@@ -467,6 +489,7 @@ class Decoder {
   std::string line_chunk_;  // the message read by lines, kept for its room
   std::uint64_t other_lines_before_ = 0;  // skipped by the readings before restart()
   parser::MessageParser parser_;
+  const query::FieldBytes logon_bytes_{query::FieldTerm{"35", "A"}};
   std::unique_ptr<logstore::PieceScanner> scanner_;
   BeginOnlyText whole_;
   std::optional<LongPiece> long_piece_;
