@@ -4,8 +4,9 @@
 // Prints, from one run: a reference scan of the file's bytes (read in the index's blocks, memchr of
 // every delimiter plus a search for every "8=FIX"), the index built by one thread and by two (MB/s
 // and the ratio to the reference), the time to its first readable rows, the resident bytes it
-// keeps per input byte, the time to read (parse) a row picked at random, and tagwright-decode's
-// time to its first message on a 60 MB log.
+// keeps per input byte and its entry's size, the time to read (parse) a row picked at random, finds
+// over the index (a type, a word, an order's life), and tagwright-decode's time to its first
+// message on a 60 MB log.
 //
 //   logstore_bench [--size MB] [--file PATH]
 //
@@ -32,6 +33,7 @@
 
 #include "engine_log_file.h"
 #include "logstore/log_index.h"
+#include "logstore/message_entry.h"
 #include "query/query.h"
 #include "query/search.h"
 
@@ -158,6 +160,8 @@ int main(int argc, char** argv) {
   };
   const auto [type_seconds, type_matches] = time_find("35=D");
   const auto [word_seconds, word_matches] = time_find("\"no such word\"");
+  // An order's life reads every row's ClOrdID, OrigClOrdID and OrderID from its text.
+  const auto [order_seconds, order_matches] = time_find("order:ALGO-20261215-000100-VWAP-SLICE");
 
   std::printf("log: %.1f MB, %zu messages (%zu delimiters and starts found by the reference scan)\n", mb, rows, found);
   std::printf("reference scan:        %8.1f MB/s  (CPU: %.1f MB/s)\n", mb / reference, mb / reference_cpu);
@@ -166,7 +170,7 @@ int main(int argc, char** argv) {
   std::printf("index, two threads:    %8.1f MB/s  ratio %.2f (goal >= 0.9)  (CPU: %.1f MB/s of CPU time)\n",
               mb / two.seconds, reference / two.seconds, mb / two.cpu);
   std::printf("first rows readable:   %8.1f ms after start\n", two.first_rows_seconds * 1e3);
-  std::printf("resident bytes per input byte kept by the index: %.3f (goal <= 0.25)\n",
+  std::printf("resident bytes per input byte kept by the index: %.3f (goal <= 0.07)\n",
               static_cast<double>(two.resident) / (mb * 1e6));
   std::printf("row read (parse of a random message of %zu): %.1f us on average, %.2f ms at most\n", rows,
               per_read * 1e6, slowest * 1e3);
@@ -175,6 +179,10 @@ int main(int argc, char** argv) {
               type_seconds * 1e3, type_matches, type_seconds * 1e3 * per_million);
   std::printf("find a word found nowhere: %.1f ms CPU (%zu matches), %.0f ms per GB (goal <= 1000)\n",
               word_seconds * 1e3, word_matches, word_seconds * 1e3 * 1e3 / mb);
+  std::printf("find an order's life (order:ID): %.1f ms CPU (%zu matches), %.0f ms per GB, %.2f x the word's\n",
+              order_seconds * 1e3, order_matches, order_seconds * 1e3 * 1e3 / mb, order_seconds / word_seconds);
+  std::printf("index entry: %zu bytes per message, %.3f per input byte (goal <= 16 and 0.07)\n",
+              sizeof(tagwright::logstore::Entry), static_cast<double>(sizeof(tagwright::logstore::Entry)) * rows / (mb * 1e6));
   two.index.reset();
 
   const std::string decode_log = "/tmp/logstore_bench_decode_" + std::to_string(::getpid()) + ".log";
