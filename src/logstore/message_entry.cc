@@ -152,23 +152,36 @@ ChunkValues chunk_values(std::string_view chunk) {
   return values;
 }
 
+namespace {
+
+template <std::size_t N>
+void put_little_endian(std::array<std::uint8_t, N>& bytes, std::uint64_t value) {
+  for (std::size_t k = 0; k < N; ++k) bytes[k] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+template <std::size_t N>
+std::uint64_t little_endian(const std::array<std::uint8_t, N>& bytes) {
+  std::uint64_t value = 0;
+  for (std::size_t k = 0; k < N; ++k) value |= std::uint64_t{bytes[k]} << (8 * k);
+  return value;
+}
+
+}  // namespace
+
 Entry pack_entry(const MessageSpan& span, std::uint64_t base) {
   Entry entry;
-  const std::uint64_t delta = span.start - base;
-  for (std::size_t k = 0; k < entry.delta.size(); ++k) entry.delta[k] = static_cast<std::uint8_t>(delta >> (8 * k));
+  put_little_endian(entry.delta, span.start - base);
   entry.flags_and_type_size = static_cast<std::uint8_t>(span.flags | span.type_size << MessageSpan::FLAG_BITS);
   entry.type = span.type;
-  entry.size = span.size >= Entry::LONG_SIZE ? Entry::LONG_SIZE : static_cast<std::uint32_t>(span.size);
+  put_little_endian(entry.size, std::min<std::uint64_t>(span.size, Entry::LONG_SIZE));
   return entry;
 }
 
 MessageSpan unpack_entry(const Entry& entry, std::uint64_t base) {
   constexpr std::uint8_t FLAG_MASK = (1 << MessageSpan::FLAG_BITS) - 1;
   MessageSpan span;
-  std::uint64_t delta = 0;
-  for (std::size_t k = 0; k < entry.delta.size(); ++k) delta |= std::uint64_t{entry.delta[k]} << (8 * k);
-  span.start = base + delta;
-  span.size = entry.size;
+  span.start = base + little_endian(entry.delta);
+  span.size = little_endian(entry.size);
   span.flags = entry.flags_and_type_size & FLAG_MASK;
   span.type_size = static_cast<std::uint8_t>(entry.flags_and_type_size >> MessageSpan::FLAG_BITS);
   span.type = entry.type;

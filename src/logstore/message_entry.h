@@ -14,7 +14,7 @@ namespace tagwright::logstore {
 
 // The most bytes of a MsgType an entry holds: every standard type has one or two, and most
 // custom ones ("U1", "UCR") fit too.
-inline constexpr std::size_t HELD_TYPE_BYTES = 6;
+inline constexpr std::size_t HELD_TYPE_BYTES = 5;
 
 // What the index tells of one message, in full: where its text lies in the log, how it is read,
 // and its MsgType when short. The message's text is the piece without its whitespace at both ends
@@ -38,14 +38,15 @@ struct MessageSpan {
   std::array<char, HELD_TYPE_BYTES> type{};
 };
 
-// What the index keeps of one message (16 bytes), in a block of entries that keeps its first
-// entry's start as its base: a MessageSpan packed. Trivially copyable, no pointers, so that blocks
-// of them may be written out and read back as bytes.
+// What the index keeps of one message (15 bytes, unaligned), in a block of entries that keeps its
+// first entry's start as its base: a MessageSpan packed. Trivially copyable, no pointers, so that
+// blocks of them may be written out and read back as bytes.
 //
 //   bytes 0-4    the text's start, less the block's base (40 bits, little-endian)
 //   byte 5       the flags (bits 0-2) and the MsgType's size (bits 3-5; TYPE_NOT_HELD: not held)
-//   bytes 6-11   the MsgType's bytes (as many as its size)
-//   bytes 12-15  the text's size; LONG_SIZE for 4 GiB or more (the store keeps it apart, by start)
+//   bytes 6-10   the MsgType's bytes (as many as its size, the rest zero)
+//   bytes 11-14  the text's size (little-endian); LONG_SIZE for 4 GiB or more (the store keeps
+//                it apart, by start)
 struct Entry {
   static constexpr unsigned DELTA_BITS = 40;
   static constexpr std::uint64_t MAX_DELTA = (std::uint64_t{1} << DELTA_BITS) - 1;
@@ -54,9 +55,9 @@ struct Entry {
   std::array<std::uint8_t, DELTA_BITS / 8> delta;
   std::uint8_t flags_and_type_size;
   std::array<char, HELD_TYPE_BYTES> type;
-  std::uint32_t size;
+  std::array<std::uint8_t, 4> size;
 };
-static_assert(sizeof(Entry) == 16);
+static_assert(sizeof(Entry) == 15);
 static_assert(std::is_trivially_copyable_v<Entry>);
 
 // Whether a block whose base is `base` can hold an entry for a text starting at `start`.

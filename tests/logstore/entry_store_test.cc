@@ -40,7 +40,7 @@ TEST(Entry, HoldsEverySpanWithinItsBlocksReach) {
       {"past 4 GiB from the base", 0, span_at(4 * GiB + 3, 300, "8"), 300},
       {"the farthest the block reaches", 3, span_at(3 + Entry::MAX_DELTA, 17, "AE"), 17},
       {"far into a log of terabytes", 9 * TiB, span_at(10 * TiB - 1, 99, "UCR", 7), 99},
-      {"the longest type held", 0, span_at(64, 40, "ABCDEF"), 40},
+      {"the longest type held", 0, span_at(64, 40, "ABCDE"), 40},
       {"a type not held, all flags", 7 * TiB, not_held, 12},
       {"the longest size an entry holds", 0, span_at(1, Entry::LONG_SIZE - 1), Entry::LONG_SIZE - 1},
       {"a size past it", 0, span_at(1, 5 * GiB), Entry::LONG_SIZE},

@@ -205,6 +205,7 @@ TEST(LogIndex, ReadsTypesOfAnyLengthAndOrderIdsAsTheRecordHasThem) {
       "35=AE|37=O4|41=A3|11=A4|10=000|",
       "35=UCR|11=A5|10=000|",
       "35=U1234|11=A6|10=000|",
+      "35=ABCDE|11=A7|10=000|",
       "35=ABCDEF|11=A7|10=000|",
       "35=ABCDEFG|11=A8|10=000|",
       "35=XYZXYZXYZXYZ|37=O9|10=000|",
