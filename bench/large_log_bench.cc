@@ -5,12 +5,13 @@
 //   large_log_bench [--gigabytes N] [--dir DIR] [--file PATH] [--cold]
 //
 // Without --file, an engine log (SOH-delimited, one message a line) of N GB (default 10) is written
-// into a folder made under DIR (default $TMPDIR, else /work/tmp), a few distinct 64 MB pieces
+// into a folder made under DIR (default $TMPDIR, else /tmp), a few distinct 64 MB pieces
 // written over and over in large blocks, and removed at the end. --cold drops the file from the
 // page cache before each open (as after a reboot), else the file is read once first and every
 // open finds it cached.
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 
 #include "engine_log.h"
 #include "engine_log_file.h"
+#include "process_figures.h"
 #include "logstore/log_index.h"
 #include "logstore/message_entry.h"
 
@@ -37,15 +39,9 @@ using Clock = std::chrono::steady_clock;
 using tagwright::logstore::Growth;
 using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
+using tagwright::bench::cpu_seconds;
+using tagwright::bench::resident_bytes;
+using tagwright::bench::seconds_since;
 
 // Writes about `bytes` of engine log to `path`: PIECES distinct pieces, each written whole in turn.
 // Returns the messages written ("8=FIX" starts counted in the pieces).
@@ -98,6 +94,7 @@ void drop_from_page_cache(const std::string& path) {
 struct Opened {
   double first_rows = -1;  // seconds from open to the first readable rows
   double whole = 0;        // seconds from open to the whole index
+  double cpu = 0;          // CPU seconds of the whole index (every thread)
   std::size_t rows = 0;
   std::size_t peak_resident = 0;  // the process's, sampled while indexing and at the end
   std::size_t resident_added = 0;  // by the index, once built
@@ -117,6 +114,7 @@ Opened open_and_index(const std::string& path) {
   });
   std::atomic<double> first_rows{-1};
   const auto start = Clock::now();
+  const double cpu_start = cpu_seconds();
   LogIndexOptions options;
   options.on_change = [&](const Growth& growth) {
     double none = -1;
@@ -130,6 +128,7 @@ Opened open_and_index(const std::string& path) {
   opened.first_rows = first_rows.load();
   index->wait();
   opened.whole = seconds_since(start);
+  opened.cpu = cpu_seconds() - cpu_start;
   opened.rows = index->size();
   const std::size_t after = resident_bytes();
   done = true;
@@ -144,7 +143,7 @@ Opened open_and_index(const std::string& path) {
 int main(int argc, char** argv) {
   std::uint64_t gigabytes = 10;
   const char* tmpdir = std::getenv("TMPDIR");
-  std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/work/tmp";
+  std::string dir = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
   std::string path;
   bool cold = false;
   for (int i = 1; i < argc; ++i) {
@@ -198,13 +197,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "large_log_bench: the first row read empty\n");
       return 1;
     }
-    std::printf("run %d: first rows %.0f ms, whole index %.2f s, peak resident %.0f MB\n", run + 1,
-                opened.first_rows * 1e3, opened.whole, static_cast<double>(opened.peak_resident) / 1e6);
+    std::printf("run %d: first rows %.0f ms, whole index %.2f s (CPU %.2f s), peak resident %.0f MB\n", run + 1,
+                opened.first_rows * 1e3, opened.whole, opened.cpu, static_cast<double>(opened.peak_resident) / 1e6);
     best.first_rows = std::min(best.first_rows, opened.first_rows);
     best.whole = std::min(best.whole, opened.whole);
+    best.cpu = run == 0 ? opened.cpu : std::min(best.cpu, opened.cpu);
     best.rows = opened.rows;
     best.peak_resident = run == 0 ? opened.peak_resident : std::min(best.peak_resident, opened.peak_resident);
-    best.resident_added = run == 0 ? opened.resident_added : std::min(best.resident_added, opened.resident_added);
+    // Memory the first index added, before any freed by an earlier one could be taken again.
+    if (run == 0) best.resident_added = opened.resident_added;
   }
 
   const double rows = static_cast<double>(best.rows);
@@ -214,6 +215,9 @@ int main(int argc, char** argv) {
   std::printf("open -> first rows:      %7.0f ms (goal <= 300)\n", best.first_rows * 1e3);
   std::printf("open -> whole index:     %7.2f s  (goal <= 12; %.0f MB/s, ratio %.2f to the reference scan)\n",
               best.whole, bytes / 1e6 / best.whole, reference / best.whole);
+  // Two threads index the log: on two cores left to them, the wall time would be half the CPU time.
+  std::printf("whole index, CPU time:   %7.2f s  (%.0f MB per CPU second; on two free cores about %.1f s)\n",
+              best.cpu, bytes / 1e6 / best.cpu, best.cpu / 2);
   std::printf("peak resident memory:    %7.0f MB (goal <= 1000)\n", static_cast<double>(best.peak_resident) / 1e6);
   std::printf("index kept per message:  %7.1f bytes resident (entry: %zu bytes; goal <= 16), %.3f per input byte "
               "(goal <= 0.07)\n",

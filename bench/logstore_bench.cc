@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine_log_file.h"
+#include "process_figures.h"
 #include "logstore/log_index.h"
 #include "logstore/message_entry.h"
 #include "query/query.h"
@@ -45,23 +46,9 @@ using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
 using tagwright::bench::reference_scan;
 using tagwright::bench::write_log;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// CPU time of the whole process (all threads), in seconds: on a machine shared with other work
-// it tells what a run cost where the wall clock also counts the waiting.
-double cpu_seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
+using tagwright::bench::cpu_seconds;
+using tagwright::bench::resident_bytes;
+using tagwright::bench::seconds_since;
 
 struct Indexed {
   std::shared_ptr<LogIndex> index;
