@@ -113,17 +113,19 @@ Opened open_and_index(const std::string& path) {
     }
   });
   std::atomic<double> first_rows{-1};
+  std::atomic<bool> pass_ended{false};
   const auto start = Clock::now();
   const double cpu_start = cpu_seconds();
   LogIndexOptions options;
   options.on_change = [&](const Growth& growth) {
     double none = -1;
     if (growth.rows > 0) first_rows.compare_exchange_strong(none, seconds_since(start));
+    if (!growth.indexing) pass_ended = true;
   };
   auto index = std::get<std::shared_ptr<LogIndex>>(LogIndex::open({path}, options));
   index->start();
   // The first rows as the window reads them once told: the first row parsed.
-  while (first_rows.load() < 0 && index->growth().indexing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (first_rows.load() < 0 && !pass_ended.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
   if (index->size() > 0) opened.first_row_read = !index->message(0)->fields.empty();
   opened.first_rows = first_rows.load();
   index->wait();
@@ -162,6 +164,13 @@ int main(int argc, char** argv) {
     }
   }
   std::string folder;
+  // The log written here goes, whatever way the run ends.
+  struct RemoveFolder {
+    const std::string& folder;
+    ~RemoveFolder() {
+      if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+  } remove_folder{folder};
   std::size_t messages_written = 0;
   if (path.empty()) {
     std::filesystem::create_directories(dir);
@@ -223,6 +232,5 @@ int main(int argc, char** argv) {
               "(goal <= 0.07)\n",
               static_cast<double>(best.resident_added) / rows, sizeof(tagwright::logstore::Entry),
               static_cast<double>(best.resident_added) / bytes);
-  if (!folder.empty()) std::filesystem::remove_all(folder);
   return 0;
 }

@@ -9,10 +9,9 @@
 //   index->start();      // indexing runs; rows become readable from the first ones on
 //   index->refresh();    // later, off the UI thread, when the file changed (or on a timer)
 //
-// The index keeps, per message, where it lies and its MsgType when short (see message_entry.h),
-// never the parsed records; other values (ClOrdID, OrigClOrdID, OrderID) are read from the text
-// when asked. Beside the entries, the rows from which each Logon's DefaultApplVerID (1137) is in
-// force, so that a row parsed alone is named as in the whole log.
+// The index keeps, per message, where it lies and its MsgType when short, never the parsed records
+// (order IDs are read from its text when asked); and, beside them, the rows from which each Logon's
+// DefaultApplVerID (1137) is in force, so that a row parsed alone is named as in the whole log.
 
 #include <chrono>
 #include <cstdint>
