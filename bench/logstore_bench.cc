@@ -4,8 +4,9 @@
 // Prints, from one run: a reference scan of the file's bytes (read in the index's blocks, memchr of
 // every delimiter plus a search for every "8=FIX"), the index built by one thread and by two (MB/s
 // and the ratio to the reference), the time to its first readable rows, the resident bytes it
-// keeps per input byte, the time to read (parse) a row picked at random, and tagwright-decode's
-// time to its first message on a 60 MB log.
+// keeps per input byte and its entry's size, the time to read (parse) a row picked at random, finds
+// over the index (a type, a word, an order's life), and tagwright-decode's time to its first
+// message on a 60 MB log.
 //
 //   logstore_bench [--size MB] [--file PATH]
 //
@@ -31,7 +32,9 @@
 #include <vector>
 
 #include "engine_log_file.h"
+#include "process_figures.h"
 #include "logstore/log_index.h"
+#include "logstore/message_entry.h"
 #include "query/query.h"
 #include "query/search.h"
 
@@ -43,23 +46,9 @@ using tagwright::logstore::LogIndex;
 using tagwright::logstore::LogIndexOptions;
 using tagwright::bench::reference_scan;
 using tagwright::bench::write_log;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// CPU time of the whole process (all threads), in seconds: on a machine shared with other work
-// it tells what a run cost where the wall clock also counts the waiting.
-double cpu_seconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
+using tagwright::bench::cpu_seconds;
+using tagwright::bench::resident_bytes;
+using tagwright::bench::seconds_since;
 
 struct Indexed {
   std::shared_ptr<LogIndex> index;
@@ -158,6 +147,8 @@ int main(int argc, char** argv) {
   };
   const auto [type_seconds, type_matches] = time_find("35=D");
   const auto [word_seconds, word_matches] = time_find("\"no such word\"");
+  // An order's life reads every row's ClOrdID, OrigClOrdID and OrderID from its text.
+  const auto [order_seconds, order_matches] = time_find("order:ALGO-20261215-000100-VWAP-SLICE");
 
   std::printf("log: %.1f MB, %zu messages (%zu delimiters and starts found by the reference scan)\n", mb, rows, found);
   std::printf("reference scan:        %8.1f MB/s  (CPU: %.1f MB/s)\n", mb / reference, mb / reference_cpu);
@@ -166,7 +157,7 @@ int main(int argc, char** argv) {
   std::printf("index, two threads:    %8.1f MB/s  ratio %.2f (goal >= 0.9)  (CPU: %.1f MB/s of CPU time)\n",
               mb / two.seconds, reference / two.seconds, mb / two.cpu);
   std::printf("first rows readable:   %8.1f ms after start\n", two.first_rows_seconds * 1e3);
-  std::printf("resident bytes per input byte kept by the index: %.3f (goal <= 0.25)\n",
+  std::printf("resident bytes per input byte kept by the index: %.3f (goal <= 0.07)\n",
               static_cast<double>(two.resident) / (mb * 1e6));
   std::printf("row read (parse of a random message of %zu): %.1f us on average, %.2f ms at most\n", rows,
               per_read * 1e6, slowest * 1e3);
@@ -175,6 +166,10 @@ int main(int argc, char** argv) {
               type_seconds * 1e3, type_matches, type_seconds * 1e3 * per_million);
   std::printf("find a word found nowhere: %.1f ms CPU (%zu matches), %.0f ms per GB (goal <= 1000)\n",
               word_seconds * 1e3, word_matches, word_seconds * 1e3 * 1e3 / mb);
+  std::printf("find an order's life (order:ID): %.1f ms CPU (%zu matches), %.0f ms per GB, %.2f x the word's\n",
+              order_seconds * 1e3, order_matches, order_seconds * 1e3 * 1e3 / mb, order_seconds / word_seconds);
+  std::printf("index entry: %zu bytes per message, %.3f per input byte (goal <= 16 and 0.07)\n",
+              sizeof(tagwright::logstore::Entry), static_cast<double>(sizeof(tagwright::logstore::Entry)) * rows / (mb * 1e6));
   two.index.reset();
 
   const std::string decode_log = "/tmp/logstore_bench_decode_" + std::to_string(::getpid()) + ".log";

@@ -362,12 +362,12 @@ class Decoder {
     if (lines_) return;
     struct Last {
       std::uint64_t start;
-      logstore::Entry entry;
+      logstore::MessageSpan entry;
       std::string chunk;
     };
     std::vector<Last> last;
     scanner_->finish_copy([&](const logstore::Piece& piece) {
-      if (std::optional<logstore::Entry> entry = logstore::describe_piece(piece)) {
+      if (std::optional<logstore::MessageSpan> entry = logstore::describe_piece(piece)) {
         last.push_back({piece.start, *entry, *logstore::piece_chunk(piece)});
       }
     });

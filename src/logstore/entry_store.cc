@@ -55,15 +55,10 @@ void EntryStore::set_bytes_total(std::uint64_t bytes_total) {
 }
 
 std::optional<DescribedPiece> EntryStore::describe(const Piece& piece) {
-  std::uint64_t long_size = 0;
-  std::optional<Entry> entry = describe_piece(piece, &long_size);
-  if (!entry) return std::nullopt;
-  if (entry->size == UINT32_MAX) {
-    std::lock_guard lock(mutex_);
-    long_sizes_[entry->start] = long_size;
-  }
-  DescribedPiece described{*entry, std::nullopt};
-  if (short_msg_type(*entry) == LOGON_MSG_TYPE) {
+  std::optional<MessageSpan> span = describe_piece(piece);
+  if (!span) return std::nullopt;
+  DescribedPiece described{*span, std::nullopt};
+  if (held_msg_type(*span) == LOGON_MSG_TYPE) {
     described.sets_default = parser::logon_default_appl_ver_id(parser::parse_message(*piece_chunk(piece)));
   }
   return described;
@@ -72,6 +67,7 @@ std::optional<DescribedPiece> EntryStore::describe(const Piece& piece) {
 void EntryStore::commit(EntryBlocks&& more) {
   std::lock_guard lock(mutex_);
   for (const DefaultChange& change : more.defaults) defaults_.push_back({settled_ + change.first_row, change.code});
+  for (const LongSize& long_size : more.long_sizes) long_sizes_[long_size.start] = long_size.size;
   for (EntryBlocks::Block& block : more.blocks) {
     if (block.count == 0) continue;
     block_first_row_.push_back(settled_);
@@ -94,27 +90,28 @@ void EntryStore::commit_full_blocks(EntryBlocks& more) {
   full.defaults.assign(more.defaults.begin(), kept);
   more.defaults.erase(more.defaults.begin(), kept);
   for (DefaultChange& change : more.defaults) change.first_row -= full.rows;
+  // The long texts of the full blocks start before the last block's first text.
+  auto kept_long = std::find_if(more.long_sizes.begin(), more.long_sizes.end(),
+                                [&](const LongSize& long_size) { return long_size.start >= more.blocks.back().base; });
+  full.long_sizes.assign(more.long_sizes.begin(), kept_long);
+  more.long_sizes.erase(more.long_sizes.begin(), kept_long);
   commit(std::move(full));
 }
 
-void EntryStore::set_tail(std::vector<Entry> tail, std::vector<DefaultChange> tail_defaults, bool log_has_cuts,
+void EntryStore::set_tail(std::vector<MessageSpan> tail, std::vector<DefaultChange> tail_defaults, bool log_has_cuts,
                           bool still) {
   std::lock_guard lock(mutex_);
   if (settled_ == 0 && tail.empty() && log_has_cuts && growth_.bytes_total > 0) {
-    // Only "8=FIX" and whitespace so far: the whole log is the one message.
-    Entry whole;
+    // Only "8=FIX" and whitespace so far: the whole log is the one message, its type read from it.
+    MessageSpan whole;
     whole.start = 0;
-    whole.flags = Entry::WHOLE_LOG | Entry::NO_SPOTS;
-    if (growth_.bytes_total >= UINT32_MAX) {
-      whole.size = UINT32_MAX;
-      long_sizes_[0] = growth_.bytes_total;
-    } else {
-      whole.size = static_cast<std::uint32_t>(growth_.bytes_total);
-    }
+    whole.size = growth_.bytes_total;
+    whole.flags = MessageSpan::WHOLE_LOG;
+    whole.type_size = MessageSpan::TYPE_NOT_HELD;
     tail.push_back(whole);
   }
   if (!tail.empty() && !last_message_complete(tail.back(), still)) tail.pop_back();
-  const auto same_text = [](const Entry& a, const Entry& b) {
+  const auto same_text = [](const MessageSpan& a, const MessageSpan& b) {
     return a.start == b.start && a.size == b.size && a.flags == b.flags;
   };
   const std::size_t kept = std::min(tail.size(), tail_.size());
@@ -152,29 +149,29 @@ void EntryStore::start_epoch() {
   bytes_indexed_ = 0;
 }
 
-Entry EntryStore::entry(std::size_t i, std::uint64_t& size, std::uint64_t* epoch,
-                        dictionary::ApplVerCode* code) const {
+MessageSpan EntryStore::entry(std::size_t i, std::uint64_t* epoch, dictionary::ApplVerCode* code) const {
   std::lock_guard lock(mutex_);
   if (epoch) *epoch = growth_.epoch;
-  Entry e;
   if (i >= settled_ + tail_.size()) {
     // A row taken back, read by a reader that has not heard of it yet (a restart's result is
     // on its way to the window): an empty text, rather than a fault.
     if (i >= rows_taken_back_) throw std::out_of_range("no row " + std::to_string(i));
-    e.flags = Entry::WHOLE_LOG;
     if (code) *code = dictionary::ApplVerCode::none;
-  } else if (i >= settled_) {
-    e = tail_[i - settled_];
-    if (code) *code = code_at(tail_defaults_, i - settled_, code_at(defaults_, i));
-  } else {
-    auto it = std::upper_bound(block_first_row_.begin(), block_first_row_.end(), i);
-    const std::size_t b = static_cast<std::size_t>(it - block_first_row_.begin()) - 1;
-    e = blocks_[b].entries[i - block_first_row_[b]];
-    if (code) *code = code_at(defaults_, i);
+    MessageSpan empty;
+    empty.flags = MessageSpan::WHOLE_LOG;
+    empty.type_size = MessageSpan::TYPE_NOT_HELD;
+    return empty;
   }
-  size = e.size;
-  if (e.size == UINT32_MAX) size = long_sizes_.at(e.start);
-  return e;
+  if (i >= settled_) {
+    if (code) *code = code_at(tail_defaults_, i - settled_, code_at(defaults_, i));
+    return tail_[i - settled_];
+  }
+  const auto it = std::upper_bound(block_first_row_.begin(), block_first_row_.end(), i);
+  const std::size_t b = static_cast<std::size_t>(it - block_first_row_.begin()) - 1;
+  MessageSpan span = unpack_entry(blocks_[b].entries[i - block_first_row_[b]], blocks_[b].base);
+  if (span.size == Entry::LONG_SIZE) span.size = long_sizes_.at(span.start);
+  if (code) *code = code_at(defaults_, i);
+  return span;
 }
 
 bool EntryStore::copy_types(std::size_t i, std::uint64_t log_id, TypeBlock& out) const {
@@ -188,13 +185,9 @@ bool EntryStore::copy_types(std::size_t i, std::uint64_t log_id, TypeBlock& out)
   out.first = block_first_row_[b];
   out.types.resize(block.count);
   for (std::size_t k = 0; k < block.count; ++k) {
-    std::array<char, 3>& type = out.types[k];
-    if (const auto known = short_msg_type(block.entries[k])) {
-      std::copy(known->begin(), known->end(), type.begin());
-      type[2] = static_cast<char>(known->size());
-    } else {
-      type[2] = TypeBlock::TYPE_UNKNOWN;
-    }
+    const MessageSpan span = unpack_entry(block.entries[k], block.base);
+    std::copy(span.type.begin(), span.type.end(), out.types[k].begin());
+    out.types[k].back() = static_cast<char>(span.type_size);
   }
   return true;
 }

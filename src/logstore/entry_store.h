@@ -32,29 +32,42 @@ struct DefaultChange {
   dictionary::ApplVerCode code = dictionary::ApplVerCode::none;
 };
 
-// A closed piece's entry and, for a Logon that gives one, the DefaultApplVerID it sets for the rows
+// The size of a text of 4 GiB or more, which its entry cannot hold, by where the text starts.
+struct LongSize {
+  std::uint64_t start = 0;
+  std::uint64_t size = 0;
+};
+
+// A closed piece's span and, for a Logon that gives one, the DefaultApplVerID it sets for the rows
 // after it.
 struct DescribedPiece {
-  Entry entry;
+  MessageSpan entry;
   std::optional<dictionary::ApplVerCode> sets_default;
 };
 
-// Entries in blocks of BLOCK_ENTRIES (the last one partly filled), with the DefaultApplVerID
-// changes among them (rows counted from the first entry held).
+// Entries in blocks of at most BLOCK_ENTRIES, with the DefaultApplVerID changes among them (rows
+// counted from the first entry held). A block is full at BLOCK_ENTRIES, or earlier when the next
+// text starts too far past its base for an entry to tell (1 TiB), so that a block may end partly
+// filled anywhere. Texts are pushed in log order.
 struct EntryBlocks {
   struct Block {
     std::unique_ptr<Entry[]> entries;
     std::size_t count = 0;
+    std::uint64_t base = 0;  // the start of its first entry's text, from which its entries count
   };
   std::vector<Block> blocks;
   std::size_t rows = 0;
   std::vector<DefaultChange> defaults;
+  std::vector<LongSize> long_sizes;  // of the texts of 4 GiB or more, in log order
 
   void push(const DescribedPiece& piece) {
-    if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES) {
-      blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0});
+    const MessageSpan& span = piece.entry;
+    if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES || !fits_block(blocks.back().base, span.start)) {
+      blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0, span.start});
     }
-    blocks.back().entries[blocks.back().count++] = piece.entry;
+    Block& block = blocks.back();
+    block.entries[block.count++] = pack_entry(span, block.base);
+    if (span.size >= Entry::LONG_SIZE) long_sizes.push_back({span.start, span.size});
     ++rows;
     if (piece.sets_default) defaults.push_back({rows, *piece.sets_default});
   }
@@ -62,13 +75,13 @@ struct EntryBlocks {
 
 // The MsgTypes of one settled block of rows, copied at once for a reader that reads every row's
 // type (a find for "35=D", skipping heartbeats): the rows after the first cost no lock. Per row:
-// the type's bytes and their count, or TYPE_UNKNOWN when the entry does not hold it.
+// the type's bytes and, last, their count, or TYPE_UNKNOWN when the entry does not hold it.
 struct TypeBlock {
-  static constexpr char TYPE_UNKNOWN = 3;
+  static constexpr char TYPE_UNKNOWN = MessageSpan::TYPE_NOT_HELD;
   std::uint64_t log = 0;
   std::uint64_t epoch = 0;
   std::size_t first = 0;
-  std::vector<std::array<char, 3>> types;
+  std::vector<std::array<char, HELD_TYPE_BYTES + 1>> types;
 
   bool holds(std::uint64_t log_id, std::uint64_t current_epoch, std::size_t row) const {
     return log == log_id && epoch == current_epoch && row >= first && row - first < types.size();
@@ -95,8 +108,8 @@ class EntryStore {
   void add_bytes_indexed(std::uint64_t bytes) { bytes_indexed_.fetch_add(bytes, std::memory_order_relaxed); }
   void set_bytes_indexed(std::uint64_t bytes) { bytes_indexed_ = bytes; }
 
-  // An entry for a closed piece, with its long size noted, and the DefaultApplVerID it sets when
-  // it is a Logon: such a rare message is parsed to know.
+  // The span of a closed piece, and the DefaultApplVerID it sets when it is a Logon: such a rare
+  // message is parsed to know.
   std::optional<DescribedPiece> describe(const Piece& piece);
 
   // Adds settled rows (in log order).
@@ -107,14 +120,13 @@ class EntryStore {
   // ended now (`tail`, with the DefaultApplVerID changes among them), the last one only when it
   // counts as complete (see open_end.h). With no row at all but cuts in the log (`log_has_cuts`),
   // the log is only "8=FIX" and whitespace: its one row is the whole log.
-  void set_tail(std::vector<Entry> tail, std::vector<DefaultChange> tail_defaults, bool log_has_cuts, bool still);
+  void set_tail(std::vector<MessageSpan> tail, std::vector<DefaultChange> tail_defaults, bool log_has_cuts, bool still);
   // Drops every row: the log is read again from its start, in a new epoch.
   void start_epoch();
 
-  // Row i's entry, its text's size, and with `epoch` the epoch it belongs to and with `code` the
-  // DefaultApplVerID in force for it.
-  Entry entry(std::size_t i, std::uint64_t& size, std::uint64_t* epoch = nullptr,
-              dictionary::ApplVerCode* code = nullptr) const;
+  // Row i's span (its text's size in full), and with `epoch` the epoch it belongs to and with
+  // `code` the DefaultApplVerID in force for it.
+  MessageSpan entry(std::size_t i, std::uint64_t* epoch = nullptr, dictionary::ApplVerCode* code = nullptr) const;
   // Copies the types of the settled block holding row i into `out`, marked as the log `log_id`'s;
   // false when row i is not settled (its entry may still change).
   bool copy_types(std::size_t i, std::uint64_t log_id, TypeBlock& out) const;
@@ -125,7 +137,7 @@ class EntryStore {
   std::vector<EntryBlocks::Block> blocks_;
   std::vector<std::size_t> block_first_row_;
   std::size_t settled_ = 0;
-  std::vector<Entry> tail_;  // rows past the settled ones, shown
+  std::vector<MessageSpan> tail_;  // rows past the settled ones, shown
   // The DefaultApplVerID changes of the settled rows, and of the tail (rows counted from its first).
   std::vector<DefaultChange> defaults_;
   std::vector<DefaultChange> tail_defaults_;

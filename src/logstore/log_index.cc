@@ -87,8 +87,8 @@ struct LogIndex::State {
     std::uint64_t size = 0;
     std::shared_ptr<const parser::FixMessage> record;
 
-    bool holds(std::uint64_t at_epoch, std::size_t i, const Entry& entry, std::uint64_t entry_size) const {
-      return record != nullptr && epoch == at_epoch && row == i && start == entry.start && size == entry_size;
+    bool holds(std::uint64_t at_epoch, std::size_t i, const MessageSpan& entry) const {
+      return record != nullptr && epoch == at_epoch && row == i && start == entry.start && size == entry.size;
     }
   };
   mutable KeptTail kept_tail;
@@ -141,6 +141,12 @@ struct LogIndex::State {
     }
     const auto offset = static_cast<std::size_t>(from - block.from);
     return std::string_view(block.bytes).substr(offset, static_cast<std::size_t>(size));
+  }
+
+  // A row's chunk (see chunk_text) in `scratch`, its text read through the reading ahead.
+  std::string_view chunk(std::uint64_t epoch, const MessageSpan& entry, std::string& scratch) const {
+    chunk_text_into(read_ahead(epoch, entry.start, entry.size), entry.flags, scratch);
+    return scratch;
   }
 
   // On a thread that ends after it: the first pass, giving way to other work when asked to.
@@ -200,7 +206,7 @@ Growth LogIndex::State::take_change(LogFiles::Change change) {
 
 // The rows past the settled ones: what the log's open end would give if it ended now.
 void LogIndex::State::update_tail() {
-  std::vector<Entry> provisional;
+  std::vector<MessageSpan> provisional;
   std::vector<DefaultChange> provisional_defaults;
   const std::uint64_t follower_cuts = follower->finish_copy([&](const Piece& piece) {
     if (std::optional<DescribedPiece> described = store.describe(piece)) {
@@ -310,9 +316,9 @@ std::size_t LogIndex::size() const { return growth().rows; }
 std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const {
   State& s = *state_;
   const std::uint64_t epoch = growth().epoch;
-  std::uint64_t size = 0;
   dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none;
-  const Entry entry = s.store.entry(i, size, nullptr, &default_appl_ver_id);
+  const MessageSpan entry = s.store.entry(i, nullptr, &default_appl_ver_id);
+  const std::uint64_t size = entry.size;
   const bool settled = i < growth().settled_rows;
   const bool long_tail = !settled && size >= LONG_MESSAGE_BYTES;
   const dictionary::Vocabulary* vocabulary = nullptr;
@@ -325,7 +331,7 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
     if (settled) {
       if (auto it = s.cache.find(i); it != s.cache.end()) return it->second;
     }
-    if (long_tail && s.kept_tail.holds(epoch, i, entry, size)) return s.kept_tail.record;
+    if (long_tail && s.kept_tail.holds(epoch, i, entry)) return s.kept_tail.record;
     vocabulary = s.vocabulary;
   }
   auto record = std::make_shared<const parser::FixMessage>(
@@ -347,12 +353,11 @@ std::shared_ptr<const parser::FixMessage> LogIndex::message(std::size_t i) const
 bool LogIndex::message_at_hand(std::size_t i) const {
   State& s = *state_;
   const Growth now = growth();
-  std::uint64_t size = 0;
-  const Entry entry = s.store.entry(i, size);
-  if (size < LONG_MESSAGE_BYTES) return true;
+  const MessageSpan entry = s.store.entry(i);
+  if (entry.size < LONG_MESSAGE_BYTES) return true;
   std::lock_guard lock(s.cache_mutex);
   if (i < now.settled_rows) return s.cache_epoch == now.epoch && s.cache.count(i) != 0;
-  return s.kept_tail.holds(now.epoch, i, entry, size);
+  return s.kept_tail.holds(now.epoch, i, entry);
 }
 
 std::string LogIndex::msg_type(std::size_t i) const {
@@ -362,50 +367,46 @@ std::string LogIndex::msg_type(std::size_t i) const {
 }
 
 OrderIds LogIndex::order_ids(std::size_t i) const {
-  std::uint64_t size = 0;
-  const Entry entry = state_->store.entry(i, size);
-  // The entry holds where each value lies unless the message gave it no room (a value too long,
-  // or no spots at all): then the record answers.
-  auto spotted = [&](IndexedTag tag) {
-    return !(entry.flags & Entry::NO_SPOTS) && entry.spot_size[static_cast<std::size_t>(tag)] != Entry::LONG_SIZE_MARK;
-  };
-  if (!spotted(IndexedTag::client_order_id) || !spotted(IndexedTag::orig_client_order_id) ||
-      !spotted(IndexedTag::order_id)) {
-    return order_ids_of(*message(i));
-  }
-  auto value = [&](IndexedTag tag) -> std::string {
-    const auto spot = static_cast<std::size_t>(tag);
-    if (entry.spot_size[spot] == 0) return {};
-    return state_->files.read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
-  };
-  return {value(IndexedTag::client_order_id), value(IndexedTag::orig_client_order_id), value(IndexedTag::order_id)};
+  std::uint64_t epoch = 0;
+  const MessageSpan entry = state_->store.entry(i, &epoch);
+  // The whole log read as one message is read as its record is.
+  if (entry.flags & MessageSpan::WHOLE_LOG) return order_ids_of(*message(i));
+  thread_local std::string chunk;
+  const ChunkValues values = chunk_values(state_->chunk(epoch, entry, chunk));
+  OrderIds ids{std::string(values.client_order_id), std::string(values.orig_client_order_id),
+               std::string(values.order_id)};
+  // A long text read before leaves no room of its size behind.
+  if (chunk.capacity() > 2 * READ_AHEAD) std::string().swap(chunk);
+  return ids;
 }
 
 std::string LogIndex::source(std::size_t i) const {
-  std::uint64_t size = 0;
-  const Entry entry = state_->store.entry(i, size);
-  return chunk_text(state_->files.read(entry.start, size), entry.flags);
+  const MessageSpan entry = state_->store.entry(i);
+  return chunk_text(state_->files.read(entry.start, entry.size), entry.flags);
 }
 
 std::string_view LogIndex::msg_type_view(std::size_t i, std::string& scratch) const {
   thread_local TypeBlock block;
   const State& s = *state_;
   if (block.holds(s.id, s.store.epoch(), i) || s.store.copy_types(i, s.id, block)) {
-    const std::array<char, 3>& type = block.types[i - block.first];
-    if (type[2] != TypeBlock::TYPE_UNKNOWN) {
-      scratch.assign(type.data(), static_cast<std::size_t>(type[2]));
+    const auto& type = block.types[i - block.first];
+    if (type.back() != TypeBlock::TYPE_UNKNOWN) {
+      scratch.assign(type.data(), static_cast<std::size_t>(type.back()));
       return scratch;
     }
   }
-  // A row not settled yet, or a type longer than its entry holds: from the entry, the log at the
-  // type's spot, or the parsed record.
-  std::uint64_t size = 0;
-  const Entry entry = s.store.entry(i, size);
-  const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
-  if (const auto type = short_msg_type(entry)) {
+  // A row not settled yet, or a type longer than its entry holds: from the entry, the message's
+  // text, or (the whole log read as one message) the parsed record.
+  std::uint64_t epoch = 0;
+  const MessageSpan entry = s.store.entry(i, &epoch);
+  if (const auto type = held_msg_type(entry)) {
     scratch.assign(*type);
-  } else if (!(entry.flags & Entry::NO_SPOTS) && entry.spot_size[spot] != Entry::LONG_SIZE_MARK) {
-    scratch = s.files.read(entry.start + entry.spot_offset[spot], entry.spot_size[spot]);
+  } else if (!(entry.flags & MessageSpan::WHOLE_LOG)) {
+    // The type is a view of the chunk in `scratch`: it moves to the front.
+    const std::string_view type = chunk_values(s.chunk(epoch, entry, scratch)).msg_type;
+    const std::size_t offset = type.empty() ? 0 : static_cast<std::size_t>(type.data() - scratch.data());
+    scratch.erase(0, offset);
+    scratch.resize(type.size());
   } else {
     scratch = message(i)->msg_type;
   }
@@ -413,11 +414,9 @@ std::string_view LogIndex::msg_type_view(std::size_t i, std::string& scratch) co
 }
 
 std::string_view LogIndex::source_view(std::size_t i, std::string& scratch) const {
-  std::uint64_t size = 0;
   std::uint64_t epoch = 0;
-  const Entry entry = state_->store.entry(i, size, &epoch);
-  chunk_text_into(state_->read_ahead(epoch, entry.start, size), entry.flags, scratch);
-  return scratch;
+  const MessageSpan entry = state_->store.entry(i, &epoch);
+  return state_->chunk(epoch, entry, scratch);
 }
 
 namespace {
@@ -440,9 +439,8 @@ std::optional<std::string_view> text_before(const LogIndex::State& s, std::uint6
 }  // namespace
 
 std::string LogIndex::line_before(std::size_t i) const {
-  std::uint64_t size = 0;
   std::uint64_t epoch = 0;
-  const Entry entry = state_->store.entry(i, size, &epoch);
+  const MessageSpan entry = state_->store.entry(i, &epoch);
   std::string_view text = text_before(*state_, epoch, entry.start, LONGEST_LINE_PREFIX).value_or("");
   const std::size_t line_break = text.find_last_of('\n');
   if (line_break != std::string_view::npos) text.remove_prefix(line_break + 1);
@@ -450,10 +448,9 @@ std::string LogIndex::line_before(std::size_t i) const {
 }
 
 bool LogIndex::row_follows_message_begin(std::size_t i) const {
-  std::uint64_t size = 0;
   std::uint64_t epoch = 0;
-  const Entry entry = state_->store.entry(i, size, &epoch);
-  return (entry.flags & Entry::WHOLE_LOG) || text_before(*state_, epoch, entry.start, 0).has_value();
+  const MessageSpan entry = state_->store.entry(i, &epoch);
+  return (entry.flags & MessageSpan::WHOLE_LOG) || text_before(*state_, epoch, entry.start, 0).has_value();
 }
 
 Growth LogIndex::growth() const { return state_->store.snapshot(); }

@@ -9,8 +9,8 @@
 //   index->start();      // indexing runs; rows become readable from the first ones on
 //   index->refresh();    // later, off the UI thread, when the file changed (or on a timer)
 //
-// The index keeps, per message, where it lies and a few values (MsgType, ClOrdID, OrigClOrdID,
-// OrderID), never the parsed records; and, beside them, the rows from which each Logon's
+// The index keeps, per message, where it lies and its MsgType when short, never the parsed records
+// (order IDs are read from its text when asked); and, beside them, the rows from which each Logon's
 // DefaultApplVerID (1137) is in force, so that a row parsed alone is named as in the whole log.
 
 #include <chrono>

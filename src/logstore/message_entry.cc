@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,26 +18,18 @@ namespace {
 
 bool may_be_whitespace(unsigned char c) { return c <= 0x20 || c >= 0x80; }
 
-
-
-// The index of a tag the entry keeps, or -1.
-int indexed_tag(std::string_view tag) {
-  if (tag == tags::MSG_TYPE.text) return static_cast<int>(IndexedTag::msg_type);
-  if (tag == tags::CL_ORD_ID.text) return static_cast<int>(IndexedTag::client_order_id);
-  if (tag == tags::ORIG_CL_ORD_ID.text) return static_cast<int>(IndexedTag::orig_client_order_id);
-  if (tag == tags::ORDER_ID.text) return static_cast<int>(IndexedTag::order_id);
-  return -1;
-}
-
-// Reads the fields of a trimmed message text as parse_message would (pieces between delimiters,
-// trimmed, split at their first "="), noting the indexed tags' values and the CheckSum. The first
-// piece continues the "8=FIX" in front of the text, so it is never one of the indexed tags.
-class FieldSpotter {
+// Walks the fields of a trimmed message text as parse_message would read them (pieces between
+// delimiters, trimmed), handing each piece that is not blank to `on_field(piece, last)`. The first
+// piece continues the "8=FIX" in front of the text (in a chunk, it is that "8=FIX..."), so it is
+// never handed over.
+template <typename OnField>
+class FieldWalk {
  public:
-  // `delimiters` are those of the piece (none lies in the whitespace trimmed off its ends);
-  // `text_start` is where the text lies in the log.
-  FieldSpotter(std::string_view text, Entry& entry, std::span<const Delimiter> delimiters, std::uint64_t text_start)
-      : text_(text), entry_(entry), delimiters_(delimiters), text_start_(text_start) {}
+  // `delimiters` are those of the piece to be read as "|" besides "|" itself (none lies in the
+  // whitespace trimmed off its ends; a chunk has none); `text_start` is where the text lies in the
+  // log.
+  FieldWalk(std::string_view text, std::span<const Delimiter> delimiters, std::uint64_t text_start, OnField& on_field)
+      : text_(text), delimiters_(delimiters), text_start_(text_start), on_field_(on_field) {}
 
   void run() {
     std::size_t pos = 0;
@@ -81,58 +75,122 @@ class FieldSpotter {
       piece = parser::trim_whitespace(piece);
       if (piece.empty()) return;
     }
-    // A field after a CheckSum: the message goes on past it (its writer may not be done yet).
-    entry_.flags &= static_cast<std::uint16_t>(~Entry::CHECKSUM_ENDED);
-    // Every tag the entry looks for has two digits: the piece starts with them and "=".
-    if (piece.size() < 3 || piece[2] != '=') return;
-    const std::string_view tag = piece.substr(0, 2);
-    const std::size_t eq = 2;
-    if (tag == tags::CHECK_SUM.text) {
-      if (!last) entry_.flags |= Entry::CHECKSUM_ENDED;
-      return;
-    }
-    const int spot = indexed_tag(tag);
-    if (spot < 0) return;
-    const std::string_view value = piece.substr(eq + 1);
-    entry_.spot_offset[spot] = static_cast<std::uint32_t>(value.data() - text_.data());
-    entry_.spot_size[spot] =
-        value.size() >= Entry::LONG_SIZE_MARK ? Entry::LONG_SIZE_MARK : static_cast<std::uint16_t>(value.size());
-    if (spot == static_cast<int>(IndexedTag::msg_type) && value.size() <= entry_.short_type.size()) {
-      entry_.short_type = {};
-      std::copy(value.begin(), value.end(), entry_.short_type.begin());
-    }
+    on_field_(piece, last);
   }
 
   static constexpr std::size_t NOT_SEARCHED = SIZE_MAX;
 
   std::string_view text_;
-  Entry& entry_;
   std::span<const Delimiter> delimiters_;
   std::uint64_t text_start_;
+  OnField& on_field_;
   std::size_t next_delimiter_ = 0;
   std::size_t bar_ = NOT_SEARCHED;  // the next "|" at or after the last search, or the end
 };
 
+template <typename OnField>
+void walk_fields(std::string_view text, std::span<const Delimiter> delimiters, std::uint64_t text_start,
+                 OnField on_field) {
+  FieldWalk<OnField>(text, delimiters, text_start, on_field).run();
+}
+
+// The value of a field piece when its tag is `tag`, of two digits (every tag read here has two).
+std::optional<std::string_view> value_of(std::string_view piece, std::string_view tag) {
+  if (piece.size() < 3 || piece[2] != '=' || piece.substr(0, 2) != tag) return std::nullopt;
+  return piece.substr(3);
+}
+
+void hold_msg_type(MessageSpan& span, std::string_view type) {
+  span.type = {};
+  if (type.size() > HELD_TYPE_BYTES) {
+    span.type_size = MessageSpan::TYPE_NOT_HELD;
+    return;
+  }
+  std::copy(type.begin(), type.end(), span.type.begin());
+  span.type_size = static_cast<std::uint8_t>(type.size());
+}
+
 }  // namespace
 
-std::optional<Entry> describe_piece(const Piece& piece, std::uint64_t* long_size) {
+std::optional<MessageSpan> describe_piece(const Piece& piece) {
   const std::size_t lead = parser::leading_whitespace_size(piece.bytes);
   if (lead == piece.bytes.size()) return std::nullopt;
   const std::size_t size = piece.bytes.size() - lead - parser::trailing_whitespace_size(piece.bytes);
   const std::string_view text = piece.bytes.substr(lead, size);
 
+  MessageSpan span;
+  span.start = piece.start + lead;
+  span.size = size;
+  if (piece.follows_begin && lead == 0 && !piece.has_delimiters) span.flags |= MessageSpan::IN_PLACE;
+  walk_fields(text, piece.delimiters, span.start, [&span](std::string_view field, bool last) {
+    // A field after a CheckSum: the message goes on past it (its writer may not be done yet).
+    span.flags &= static_cast<std::uint8_t>(~MessageSpan::CHECKSUM_ENDED);
+    if (field.size() < 3 || field[2] != '=') return;
+    if (value_of(field, tags::CHECK_SUM.text)) {
+      if (!last) span.flags |= MessageSpan::CHECKSUM_ENDED;
+    } else if (const auto type = value_of(field, tags::MSG_TYPE.text)) {
+      hold_msg_type(span, *type);
+    }
+  });
+  return span;
+}
+
+ChunkValues chunk_values(std::string_view chunk) {
+  ChunkValues values;
+  walk_fields(chunk, {}, 0, [&values](std::string_view field, bool) {
+    if (field.size() < 3 || field[2] != '=') return;
+    if (const auto type = value_of(field, tags::MSG_TYPE.text)) {
+      values.msg_type = *type;
+    } else if (const auto client = value_of(field, tags::CL_ORD_ID.text)) {
+      values.client_order_id = *client;
+    } else if (const auto orig = value_of(field, tags::ORIG_CL_ORD_ID.text)) {
+      values.orig_client_order_id = *orig;
+    } else if (const auto order = value_of(field, tags::ORDER_ID.text)) {
+      values.order_id = *order;
+    }
+  });
+  return values;
+}
+
+namespace {
+
+template <std::size_t N>
+void put_little_endian(std::array<std::uint8_t, N>& bytes, std::uint64_t value) {
+  for (std::size_t k = 0; k < N; ++k) bytes[k] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+template <std::size_t N>
+std::uint64_t little_endian(const std::array<std::uint8_t, N>& bytes) {
+  std::uint64_t value = 0;
+  for (std::size_t k = 0; k < N; ++k) value |= std::uint64_t{bytes[k]} << (8 * k);
+  return value;
+}
+
+}  // namespace
+
+Entry pack_entry(const MessageSpan& span, std::uint64_t base) {
   Entry entry;
-  entry.start = piece.start + lead;
-  if (piece.follows_begin && lead == 0 && !piece.has_delimiters) entry.flags |= Entry::IN_PLACE;
-  if (size >= UINT32_MAX) {
-    entry.size = UINT32_MAX;
-    if (long_size) *long_size = size;
-    entry.flags |= Entry::NO_SPOTS;
-  } else {
-    entry.size = static_cast<std::uint32_t>(size);
-  }
-  FieldSpotter(text, entry, piece.delimiters, piece.start + lead).run();
+  put_little_endian(entry.delta, span.start - base);
+  entry.flags_and_type_size = static_cast<std::uint8_t>(span.flags | span.type_size << MessageSpan::FLAG_BITS);
+  entry.type = span.type;
+  put_little_endian(entry.size, std::min<std::uint64_t>(span.size, Entry::LONG_SIZE));
   return entry;
+}
+
+MessageSpan unpack_entry(const Entry& entry, std::uint64_t base) {
+  constexpr std::uint8_t FLAG_MASK = (1 << MessageSpan::FLAG_BITS) - 1;
+  MessageSpan span;
+  span.start = base + little_endian(entry.delta);
+  span.size = little_endian(entry.size);
+  span.flags = entry.flags_and_type_size & FLAG_MASK;
+  span.type_size = static_cast<std::uint8_t>(entry.flags_and_type_size >> MessageSpan::FLAG_BITS);
+  span.type = entry.type;
+  return span;
+}
+
+std::optional<std::string_view> held_msg_type(const MessageSpan& span) {
+  if (span.type_size > HELD_TYPE_BYTES) return std::nullopt;
+  return std::string_view(span.type.data(), span.type_size);
 }
 
 namespace {
@@ -169,14 +227,14 @@ std::size_t copy_with_soh_as_bar(std::string_view raw, char* out) {
 
 }  // namespace
 
-std::string chunk_text(std::string_view raw, std::uint16_t flags) {
+std::string chunk_text(std::string_view raw, std::uint8_t flags) {
   std::string chunk;
   chunk_text_into(raw, flags, chunk);
   return chunk;
 }
 
-void chunk_text_into(std::string_view raw, std::uint16_t flags, std::string& chunk) {
-  if (flags & Entry::WHOLE_LOG) {
+void chunk_text_into(std::string_view raw, std::uint8_t flags, std::string& chunk) {
+  if (flags & MessageSpan::WHOLE_LOG) {
     chunk.assign(raw);
     return;
   }
@@ -184,10 +242,10 @@ void chunk_text_into(std::string_view raw, std::uint16_t flags, std::string& chu
   chunk.resize(write_chunk_text(raw, flags, chunk.data()));
 }
 
-std::size_t write_chunk_text(std::string_view raw, std::uint16_t flags, char* out) {
+std::size_t write_chunk_text(std::string_view raw, std::uint8_t flags, char* out) {
   std::memcpy(out, parser::MESSAGE_BEGIN.data(), parser::MESSAGE_BEGIN.size());
   char* at = out + parser::MESSAGE_BEGIN.size();
-  if (flags & Entry::IN_PLACE) {
+  if (flags & MessageSpan::IN_PLACE) {
     std::memmove(at, raw.data(), raw.size());
     return parser::MESSAGE_BEGIN.size() + raw.size();
   }
@@ -216,7 +274,7 @@ std::size_t write_chunk_text(std::string_view raw, std::uint16_t flags, char* ou
 std::optional<std::string> piece_chunk(const Piece& piece) {
   const std::string_view trimmed = parser::trim_whitespace(piece.bytes);
   if (trimmed.empty()) return std::nullopt;
-  return chunk_text(trimmed, piece.has_delimiters ? 0 : Entry::IN_PLACE);
+  return chunk_text(trimmed, piece.has_delimiters ? 0 : MessageSpan::IN_PLACE);
 }
 
 bool piece_chunk_in_place(ByteBuffer& bytes, std::size_t piece_begin, bool has_delimiters) {
@@ -234,15 +292,8 @@ bool piece_chunk_in_place(ByteBuffer& bytes, std::size_t piece_begin, bool has_d
     from += room;
   }
   const std::string_view raw(bytes.data() + from, size);
-  bytes.shrink_to(write_chunk_text(raw, has_delimiters ? 0 : Entry::IN_PLACE, bytes.data()));
+  bytes.shrink_to(write_chunk_text(raw, has_delimiters ? 0 : MessageSpan::IN_PLACE, bytes.data()));
   return true;
-}
-
-std::optional<std::string_view> short_msg_type(const Entry& entry) {
-  const auto spot = static_cast<std::size_t>(IndexedTag::msg_type);
-  const std::uint16_t size = entry.spot_size[spot];
-  if (entry.flags & Entry::NO_SPOTS || size > entry.short_type.size()) return std::nullopt;
-  return std::string_view(entry.short_type.data(), size);
 }
 
 }  // namespace tagwright::logstore

@@ -193,6 +193,43 @@ TEST(LogIndex, NamesEachRowUnderTheLatestLogonsDefaultApplVerId) {
   }
 }
 
+// The MsgType read off the index for every row, held in its entry or (longer) read from its text,
+// and the order IDs read from the text, are the record's, however the message gives them: any
+// length of type, a tag given twice (the last one wins), spaces, any delimiter.
+TEST(LogIndex, ReadsTypesOfAnyLengthAndOrderIdsAsTheRecordHasThem) {
+  TempDir dir;
+  const std::vector<std::string> messages = {
+      "35=D|11=A1|10=000|",
+      "35=|11=A2|41=A1|10=000|",
+      "11=A3|37=O3|10=000|",
+      "35=AE|37=O4|41=A3|11=A4|10=000|",
+      "35=UCR|11=A5|10=000|",
+      "35=U1234|11=A6|10=000|",
+      "35=ABCDE|11=A7|10=000|",
+      "35=ABCDEF|11=A7|10=000|",
+      "35=ABCDEFG|11=A8|10=000|",
+      "35=XYZXYZXYZXYZ|37=O9|10=000|",
+      "35=ABCDEFGH|35=8|11=B1|11=B2|10=000|",
+      "35=8|35=ABCDEFGH|37=O1|37=O2|41=B2|41=B3|10=000|",
+      "35=8 |  11=B4 | 41=  |37=O5 |10=000|",
+      "35=0|10=000|",
+  };
+  // "|", SOH as engines write it, and the written-out forms of SOH.
+  for (const std::string delimiter : {"|", "\x01", "^A", "\\x01"}) {
+    std::string log;
+    for (const std::string& message : messages) {
+      log += "8=FIX.4.4" + delimiter;
+      for (char c : message) log += c == '|' ? delimiter : std::string(1, c);
+      log += "\n";
+    }
+    SCOPED_TRACE(testing::PrintToString(delimiter));
+    const std::vector<parser::FixMessage> expected = parser::parse_messages(log);
+    ASSERT_EQ(expected.size(), messages.size());
+    auto index = indexed({dir.file("types.log", log)}, 1);
+    EXPECT_EQ(test_support::first_difference(*index, expected), "");
+  }
+}
+
 // A reader going row after row reads the file a block at a time; a message longer than such a
 // block, and the short ones around it, read as parse_messages gives them.
 TEST(LogIndex, ReadsMessagesLongerThanAReadBlockRowAfterRow) {
