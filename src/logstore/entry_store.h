@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "dictionary/vocabulary.h"
@@ -118,6 +119,18 @@ class EntryStore {
   // Copies the types of the settled block holding row i into `out`, marked as the log `log_id`'s;
   // false when row i is not settled (its entry may still change).
   bool copy_types(std::size_t i, std::uint64_t log_id, TypeBlock& out) const;
+
+  // The settled rows as held, to be copied elsewhere (a kept index): each block's entries (which
+  // stay where they are until start_epoch), the DefaultApplVerID changes among them and the long
+  // sizes.
+  struct Settled {
+    std::vector<std::span<const Entry>> blocks;
+    std::vector<DefaultChange> defaults;
+    std::map<std::uint64_t, std::uint64_t> long_sizes;
+  };
+  Settled settled() const;
+  // Takes the long sizes of rows about to be committed from elsewhere (by entry start).
+  void add_long_sizes(const std::map<std::uint64_t, std::uint64_t>& long_sizes);
 
  private:
   mutable std::mutex mutex_;
