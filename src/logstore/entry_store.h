@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -43,8 +44,17 @@ struct DescribedPiece {
 // Entries in blocks of BLOCK_ENTRIES (the last one partly filled), with the DefaultApplVerID
 // changes among them (rows counted from the first entry held).
 struct EntryBlocks {
+  // Where a block's BLOCK_ENTRIES entries lie: an allocation of their own, freed with the block, or
+  // a stretch of a region that blocks share (read back whole into memory of huge pages, which takes
+  // a fraction of the faults), freed with the last of them.
+  struct Memory {
+    std::shared_ptr<void> shared_region;
+    void operator()(Entry* entries) const noexcept {
+      if (shared_region == nullptr) delete[] entries;
+    }
+  };
   struct Block {
-    std::unique_ptr<Entry[]> entries;
+    std::unique_ptr<Entry[], Memory> entries;
     std::size_t count = 0;
   };
   std::vector<Block> blocks;
@@ -53,7 +63,8 @@ struct EntryBlocks {
 
   void push(const DescribedPiece& piece) {
     if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES) {
-      blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0});
+      std::unique_ptr<Entry[], Memory> entries(std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES).release());
+      blocks.push_back({std::move(entries), 0});
     }
     blocks.back().entries[blocks.back().count++] = piece.entry;
     ++rows;

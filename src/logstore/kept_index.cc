@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -11,10 +12,13 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "logstore/byte_hash.h"
+#include "memory/huge_pages.h"
 #include "parser/log_cuts.h"
 
 namespace tagwright::logstore {
@@ -99,19 +103,26 @@ bool entry_lies_within(const Entry& entry, const std::map<std::uint64_t, std::ui
   return true;
 }
 
+// The file's hash: of the hashes of its pieces (the header's words before the hash, the path with
+// the default changes and long sizes, then each BLOCK_ENTRIES entries), so that the pieces can be
+// hashed by several threads at once.
+std::uint64_t file_hash(const std::vector<std::uint64_t>& piece_hashes) {
+  return hash_bytes(bytes_of(piece_hashes.data(), piece_hashes.size() * sizeof(std::uint64_t)));
+}
+
 // Reads a kept index whose header (checked for format and log) is `header`.
 class KeptReader {
  public:
   KeptReader(int fd, const Header& header, const KeptIndexPlace& place, const ReadLog& read_log,
-             const std::atomic<bool>& cancel)
-      : fd_(fd), header_(header), place_(place), read_log_(read_log), cancel_(cancel) {}
+             const KeptReading& reading)
+      : fd_(fd), header_(header), place_(place), read_log_(read_log), reading_(reading) {}
 
   // The rows, once every check passed; none otherwise.
   std::optional<KeptRows> read() {
     KeptRows kept;
-    checksum_ = hash_bytes(bytes_of(header_.data(), CHECKSUM * sizeof(std::uint64_t)));
+    piece_hashes_.push_back(hash_bytes(bytes_of(header_.data(), CHECKSUM * sizeof(std::uint64_t))));
     if (!read_middle(kept) || !check_open_piece(kept) || !read_entries(kept)) return std::nullopt;
-    if (checksum_ != header_[CHECKSUM]) return std::nullopt;
+    if (file_hash(piece_hashes_) != header_[CHECKSUM]) return std::nullopt;
     return kept;
   }
 
@@ -122,7 +133,7 @@ class KeptReader {
     const std::uint64_t longs = header_[LONG_SIZES];
     std::string middle(header_[PATH_BYTES] + (defaults + longs) * PAIR_BYTES, '\0');
     if (!read_exactly(fd_, middle.data(), middle.size(), HEADER_BYTES)) return false;
-    checksum_ = hash_bytes(middle, checksum_);
+    piece_hashes_.push_back(hash_bytes(middle));
     if (std::string_view(middle).substr(0, header_[PATH_BYTES]) != place_.log_path) return false;
     const std::string_view pairs = std::string_view(middle).substr(header_[PATH_BYTES]);
     const std::uint64_t rows = header_[ROWS];
@@ -159,25 +170,74 @@ class KeptReader {
     return read_log_(kept.open_start - begin_size, begin_size) == parser::MESSAGE_BEGIN;
   }
 
-  // The entries, a block at a time, each checked against the log.
+  // The entries, a block at a time, each checked against the log: the blocks shared among the
+  // threads asked for, in runs of blocks one after another.
   bool read_entries(KeptRows& kept) {
+    const std::uint64_t rows = header_[ROWS];
+    const std::size_t block_count = static_cast<std::size_t>((rows + BLOCK_ENTRIES - 1) / BLOCK_ENTRIES);
+    // One region for all the blocks, each with room for a whole block as any other has.
+    if (block_count > 0) {
+      const std::size_t bytes = block_count * BLOCK_BYTES;
+      region_ = std::shared_ptr<void>(memory::map_region(bytes), [bytes](void* data) { memory::unmap_region(data, bytes); });
+    }
+    kept.rows.blocks.resize(block_count);
+    const std::size_t first_piece = piece_hashes_.size();
+    piece_hashes_.resize(first_piece + block_count);
+    const std::size_t runs = std::clamp<std::size_t>(reading_.threads, 1, std::max<std::size_t>(block_count, 1));
+    std::vector<Run> run(runs);
+    for (std::size_t k = 0; k < runs; ++k) {
+      run[k].first = block_count * k / runs;
+      run[k].last = block_count * (k + 1) / runs;
+    }
     const std::uint64_t limit = kept.open_start - (kept.open_follows_begin ? parser::MESSAGE_BEGIN.size() : 0);
-    std::uint64_t offset = HEADER_BYTES + header_[PATH_BYTES] + (header_[DEFAULT_CHANGES] + header_[LONG_SIZES]) * PAIR_BYTES;
-    std::uint64_t left = header_[ROWS];
-    std::uint64_t end = 0;
-    while (left > 0) {
-      if (cancel_.load(std::memory_order_relaxed)) return false;
-      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, BLOCK_ENTRIES));
-      EntryBlocks::Block block{std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), count};
-      if (!read_exactly(fd_, block.entries.get(), count * ENTRY_BYTES, offset)) return false;
-      checksum_ = hash_bytes(bytes_of(block.entries.get(), count * ENTRY_BYTES), checksum_);
-      for (std::size_t k = 0; k < count; ++k) {
-        if (!entry_lies_within(block.entries[k], kept.long_sizes, limit, end)) return false;
+    auto read_run = [&](Run& r) {
+      for (std::size_t b = r.first; b < r.last && r.sound; ++b) {
+        r.sound = !reading_.cancel.load(std::memory_order_relaxed) &&
+                  read_block(b, kept, limit, r.end, piece_hashes_[first_piece + b]);
       }
-      kept.rows.blocks.push_back(std::move(block));
-      kept.rows.rows += count;
-      offset += count * ENTRY_BYTES;
-      left -= count;
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < runs; ++k) {
+      helpers.emplace_back([&, k] {
+        if (reading_.on_thread_start) reading_.on_thread_start();
+        read_run(run[k]);
+      });
+    }
+    read_run(run[0]);
+    for (std::thread& helper : helpers) helper.join();
+    for (std::size_t k = 0; k < runs; ++k) {
+      if (!run[k].sound) return false;
+      // Each run checked its entries from its own first one: that one also comes after the run before.
+      if (k > 0 && run[k].first < run[k].last &&
+          !entry_lies_within(kept.rows.blocks[run[k].first].entries[0], kept.long_sizes, limit, run[k - 1].end)) {
+        return false;
+      }
+    }
+    kept.rows.rows = static_cast<std::size_t>(rows);
+    return true;
+  }
+
+  // A run of blocks read by one thread: whether all were sound, and where its last entry's text ends.
+  struct Run {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::uint64_t end = 0;
+    bool sound = true;
+  };
+
+  // Reads block `b` into kept.rows.blocks[b] and its hash into `hash`; checks its entries.
+  bool read_block(std::size_t b, KeptRows& kept, std::uint64_t limit, std::uint64_t& end, std::uint64_t& hash) const {
+    const std::uint64_t first_row = std::uint64_t{b} * BLOCK_ENTRIES;
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(header_[ROWS] - first_row, BLOCK_ENTRIES));
+    const std::uint64_t offset = HEADER_BYTES + header_[PATH_BYTES] +
+                                 (header_[DEFAULT_CHANGES] + header_[LONG_SIZES]) * PAIR_BYTES + first_row * ENTRY_BYTES;
+    EntryBlocks::Block& block = kept.rows.blocks[b];
+    Entry* entries = static_cast<Entry*>(region_.get()) + first_row;
+    block = {std::unique_ptr<Entry[], EntryBlocks::Memory>(entries, EntryBlocks::Memory{region_}), count};
+    if (!read_exactly(fd_, block.entries.get(), count * ENTRY_BYTES, offset)) return false;
+    hash = hash_bytes(bytes_of(block.entries.get(), count * ENTRY_BYTES));
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!entry_lies_within(block.entries[k], kept.long_sizes, limit, end)) return false;
     }
     return true;
   }
@@ -186,8 +246,9 @@ class KeptReader {
   const Header& header_;
   const KeptIndexPlace& place_;
   const ReadLog& read_log_;
-  const std::atomic<bool>& cancel_;
-  std::uint64_t checksum_ = 0;
+  const KeptReading& reading_;
+  std::vector<std::uint64_t> piece_hashes_;
+  std::shared_ptr<void> region_;  // the entries' memory
 };
 
 // Whether the header is of this format and layout.
@@ -260,8 +321,7 @@ std::unique_ptr<PieceScanner> open_piece_scanner(const KeptRows& kept) {
   return std::make_unique<PieceScanner>(kept.open_start - parser::MESSAGE_BEGIN.size(), true, none);
 }
 
-KeptRead read_kept_index(int fd, const KeptIndexPlace& place, const ReadLog& read_log,
-                         const std::atomic<bool>& cancel) {
+KeptRead read_kept_index(int fd, const KeptIndexPlace& place, const ReadLog& read_log, const KeptReading& reading) {
   struct stat info {};
   Header header{};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {KeptVerdict::refused, {}};
@@ -279,15 +339,15 @@ KeptRead read_kept_index(int fd, const KeptIndexPlace& place, const ReadLog& rea
   if (edge_hashes(read_log, kept_size) != std::pair(header[FIRST_EDGE_HASH], header[LAST_EDGE_HASH])) {
     return {KeptVerdict::changed, {}};
   }
-  std::optional<KeptRows> rows = KeptReader(fd, header, place, read_log, cancel).read();
+  std::optional<KeptRows> rows = KeptReader(fd, header, place, read_log, reading).read();
   if (!rows) return {KeptVerdict::refused, {}};
   return {same ? KeptVerdict::same : KeptVerdict::grown, std::move(*rows)};
 }
 
-KeptRead read_kept_index(const KeptIndexPlace& place, const ReadLog& read_log, const std::atomic<bool>& cancel) {
+KeptRead read_kept_index(const KeptIndexPlace& place, const ReadLog& read_log, const KeptReading& reading) {
   const int fd = ::open(place.file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {errno == ENOENT ? KeptVerdict::missing : KeptVerdict::refused, {}};
-  KeptRead read = read_kept_index(fd, place, read_log, cancel);
+  KeptRead read = read_kept_index(fd, place, read_log, reading);
   ::close(fd);
   return read;
 }
@@ -332,8 +392,9 @@ bool write_kept_index(const KeptIndexPlace& place, const SettledRowsView& rows, 
     append_word(middle, start);
     append_word(middle, size);
   }
-  std::uint64_t checksum = hash_bytes(bytes_of(header.data(), CHECKSUM * sizeof(std::uint64_t)));
-  checksum = hash_bytes(middle, checksum);
+  std::vector<std::uint64_t> piece_hashes;
+  piece_hashes.push_back(hash_bytes(bytes_of(header.data(), CHECKSUM * sizeof(std::uint64_t))));
+  piece_hashes.push_back(hash_bytes(middle));
 
   // The entries go out BLOCK_ENTRIES at a time (the pieces the reader hashes), whatever the fill
   // of the store's blocks. The header, whose hash covers them, is written last, over its place.
@@ -343,7 +404,7 @@ bool write_kept_index(const KeptIndexPlace& place, const SettledRowsView& rows, 
   std::string staged;
   staged.reserve(BLOCK_BYTES);
   auto flush = [&] {
-    checksum = hash_bytes(staged, checksum);
+    piece_hashes.push_back(hash_bytes(staged));
     const bool written = write_all(temporary.fd, staged);
     staged.clear();
     return written && !cancel.load(std::memory_order_relaxed);
@@ -358,7 +419,7 @@ bool write_kept_index(const KeptIndexPlace& place, const SettledRowsView& rows, 
     }
   }
   if (!staged.empty() && !flush()) return false;
-  header[CHECKSUM] = checksum;
+  header[CHECKSUM] = file_hash(piece_hashes);
   if (::pwrite(temporary.fd, header.data(), HEADER_BYTES, 0) != static_cast<ssize_t>(HEADER_BYTES)) return false;
   return temporary.rename_to(place.file);
 }
@@ -369,11 +430,12 @@ void seal_kept_index(std::string& bytes) {
   std::memcpy(header.data(), bytes.data(), HEADER_BYTES);
   if (!counts_fit(header, bytes.size())) return;
   const std::string_view file(bytes);
-  std::uint64_t checksum = hash_bytes(file.substr(0, CHECKSUM * sizeof(std::uint64_t)));
   const std::size_t entries = HEADER_BYTES + static_cast<std::size_t>(header[PATH_BYTES] +
                                                                        (header[DEFAULT_CHANGES] + header[LONG_SIZES]) * PAIR_BYTES);
-  checksum = hash_bytes(file.substr(HEADER_BYTES, entries - HEADER_BYTES), checksum);
-  for (std::size_t at = entries; at < file.size(); at += BLOCK_BYTES) checksum = hash_bytes(file.substr(at, BLOCK_BYTES), checksum);
+  std::vector<std::uint64_t> piece_hashes{hash_bytes(file.substr(0, CHECKSUM * sizeof(std::uint64_t))),
+                                          hash_bytes(file.substr(HEADER_BYTES, entries - HEADER_BYTES))};
+  for (std::size_t at = entries; at < file.size(); at += BLOCK_BYTES) piece_hashes.push_back(hash_bytes(file.substr(at, BLOCK_BYTES)));
+  const std::uint64_t checksum = file_hash(piece_hashes);
   std::memcpy(bytes.data() + CHECKSUM * sizeof(std::uint64_t), &checksum, sizeof checksum);
 }
 

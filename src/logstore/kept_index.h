@@ -94,14 +94,21 @@ struct KeptRead {
   KeptRows rows;  // with same and grown
 };
 
+// How a kept index is read: by how many threads (each fresh page of the entries' memory costs a
+// fault, and two cores take them twice as fast), what each thread but the caller does first, and
+// the flag that stops the reading (refusing the file) once set.
+struct KeptReading {
+  const std::atomic<bool>& cancel;
+  unsigned threads = 1;
+  std::function<void()> on_thread_start;
+};
+
 // Reads the kept index from the open file `fd` for the log `place` describes, whose bytes
 // `read_log` reads. Checks everything before it is used: an entry that would reach past the log,
 // a count that the file's size cannot hold, a hash that does not match, each refuses the whole file.
-// Stops, refusing, once `cancel` is set.
-KeptRead read_kept_index(int fd, const KeptIndexPlace& place, const ReadLog& read_log,
-                         const std::atomic<bool>& cancel);
+KeptRead read_kept_index(int fd, const KeptIndexPlace& place, const ReadLog& read_log, const KeptReading& reading);
 // The same from place.file.
-KeptRead read_kept_index(const KeptIndexPlace& place, const ReadLog& read_log, const std::atomic<bool>& cancel);
+KeptRead read_kept_index(const KeptIndexPlace& place, const ReadLog& read_log, const KeptReading& reading);
 
 // Writes `rows`, the index of the log `place` describes up to its stamp's size, to place.file:
 // into a temporary file beside it, renamed into place once whole, so that a reader sees the old

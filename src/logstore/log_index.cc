@@ -205,7 +205,7 @@ std::optional<KeptIndexPlace> LogIndex::State::kept_index_place(std::uint64_t si
 }
 
 KeptVerdict LogIndex::State::take_kept_index(const KeptIndexPlace& place) {
-  KeptRead kept = read_kept_index(place, log_reader(), cancel);
+  KeptRead kept = read_kept_index(place, log_reader(), {cancel, options.threads, [this] { yield_to_other_work(options); }});
   if (kept.verdict != KeptVerdict::same && kept.verdict != KeptVerdict::grown) return kept.verdict;
   follower = open_piece_scanner(kept.rows);
   cuts = kept.rows.open_follows_begin ? 1 : 0;

@@ -81,7 +81,8 @@ class Environment {
 std::string generated_log() {
   std::string log = test_support::engine_log({.bytes = 160'000, .delimiter = '\x01', .line_prefix = true});
   log += std::string(test_support::FIX40_LOGON) + "\n" + std::string(test_support::ORDER_WITHOUT_TRANSACT_TIME) + "\n";
-  log += test_support::engine_log({.bytes = 120'000, .delimiter = '\x01', .line_prefix = true, .seed = 2});
+  // More than one block of entries, read by two threads.
+  log += test_support::engine_log({.bytes = 1'000'000, .delimiter = '\x01', .line_prefix = true, .seed = 2});
   log += std::string(test_support::FIX50SP2_LOGON) + "\n" + std::string(test_support::ORDER_WITHOUT_TRANSACT_TIME) + "\n";
   log += test_support::engine_log({.bytes = 150'000, .delimiter = '\x01', .line_prefix = true, .seed = 3});
   return log;
@@ -193,13 +194,17 @@ TEST_F(KeptIndex, AKeptIndexThatDoesNotFitItsLogIsWrittenAgainFromAFreshIndex) {
       std::memcpy(bytes.data() + word * 8, &value, 8);
     };
   };
-  // The last entry, changed as `change` says.
-  const auto edit_last_entry = [](const std::function<void(Entry&)>& change) {
-    return [change](std::string& bytes) {
-      Entry entry;
-      char* at = bytes.data() + bytes.size() - sizeof(Entry);
+  // Entry `k` (from the end when negative), changed as `change` says, given the entry before it.
+  const auto edit_entry = [](std::int64_t k, const std::function<void(Entry&, const Entry&)>& change) {
+    return [k, change](std::string& bytes) {
+      std::uint64_t rows;
+      std::memcpy(&rows, bytes.data() + ROWS * 8, 8);
+      const std::size_t row = static_cast<std::size_t>(k < 0 ? static_cast<std::int64_t>(rows) + k : k);
+      char* at = bytes.data() + bytes.size() - (rows - row) * sizeof(Entry);
+      Entry entry, before;
       std::memcpy(&entry, at, sizeof entry);
-      change(entry);
+      std::memcpy(&before, at - sizeof(Entry), sizeof before);
+      change(entry, before);
       std::memcpy(at, &entry, sizeof entry);
     };
   };
@@ -233,9 +238,15 @@ TEST_F(KeptIndex, AKeptIndexThatDoesNotFitItsLogIsWrittenAgainFromAFreshIndex) {
       {"another byte order", [&] { edit_kept(set_word(ORDER_MARK, 0x0807060504030201), true); }},
       {"another log's (its path)", [&] { edit_kept([](std::string& b) { b[sizeof(std::uint64_t) * HEADER_WORDS + 1] ^= 1; }, true); }},
       {"a row more than it holds", [&] { edit_kept(add_to_word(ROWS, 1), true); }},
-      {"an entry past the log", [&] { edit_kept(edit_last_entry([&](Entry& e) { e.start = content_.size(); }), true); }},
+      {"an entry past the log", [&] { edit_kept(edit_entry(-1, [&](Entry& e, const Entry&) { e.start = content_.size(); }), true); }},
       {"an entry's value past its text", [&] {
-         edit_kept(edit_last_entry([](Entry& e) { e.spot_offset[0] = e.size; e.spot_size[0] = 1; }), true);
+         edit_kept(edit_entry(-1, [](Entry& e, const Entry&) { e.spot_offset[0] = e.size; e.spot_size[0] = 1; }), true);
+       }},
+      {"an entry before the one before it", [&] {
+         edit_kept(edit_entry(-1, [](Entry& e, const Entry& before) { e.start = before.start; }), true);
+       }},
+      {"a block's first entry before the last one of the block before", [&] {
+         edit_kept(edit_entry(BLOCK_ENTRIES, [](Entry& e, const Entry& before) { e.start = before.start; }), true);
        }},
       {"an open end that follows no \"8=FIX\"", [&] { edit_kept(add_to_word(OPEN_START, 1), true); }},
       {"the log's size as kept changed", [&] { edit_kept(add_to_word(LOG_SIZE, 1), true); }},
