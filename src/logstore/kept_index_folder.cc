@@ -13,7 +13,7 @@ std::optional<std::filesystem::path> user_kept_index_folder() {
   } else {
     return std::nullopt;
   }
-  return base / "tagwright";
+  return base / "tagwright" / "indexes";
 }
 
 }  // namespace tagwright::logstore

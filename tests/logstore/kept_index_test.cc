@@ -296,7 +296,7 @@ TEST_F(KeptIndex, NothingIsKeptWithoutAFolderNorForALogThatIsNotOneFileReadToIts
   Environment environment;
   environment.set("XDG_CACHE_HOME", home.c_str());
   environment.set("HOME", home.c_str());
-  ASSERT_EQ(user_kept_index_folder(), home / "tagwright");
+  ASSERT_EQ(user_kept_index_folder(), home / "tagwright" / "indexes");
 
   struct Case {
     std::string name;
@@ -344,10 +344,10 @@ TEST(KeptIndexFolder, IsTheTagwrightFolderOfTheUsersCache) {
     std::optional<fs::path> folder;
   };
   const std::vector<Case> cases = {
-      {"/xdg/cache", "/home/ann", fs::path("/xdg/cache/tagwright")},
-      {"relative/cache", "/home/ann", fs::path("/home/ann/.cache/tagwright")},
-      {"", "/home/ann", fs::path("/home/ann/.cache/tagwright")},
-      {nullptr, "/home/ann", fs::path("/home/ann/.cache/tagwright")},
+      {"/xdg/cache", "/home/ann", fs::path("/xdg/cache/tagwright/indexes")},
+      {"relative/cache", "/home/ann", fs::path("/home/ann/.cache/tagwright/indexes")},
+      {"", "/home/ann", fs::path("/home/ann/.cache/tagwright/indexes")},
+      {nullptr, "/home/ann", fs::path("/home/ann/.cache/tagwright/indexes")},
       {nullptr, nullptr, std::nullopt},
   };
   Environment environment;
