@@ -251,8 +251,10 @@ void open_log_files(const AppState& state, std::vector<std::string> paths, std::
                          kept_index_folder = std::move(kept_index_folder)](ui::BackgroundJob& job) mutable {
     logstore::LogIndexOptions options;
     if (detect_separators) {
-      // A copy made for this open only is not worth keeping an index of.
-      if (auto copy = files_read_with_separator(paths)) paths = {copy->string()}, kept_index_folder.clear();
+      if (auto copy = files_read_with_separator(paths)) {
+        paths = {copy->string()};
+        kept_index_folder.clear();  // a copy made for this open only is not worth keeping an index of
+      }
     }
     options.kept_index_folder = std::move(kept_index_folder);
     options.vocabulary = vocabulary;
