@@ -246,11 +246,17 @@ void open_log_files(const AppState& state, std::vector<std::string> paths, std::
   state.stop_reading.set(load->stop);
   const dictionary::Vocabulary* vocabulary = state.vocabulary.peek();
   const bool detect_separators = state.preferences.peek().detect_separators;
-  ui::run_in_background([load, paths = std::move(paths), vocabulary, detect_separators](ui::BackgroundJob& job) mutable {
-    if (detect_separators) {
-      if (auto copy = files_read_with_separator(paths)) paths = {copy->string()};
-    }
+  std::filesystem::path kept_index_folder = state.preferences.peek().kept_index_folder.value_or("");
+  ui::run_in_background([load, paths = std::move(paths), vocabulary, detect_separators,
+                         kept_index_folder = std::move(kept_index_folder)](ui::BackgroundJob& job) mutable {
     logstore::LogIndexOptions options;
+    if (detect_separators) {
+      if (auto copy = files_read_with_separator(paths)) {
+        paths = {copy->string()};
+        kept_index_folder.clear();  // a copy made for this open only is not worth keeping an index of
+      }
+    }
+    options.kept_index_folder = std::move(kept_index_folder);
     options.vocabulary = vocabulary;
     // Indexing threads that would fill every core give way to the window and the web view, which
     // otherwise wait for a core to show the first rows; with cores to spare they need not, and a

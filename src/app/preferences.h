@@ -34,6 +34,9 @@ struct PreferencesState {
   std::string error;
   // Where the choice is kept; none: for this run only.
   std::optional<std::filesystem::path> file;
+  // Where the indexes of opened log files are kept between runs (logstore/kept_index.h); none:
+  // nowhere, every open reads its log whole.
+  std::optional<std::filesystem::path> kept_index_folder;
   // The tags "Copy as FIX (redacted)" hides besides the secret ones, as typed (redacted_tags.h).
   RedactedTags redaction;
   // Counts the openings: each puts the focus into the view.

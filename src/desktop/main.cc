@@ -17,6 +17,7 @@
 #include "app/preferences.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop_window.h"
+#include "logstore/kept_index_folder.h"
 #include "ui/gtk/launch.h"
 #include "ui/launch_configuration.h"
 #include "version.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   }
   auto& [vocabulary, preferences] = std::get<tagwright::app::StartingDictionaries>(dictionaries);
   if (!preferences.error.empty()) print(stderr, "tagwright: " + preferences.error + "\n");
+  preferences.kept_index_folder = tagwright::logstore::user_kept_index_folder();
 
   tagwright::ui::LaunchConfiguration configuration;
   tagwright::ui::WindowDescription window;

@@ -192,4 +192,18 @@ bool EntryStore::copy_types(std::size_t i, std::uint64_t log_id, TypeBlock& out)
   return true;
 }
 
+EntryStore::Settled EntryStore::settled() const {
+  std::lock_guard lock(mutex_);
+  Settled settled;
+  for (const EntryBlocks::Block& block : blocks_) settled.blocks.push_back({{block.entries.get(), block.count}, block.base});
+  settled.defaults = defaults_;
+  settled.long_sizes = long_sizes_;
+  return settled;
+}
+
+void EntryStore::add_long_sizes(const std::map<std::uint64_t, std::uint64_t>& long_sizes) {
+  std::lock_guard lock(mutex_);
+  long_sizes_.insert(long_sizes.begin(), long_sizes.end());
+}
+
 }  // namespace tagwright::logstore

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <span>
 #include <vector>
 
 #include "dictionary/vocabulary.h"
@@ -50,8 +52,17 @@ struct DescribedPiece {
 // text starts too far past its base for an entry to tell (1 TiB), so that a block may end partly
 // filled anywhere. Texts are pushed in log order.
 struct EntryBlocks {
+  // Where a block's BLOCK_ENTRIES entries lie: an allocation of their own, freed with the block, or
+  // a stretch of a region that blocks share (read back whole into memory of huge pages, which takes
+  // a fraction of the faults), freed with the last of them.
+  struct Memory {
+    std::shared_ptr<void> shared_region;
+    void operator()(Entry* entries) const noexcept {
+      if (shared_region == nullptr) delete[] entries;
+    }
+  };
   struct Block {
-    std::unique_ptr<Entry[]> entries;
+    std::unique_ptr<Entry[], Memory> entries;
     std::size_t count = 0;
     std::uint64_t base = 0;  // the start of its first entry's text, from which its entries count
   };
@@ -63,7 +74,8 @@ struct EntryBlocks {
   void push(const DescribedPiece& piece) {
     const MessageSpan& span = piece.entry;
     if (blocks.empty() || blocks.back().count == BLOCK_ENTRIES || !fits_block(blocks.back().base, span.start)) {
-      blocks.push_back({std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES), 0, span.start});
+      std::unique_ptr<Entry[], Memory> entries(std::make_unique_for_overwrite<Entry[]>(BLOCK_ENTRIES).release());
+      blocks.push_back({std::move(entries), 0, span.start});
     }
     Block& block = blocks.back();
     block.entries[block.count++] = pack_entry(span, block.base);
@@ -130,6 +142,22 @@ class EntryStore {
   // Copies the types of the settled block holding row i into `out`, marked as the log `log_id`'s;
   // false when row i is not settled (its entry may still change).
   bool copy_types(std::size_t i, std::uint64_t log_id, TypeBlock& out) const;
+
+  // The settled rows as held, to be copied elsewhere (a kept index): each block's entries (which
+  // stay where they are until start_epoch), the DefaultApplVerID changes among them and the long
+  // sizes.
+  struct SettledBlock {
+    std::span<const Entry> entries;
+    std::uint64_t base = 0;
+  };
+  struct Settled {
+    std::vector<SettledBlock> blocks;
+    std::vector<DefaultChange> defaults;
+    std::map<std::uint64_t, std::uint64_t> long_sizes;
+  };
+  Settled settled() const;
+  // Takes the long sizes of rows about to be committed from elsewhere (by entry start).
+  void add_long_sizes(const std::map<std::uint64_t, std::uint64_t>& long_sizes);
 
  private:
   mutable std::mutex mutex_;

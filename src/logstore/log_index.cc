@@ -15,6 +15,7 @@
 
 #include "logstore/entry_store.h"
 #include "logstore/first_pass.h"
+#include "logstore/kept_index.h"
 #include "logstore/log_files.h"
 #include "logstore/message_entry.h"
 #include "logstore/piece_scanner.h"
@@ -155,6 +156,14 @@ struct LogIndex::State {
     run_first_pass();
   }
   void run_first_pass();
+  // The kept index of this log, when one is asked for and the log is one regular file of `size`.
+  std::optional<KeptIndexPlace> kept_index_place(std::uint64_t size) const;
+  // Reads the kept index into the store, when it holds this log's rows, with the follower and cuts
+  // the first pass would leave.
+  KeptVerdict take_kept_index(const KeptIndexPlace& place);
+  ReadLog log_reader() const {
+    return [this](std::uint64_t from, std::uint64_t size) { return files.read(from, size); };
+  }
   void start_over();
   Growth take_change(LogFiles::Change change);
   void update_tail();
@@ -166,9 +175,15 @@ void LogIndex::State::run_first_pass() {
   const std::uint64_t size = files.size();
   store.begin_pass(size);
   notify(true);
-  FirstPass::Ended ended = FirstPass(options, files, store, cancel, [this](bool force) { notify(force); }).run(size);
-  follower = std::move(ended.follower);
-  cuts = ended.cuts;
+  const std::optional<KeptIndexPlace> kept_place = kept_index_place(size);
+  const KeptVerdict kept = kept_place ? take_kept_index(*kept_place) : KeptVerdict::missing;
+  if (kept == KeptVerdict::same || kept == KeptVerdict::grown) {
+    follow();  // the open piece, and what was appended since
+  } else {
+    FirstPass::Ended ended = FirstPass(options, files, store, cancel, [this](bool force) { notify(force); }).run(size);
+    follower = std::move(ended.follower);
+    cuts = ended.cuts;
+  }
   followable = !cancel.load();
   if (followable) {
     last_change = last_written(names);
@@ -179,6 +194,32 @@ void LogIndex::State::run_first_pass() {
   if (!cancel.load()) store.set_bytes_indexed(size);
   notify(true);
   pass_ended = true;
+  // A refresh waits for this thread to end before it changes the store.
+  if (kept_place && followable && kept != KeptVerdict::same) {
+    write_kept_index(*kept_place,
+                     {store.settled(), follower->open_piece_start(), follower->open_piece_follows_begin()},
+                     log_reader(), cancel);
+  }
+}
+
+std::optional<KeptIndexPlace> LogIndex::State::kept_index_place(std::uint64_t size) const {
+  if (options.kept_index_folder.empty() || names.size() != 1) return std::nullopt;
+  std::optional<KeptIndexPlace> place = logstore::kept_index_place(options.kept_index_folder, names.front());
+  // A file that changed since it was opened is read as it was then: its stamp says otherwise.
+  if (!place || place->stamp.size != size) return std::nullopt;
+  return place;
+}
+
+KeptVerdict LogIndex::State::take_kept_index(const KeptIndexPlace& place) {
+  KeptRead kept = read_kept_index(place, log_reader(), {cancel, options.threads, [this] { yield_to_other_work(options); }});
+  if (kept.verdict != KeptVerdict::same && kept.verdict != KeptVerdict::grown) return kept.verdict;
+  follower = open_piece_scanner(kept.rows);
+  cuts = kept.rows.open_follows_begin ? 1 : 0;
+  store.add_long_sizes(kept.rows.long_sizes);
+  store.set_bytes_indexed(kept.rows.open_start);
+  store.commit(std::move(kept.rows.rows));
+  notify(true);
+  return kept.verdict;
 }
 
 // The files were truncated or replaced: reads the whole log again, in a new epoch.
@@ -231,7 +272,7 @@ void LogIndex::State::follow() {
   std::unique_ptr<PieceScanner> scanner = std::move(follower);
   scanner->set_on_piece(keep);
   std::uint64_t at = scanner->end();
-  while (at < size) {
+  while (at < size && !cancel.load(std::memory_order_relaxed)) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, size - at));
     std::string bytes = files.read(at, want);
     if (bytes.empty()) break;

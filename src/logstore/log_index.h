@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ struct LogIndexOptions {
   bool yield_cpu = false;
   // Names the fields of the rows read; the built-in vocabulary when not given.
   const dictionary::Vocabulary* vocabulary = nullptr;
+  // Where the index of a log read from one regular file is kept between runs (kept_index.h): read
+  // back instead of the log when the log is as it was, written after a first pass that ended.
+  // Empty: nothing is kept or read back.
+  std::filesystem::path kept_index_folder;
 };
 
 class LogIndex final : public RowSource {

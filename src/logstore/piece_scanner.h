@@ -86,6 +86,11 @@ class PieceScanner {
   std::uint64_t cuts() const { return cuts_; }
   // Where the bytes that arrived end.
   std::uint64_t end() const { return buffer_start_ + buffer_.size(); }
+  // Where the open piece starts, and whether an "8=FIX" lies right before it (else it starts the
+  // log): a scanner made at that cut (or the log's start) and given the bytes from there on goes on
+  // as this one does.
+  std::uint64_t open_piece_start() const { return piece_start_; }
+  bool open_piece_follows_begin() const { return follows_begin_; }
 
  private:
   friend struct PieceWalk;

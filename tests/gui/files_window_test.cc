@@ -152,7 +152,12 @@ void click_widget(GtkWidget* widget) {
 TEST(FilesWindow, AFileNamedOnTheCommandLineIsOpenedAndNamedInTheTitle) {
   const std::string path = write_log("argument.log", LOG);
   const std::string title = app::window_title(app::shown_file_name({path}));
-  GSubprocess* program = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, TAGWRIGHT_PATH, path.c_str(), nullptr);
+  // The index the program keeps of the log goes to a cache folder of the test's, not the user's.
+  GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+  const std::string cache = testing::TempDir() + "tagwright_files_cache_" + std::to_string(getpid());
+  g_subprocess_launcher_setenv(launcher, "XDG_CACHE_HOME", cache.c_str(), TRUE);
+  GSubprocess* program = g_subprocess_launcher_spawn(launcher, nullptr, TAGWRIGHT_PATH, path.c_str(), nullptr);
+  g_object_unref(launcher);
   ASSERT_NE(program, nullptr);
   EXPECT_NE(find_window_titled(title, 30s), "") << "no window titled " << title;
   g_subprocess_force_exit(program);
