@@ -139,7 +139,7 @@ class FieldReader {
   }
 
   // The piece `before` "=" `after`, trimmed at its two ends.
-  void read_field(std::string_view before, std::string_view after) {
+  [[gnu::always_inline]] void read_field(std::string_view before, std::string_view after) {
     std::string_view tag = before;
     if (!tag.empty() && may_have_whitespace(tag.front())) tag.remove_prefix(leading_whitespace_size(tag));
     std::string_view value = after;
@@ -323,12 +323,29 @@ FixMessage MessageBuilder::build_records(std::string_view chunk, memory::MallocB
   }
   dictionary::MessageContext context;
   context.begin_string = first_field_value<delimiters>(chunk, tags::BEGIN_STRING.text);
-  context.appl_ver_id = field_value<delimiters>(chunk, tags::APPL_VER_ID.text);
+  // Only a FIXT message is searched for its ApplVerID, which no other one's version reads.
+  if (dictionary::reads_appl_ver_id(context.begin_string)) {
+    context.appl_ver_id = field_value<delimiters>(chunk, tags::APPL_VER_ID.text);
+  }
   context.default_appl_ver_id = default_appl_ver_id_;
-  ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
+  ChainNaming naming{*vocabulary_, chain_names(context)};
   FixMessage message = build_named<delimiters>(chunk, taken, records, naming, vocabulary_->id(), default_appl_ver_id_);
   if (const auto logon_default = logon_default_appl_ver_id(message)) default_appl_ver_id_ = *logon_default;
   return message;
+}
+
+// A log's messages mostly share one BeginString and session default, and so one chain: the one
+// asked for last is kept for them, and only another context asks the vocabulary again.
+const dictionary::ChainNames& MessageBuilder::chain_names(const dictionary::MessageContext& context) {
+  const bool same = chain_ != nullptr && context.default_appl_ver_id == chain_default_appl_ver_id_ &&
+                    context.begin_string == chain_begin_string_ && context.appl_ver_id == chain_appl_ver_id_;
+  if (!same) {
+    chain_ = vocabulary_->names_for(context);
+    chain_begin_string_.assign(context.begin_string);
+    chain_appl_ver_id_.assign(context.appl_ver_id);
+    chain_default_appl_ver_id_ = context.default_appl_ver_id;
+  }
+  return *chain_;
 }
 
 FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {

@@ -61,8 +61,15 @@ class MessageBuilder {
                          const Naming& naming, dictionary::VocabularyId vocabulary,
                          dictionary::ApplVerCode default_appl_ver_id);
 
+  const dictionary::ChainNames& chain_names(const dictionary::MessageContext& context);
+
   RecordArena* arena_;
   const dictionary::Vocabulary* vocabulary_;  // nullptr for the built-in one
+  // The chain asked for last and the context it was asked for.
+  const dictionary::ChainNames* chain_ = nullptr;
+  std::string chain_begin_string_;
+  std::string chain_appl_ver_id_;
+  dictionary::ApplVerCode chain_default_appl_ver_id_ = dictionary::ApplVerCode::none;
   dictionary::ApplVerCode default_appl_ver_id_ = dictionary::ApplVerCode::none;
   DelimiterBits bits_;
   std::string long_chunk_;  // a long log chunk with its SOH bytes replaced
