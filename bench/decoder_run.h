@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tagwright::bench {
@@ -35,11 +36,9 @@ struct Run {
   bool succeeded = false;
 };
 
-// Runs tagwright-decode with `options` on `path`, its output to /dev/null.
-inline Run decode(const std::vector<std::string>& options, const std::string& path) {
-  std::vector<std::string> strings = {TAGWRIGHT_DECODE_PATH};
-  strings.insert(strings.end(), options.begin(), options.end());
-  strings.push_back(path);
+// Runs the program `strings[0]` (a path, or a name looked up in PATH) with the arguments after it,
+// its output to /dev/null and, given `input`, its standard input from that file.
+inline Run run_program(std::vector<std::string> strings, const std::string& input = {}) {
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -49,7 +48,12 @@ inline Run decode(const std::vector<std::string>& options, const std::string& pa
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    ::execv(argv[0], argv.data());
+    if (!input.empty()) {
+      const int in = ::open(input.c_str(), O_RDONLY);
+      if (in < 0) ::_exit(126);
+      ::dup2(in, 0);
+    }
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -61,6 +65,14 @@ inline Run decode(const std::vector<std::string>& options, const std::string& pa
   run.peak_kb = usage.ru_maxrss;
   run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
+}
+
+// Runs tagwright-decode with `options` on `path`, its output to /dev/null.
+inline Run decode(const std::vector<std::string>& options, const std::string& path) {
+  std::vector<std::string> strings = {TAGWRIGHT_DECODE_PATH};
+  strings.insert(strings.end(), options.begin(), options.end());
+  strings.push_back(path);
+  return run_program(std::move(strings));
 }
 
 }  // namespace tagwright::bench

@@ -1,13 +1,14 @@
-// Parser throughput and memory on a generated ~100 MB FIX 4.4 log.
+// Parser throughput and memory on a generated ~100 MB FIX 4.4 log, written once with SOH
+// between its fields (as engines write it) and once with "|".
 //
-// Prints, from one run: the speed of a reference scan that only finds every "|" and
-// every "8=FIX"; the speed of parse_messages producing complete records, cold (in a
-// fresh process, so every page it writes is new to it; it parses its own copy of the
-// log) and warm (again in the same process, after freeing the records of a first parse),
-// with the built-in vocabulary and with the standard dictionaries' (whose FIX 4.4 chain
-// is worked out before the timing starts, as it is once per program); each one's ratio
-// to the scan, its CPU time (and how much of it the kernel took, mostly to supply fresh
-// pages) and the minor page faults the parse took; and the resident memory the records
+// Prints, from one run and for each of the two logs: the speed of a reference scan that only
+// finds every delimiter and every "8=FIX"; the speed of parse_messages producing complete
+// records, cold (in a fresh process, so every page it writes is new to it; it parses its own
+// copy of the log) and warm (again in the same process, after freeing the records of a first
+// parse), with the built-in vocabulary and with the standard dictionaries' (whose FIX 4.4 chain
+// is worked out before the timing starts, as it is once per program); each one's ratio to the
+// scan of the same text, its CPU time (and how much of it the kernel took, mostly to supply
+// fresh pages) and the minor page faults the parse took; and the resident memory the records
 // take per input byte.
 //
 // Wall times are the best of a few runs; on a busy machine the CPU times say more.
@@ -52,7 +53,7 @@ struct Random : tagwright::bench::DeterministicRandom {
 
 class LogWriter {
  public:
-  explicit LogWriter(std::size_t target) { log_.reserve(target + 4096); }
+  LogWriter(std::size_t target, char delimiter) : delimiter_(delimiter) { log_.reserve(target + 4096); }
 
   std::string take() { return std::move(log_); }
   std::size_t size() const { return log_.size(); }
@@ -75,7 +76,7 @@ class LogWriter {
  private:
   void field(std::string_view tag, std::string_view value) {
     log_.append(tag).push_back('=');
-    log_.append(value).push_back('|');
+    log_.append(value).push_back(delimiter_);
   }
   void field(std::string_view tag, std::uint64_t value) { field(tag, std::to_string(value)); }
 
@@ -184,6 +185,7 @@ class LogWriter {
     trailer(r);
   }
 
+  char delimiter_;
   std::string log_;
   std::uint64_t seq_ = 0;
   std::uint64_t clock_ms_ = 36000000;
@@ -240,12 +242,12 @@ Cost measure(F f) {
 
 
 // What a parser cannot avoid: finding every delimiter and every message start.
-std::size_t reference_scan(std::string_view log) {
+std::size_t reference_scan(std::string_view log, char delimiter) {
   std::size_t found = 0;
   const char* s = log.data();
   const std::size_t n = log.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (s[i] == '|') {
+    if (s[i] == delimiter) {
       ++found;
     } else if (s[i] == '8' && n - i >= 5 && std::memcmp(s + i, "8=FIX", 5) == 0) {
       ++found;
@@ -261,36 +263,17 @@ void print_row(const char* name, const Cost& cost, const Cost& scan, double mb) 
               cost.system, scan_cpu / cost.cpu, cost.minor_faults);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::size_t megabytes = 100;
-  const char* write_to = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--size" && i + 1 < argc) {
-      megabytes = std::stoul(argv[++i]);
-    } else if (arg == "--write" && i + 1 < argc) {
-      write_to = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: parse_bench [--size MB] [--write FILE]\n");
-      return 2;
-    }
-  }
-
-  const std::size_t target = megabytes << 20;
-  Random random;
-  LogWriter writer(target);
-  while (writer.size() < target) writer.message(random);
-  const std::string log = writer.take();
-  if (write_to) std::ofstream(write_to, std::ios::binary).write(log.data(), static_cast<std::streamsize>(log.size()));
-  const double mb = static_cast<double>(log.size()) / 1e6;
-  // Whatever the generator freed goes back to the system, so that the children below
-  // find no free memory on their heap to reuse.
-  malloc_trim(0);
-
+// The figures of one log.
+struct LogFigures {
+  Cost scan;
   std::size_t found = 0;
-  Cost scan = best_of(5, [&] { return measure([&] { return found = reference_scan(log); }); });
+  Cost cold, warm, standard_cold, standard_warm;
+};
+
+LogFigures measure_log(const std::string& log, char delimiter) {
+  LogFigures figures;
+  std::size_t& found = figures.found;
+  figures.scan = best_of(5, [&] { return measure([&] { return found = reference_scan(log, delimiter); }); });
 
   // Each run parses the child's own copy of the log, made before the timing starts, as a program
   // parses text it read or was given itself. Reading the parent's pages instead would time the
@@ -298,9 +281,10 @@ int main(int argc, char** argv) {
   // (measured here: 0.14 s against 0.06 s for 50 MB), whatever then reads them.
   auto own_copy = [&] { return std::string(log); };
   // A parse of `text`, with the reference scan of it timed just before.
-  auto scan_then_parse = [&found](const std::string& text, auto parse) {
+  auto scan_then_parse = [&found, delimiter](const std::string& text, auto parse) {
     std::size_t found_here = 0;
-    const Cost scan_here = best_of(3, [&] { return measure([&] { return found_here = reference_scan(text); }); });
+    const Cost scan_here =
+        best_of(3, [&] { return measure([&] { return found_here = reference_scan(text, delimiter); }); });
     if (found_here != found) std::abort();
     Cost cost = measure([&] { return parse(text); });
     cost.scan_wall = scan_here.wall;
@@ -326,27 +310,70 @@ int main(int argc, char** argv) {
       });
     });
   };
-  Cost cold = cold_runs([](std::string_view text) { return parse_messages(text); });
-  Cost warm = warm_runs([](std::string_view text) { return parse_messages(text); });
+  figures.cold = cold_runs([](std::string_view text) { return parse_messages(text); });
+  figures.warm = warm_runs([](std::string_view text) { return parse_messages(text); });
 
   const auto& standard = tagwright::dictionary::make_vocabulary(tagwright::dictionary::DictionaryMode::standard);
   standard.names_for({"FIX.4.4", "", tagwright::dictionary::ApplVerCode::none, ""});
   auto parse_standard = [&](std::string_view text) { return parse_messages(text, standard); };
-  Cost standard_cold = cold_runs(parse_standard);
-  Cost standard_warm = warm_runs(parse_standard);
+  figures.standard_cold = cold_runs(parse_standard);
+  figures.standard_warm = warm_runs(parse_standard);
+  return figures;
+}
 
-  std::printf("log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", mb,
-              cold.messages, cold.fields, found);
+void print_log(const char* name, const LogFigures& figures, std::size_t size) {
+  const double mb = static_cast<double>(size) / 1e6;
+  std::printf("%s log: %.1f MB, %zu messages, %zu fields (%zu delimiters and starts found by the scan)\n", name, mb,
+              figures.cold.messages, figures.cold.fields, figures.found);
   std::printf("%-22s %8s %8s %8s %8s %8s %12s\n", "", "MB/s", "x scan", "CPU s", "kernel", "x scan", "minor faults");
-  print_row("reference scan", scan, scan, mb);
-  print_row("parse_messages cold", cold, scan, mb);
-  print_row("parse_messages warm", warm, scan, mb);
-  print_row("standard cold", standard_cold, scan, mb);
-  print_row("standard warm", standard_warm, scan, mb);
-  std::printf("goals: cold >= 0.5 x the scan, warm >= 0.6 x; with the standard dictionaries >= 0.33 x\n"
+  print_row("reference scan", figures.scan, figures.scan, mb);
+  print_row("parse_messages cold", figures.cold, figures.scan, mb);
+  print_row("parse_messages warm", figures.warm, figures.scan, mb);
+  print_row("standard cold", figures.standard_cold, figures.scan, mb);
+  print_row("standard warm", figures.standard_warm, figures.scan, mb);
+  std::printf("resident bytes per input byte after a cold parse: %.2f (goal <= 3)\n\n",
+              static_cast<double>(figures.cold.resident) / static_cast<double>(size));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t megabytes = 100;
+  const char* write_to = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--size" && i + 1 < argc) {
+      megabytes = std::stoul(argv[++i]);
+    } else if (arg == "--write" && i + 1 < argc) {
+      write_to = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: parse_bench [--size MB] [--write FILE]\n");
+      return 2;
+    }
+  }
+
+  const std::size_t target = megabytes << 20;
+  Random random;
+  LogWriter writer(target, '\x01');
+  while (writer.size() < target) writer.message(random);
+  std::string soh_log = writer.take();
+  if (write_to) {
+    std::ofstream(write_to, std::ios::binary).write(soh_log.data(), static_cast<std::streamsize>(soh_log.size()));
+  }
+  // The same messages with "|" between their fields (no value holds an SOH or a "|").
+  std::string bar_log = soh_log;
+  std::replace(bar_log.begin(), bar_log.end(), '\x01', '|');
+  // Whatever the generator freed goes back to the system, so that the children below
+  // find no free memory on their heap to reuse.
+  malloc_trim(0);
+
+  const LogFigures soh = measure_log(soh_log, '\x01');
+  const LogFigures bar = measure_log(bar_log, '|');
+  print_log("SOH", soh, soh_log.size());
+  print_log("\"|\"", bar, bar_log.size());
+  std::printf("goals: SOH log cold and warm >= 0.67 x the scan, \"|\" log warm >= 0.75 x; with the standard\n"
+              "dictionaries, SOH log >= 0.5 x\n"
               "(\"x scan\": by wall time, then by CPU time, against a scan of the same text timed just before in the\n"
               "same process; \"kernel\": the part of the CPU time spent in the kernel)\n");
-  std::printf("resident bytes per input byte after a cold parse: %.2f (goal <= 3)\n",
-              static_cast<double>(cold.resident) / static_cast<double>(log.size()));
   return 0;
 }

@@ -9,7 +9,6 @@
 namespace tagwright::dictionary {
 namespace {
 
-constexpr std::size_t MAX_TAG_DIGITS = 9;
 // Tags up to this are indexed directly: every standard tag and most venue tags.
 constexpr int DENSE_TAGS = 1 << 16;
 
@@ -25,16 +24,6 @@ void ChainNames::ValueTable::add(std::string_view value, TextId id) {
 }
 
 bool ChainNames::ValueTable::contains(std::string_view value) const { return find(value) != EMPTY_TEXT_ID; }
-
-int chain_tag_number(std::string_view tag) {
-  if (tag.empty() || tag.size() > MAX_TAG_DIGITS || tag[0] == '0') return NOT_A_TAG_KEY;
-  int n = 0;
-  for (char c : tag) {
-    if (c < '0' || c > '9') return NOT_A_TAG_KEY;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
 
 ChainNames::ChainNames(std::span<const FixDictionary* const> dictionaries, TextInterner& texts) {
   // The first dictionary of the chain to give a text wins; one the interner cannot hold

@@ -23,8 +23,17 @@ namespace tagwright::dictionary {
 
 // A tag text of one to nine decimal digits, without sign, blank or leading zero, as its
 // number; NOT_A_TAG_KEY for any other text. Richer vocabularies accept the long tags of
-// venues (9071, 20001) that the built-in tables never list.
-int chain_tag_number(std::string_view tag);
+// venues (9071, 20001) that the built-in tables never list. Inline: asked once per field.
+inline int chain_tag_number(std::string_view tag) {
+  constexpr std::size_t MAX_TAG_DIGITS = 9;
+  if (tag.empty() || tag.size() > MAX_TAG_DIGITS || tag[0] == '0') return NOT_A_TAG_KEY;
+  int n = 0;
+  for (char c : tag) {
+    if (c < '0' || c > '9') return NOT_A_TAG_KEY;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 class ChainNames {
  public:

@@ -44,9 +44,11 @@ std::optional<FixVersion> code_version(ApplVerCode code) {
   return static_cast<FixVersion>(static_cast<int>(code) - 1);
 }
 
+bool reads_appl_ver_id(std::string_view begin_string) { return begin_string == FIXT_BEGIN_STRING; }
+
 std::optional<FixVersion> message_version(std::string_view begin_string, std::string_view appl_ver_id,
                                           ApplVerCode default_appl_ver_id) {
-  if (begin_string != FIXT_BEGIN_STRING) return find(BEGIN_STRINGS, begin_string);
+  if (!reads_appl_ver_id(begin_string)) return find(BEGIN_STRINGS, begin_string);
   if (!appl_ver_id.empty()) return appl_ver_id_version(appl_ver_id);
   if (default_appl_ver_id != ApplVerCode::none) return code_version(default_appl_ver_id);
   return FixVersion::fix50sp2;

@@ -39,6 +39,11 @@ std::optional<FixVersion> code_version(ApplVerCode code);
 std::optional<FixVersion> message_version(std::string_view begin_string, std::string_view appl_ver_id,
                                           ApplVerCode default_appl_ver_id);
 
+// Whether a message's ApplVerID (1128) can choose its version: only under FIXT.1.1. For any other
+// BeginString message_version answers the same whatever the ApplVerID, so a reader need not look
+// for one.
+bool reads_appl_ver_id(std::string_view begin_string);
+
 // The version an ApplVerID (1128) or DefaultApplVerID (1137) code names: "2" is FIX 4.0 up to
 // "9", FIX 5.0 SP2.
 std::optional<FixVersion> appl_ver_id_version(std::string_view appl_ver_id);

@@ -43,7 +43,8 @@ inline constexpr VocabularyId BUILT_IN_VOCABULARY = 0;
 // What decides which dictionaries answer for one message: its BeginString (8),
 // ApplVerID (1128) and its session's DefaultApplVerID (1137, from the Logon); MsgType
 // (35) is there for those asking about one message type. Empty (none) when the message lacks
-// them.
+// them. The ApplVerID counts only where reads_appl_ver_id (message_version.h) says so: a reader
+// may leave it empty for any other BeginString.
 struct MessageContext {
   std::string_view begin_string;
   std::string_view appl_ver_id;

@@ -8,7 +8,12 @@
 
 namespace tagwright::parser::detail {
 
-void DelimiterBits::mark(std::string_view text) {
+void DelimiterBits::mark(std::string_view text) { mark_as<false>(text); }
+
+void DelimiterBits::mark_bars_and_soh(std::string_view text) { mark_as<true>(text); }
+
+template <bool soh_too>
+void DelimiterBits::mark_as(std::string_view text) {
   size_ = text.size();
   const std::size_t count = (size_ + 63) / 64;
   if (words_.size() < count) words_.resize(count);
@@ -17,6 +22,7 @@ void DelimiterBits::mark(std::string_view text) {
   std::size_t bar_count = 0;
 #if defined(__SSE2__)
   const __m128i bar = _mm_set1_epi8('|');
+  const __m128i soh = _mm_set1_epi8('\x01');
   const __m128i equals = _mm_set1_epi8('=');
   // A word's bits are gathered in registers, sixteen bytes at a time while they last; its
   // "|" are counted in the same registers (each lane's count of at most four, summed).
@@ -26,7 +32,8 @@ void DelimiterBits::mark(std::string_view text) {
     __m128i lanes = _mm_setzero_si128();
     for (int shift = 0; shift < 64 && i + 16 <= size_; shift += 16, i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i is_bar = _mm_cmpeq_epi8(bytes, bar);
+      __m128i is_bar = _mm_cmpeq_epi8(bytes, bar);
+      if constexpr (soh_too) is_bar = _mm_or_si128(is_bar, _mm_cmpeq_epi8(bytes, soh));
       lanes = _mm_sub_epi8(lanes, is_bar);
       bars |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_bar))} << shift;
       equal_signs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals)))}
@@ -42,9 +49,10 @@ void DelimiterBits::mark(std::string_view text) {
   // The last bytes one at a time: a sixteen-byte read could leave the text's memory.
   for (; i < size_; ++i) {
     Word& word = words_[i / 64];
-    word.bars |= std::uint64_t{s[i] == '|'} << (i % 64);
+    const bool is_bar = s[i] == '|' || (soh_too && s[i] == '\x01');
+    word.bars |= std::uint64_t{is_bar} << (i % 64);
     word.equals |= std::uint64_t{s[i] == '='} << (i % 64);
-    bar_count += s[i] == '|' ? 1 : 0;
+    bar_count += is_bar ? 1 : 0;
   }
   bar_count_ = bar_count;
 }

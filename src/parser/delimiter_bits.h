@@ -17,6 +17,9 @@ class DelimiterBits {
  public:
   // Marks the "|" and "=" of `text`, forgetting the last text's.
   void mark(std::string_view text);
+  // The same, marking each SOH byte of `text` as a "|": for a text cut from a log, whose SOH
+  // bytes become "|" in its record's text (see parse_messages.h).
+  void mark_bars_and_soh(std::string_view text);
 
   // How many "|" the text has.
   std::size_t bar_count() const { return bar_count_; }
@@ -45,6 +48,9 @@ class DelimiterBits {
     const std::size_t at = index * 64 + static_cast<std::size_t>(std::countr_zero(bits));
     return at < to ? at : to;
   }
+
+  template <bool soh_too>
+  void mark_as(std::string_view text);
 
   std::vector<Word> words_;
   std::size_t size_ = 0;

@@ -48,26 +48,29 @@ inline constexpr auto CUT_STOP_BYTES = [] {
   return stop;
 }();
 
-// The first stop byte in s[i, to), or `to`. Sixteen bytes at a time where the processor has
-// SSE2: runs of plain content are most of a log.
+// The first stop byte in s[i, to), or `to`; with `stop_at_soh` false, the SOH byte does not stop
+// the scan. Sixteen bytes at a time where the processor has SSE2: runs of plain content are most
+// of a log.
+template <bool stop_at_soh = true>
 inline std::size_t next_cut_stop(const char* s, std::size_t i, std::size_t to) {
 #if defined(__SSE2__)
   static_assert(sizeof CUT_STOP_CHARS == 4);
-  // The four patterns made once, outside the loop: built inside it they cost more than the compares.
+  // The patterns made once, outside the loop: built inside it they cost more than the compares.
   const __m128i stop0 = _mm_set1_epi8(CUT_STOP_CHARS[0]);
   const __m128i stop1 = _mm_set1_epi8(CUT_STOP_CHARS[1]);
   const __m128i stop2 = _mm_set1_epi8(CUT_STOP_CHARS[2]);
   const __m128i stop3 = _mm_set1_epi8(CUT_STOP_CHARS[3]);
   for (; i + 16 <= to; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, stop0), _mm_cmpeq_epi8(bytes, stop1)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, stop2), _mm_cmpeq_epi8(bytes, stop3)));
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, stop1),
+                                _mm_or_si128(_mm_cmpeq_epi8(bytes, stop2), _mm_cmpeq_epi8(bytes, stop3)));
+    if constexpr (stop_at_soh) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, stop0));
     if (const int mask = _mm_movemask_epi8(hits)) {
       return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
     }
   }
 #endif
-  while (i < to && !CUT_STOP_BYTES[static_cast<unsigned char>(s[i])]) ++i;
+  while (i < to && !(CUT_STOP_BYTES[static_cast<unsigned char>(s[i])] && (stop_at_soh || s[i] != '\x01'))) ++i;
   return i;
 }
 
@@ -83,15 +86,21 @@ inline std::size_t next_cut_stop(const char* s, std::size_t i, std::size_t to) {
 // `piece_start` is where the piece that is open at `from` started. Bytes of `text` past `to` may
 // be read to decide on a byte before it: give `to` a few bytes short of the end of a text that is
 // still growing (see CUT_LOOKAHEAD). Returns where the walk ended.
+//
+// With `soh` SohBytes::content the SOH byte is told as content instead, for a reader that takes it
+// as a delimiter itself: the walk then stops only at the rare bytes that may start "\x01", "^A" or
+// "8=FIX", and cuts exactly where it would otherwise.
 inline constexpr std::size_t CUT_LOOKAHEAD = 3;
 
-template <typename Cuts>
+enum class SohBytes { delimiters, content };
+
+template <SohBytes soh = SohBytes::delimiters, typename Cuts>
 std::size_t walk_cuts(std::string_view text, std::size_t from, std::size_t to, std::size_t piece_start, Cuts& cuts) {
   const char* s = text.data();
   std::size_t i = from;
   while (i < to) {
     if (!cuts.keep_going(i)) return i;
-    const std::size_t stop = detail::next_cut_stop(s, i, to);
+    const std::size_t stop = detail::next_cut_stop<soh == SohBytes::delimiters>(s, i, to);
     cuts.content(i, stop);
     if (stop == to) return to;
     i = stop;

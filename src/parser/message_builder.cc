@@ -14,6 +14,7 @@
 #include "parser/delimiter_scan.h"
 #include "parser/labels.h"
 #include "parser/logon_default.h"
+#include "parser/soh_as_bar.h"
 #include "parser/whitespace.h"
 
 namespace tagwright::parser::detail {
@@ -54,20 +55,31 @@ struct ChainNaming {
   std::string_view text(dictionary::TextId id) const { return vocabulary.text(id); }
 };
 
-// A piece of a chunk: from where it starts to `end` (the next "|", or the chunk's end),
-// with its first "=" at `eq`, or `eq` == `end` when it has none.
+// Whether `c` delimits fields.
+template <FieldDelimiters delimiters>
+bool is_delimiter(char c) {
+  return c == '|' || (delimiters == FieldDelimiters::bar_and_soh && c == '\x01');
+}
+
+// A piece of a chunk: from where it starts to `end` (the next delimiter, or the chunk's
+// end), with its first "=" at `eq`, or `eq` == `end` when it has none.
 struct Piece {
   std::size_t eq;
   std::size_t end;
 };
 
 // The piece starting at `pos`. Most fields are a few bytes long: one sixteen-byte look
-// finds both the "=" and the "|" where the processor has SSE2.
+// finds both the "=" and the delimiter where the processor has SSE2.
+template <FieldDelimiters delimiters>
 Piece piece_at(const char* s, std::size_t pos, std::size_t n) {
 #if defined(__SSE2__)
   if (pos + 16 <= n) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
-    auto bars = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'))));
+    __m128i is_bar = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('|'));
+    if constexpr (delimiters == FieldDelimiters::bar_and_soh) {
+      is_bar = _mm_or_si128(is_bar, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\x01')));
+    }
+    auto bars = static_cast<unsigned>(_mm_movemask_epi8(is_bar));
     if (bars != 0) {
       unsigned before_bar = (bars & (0u - bars)) - 1;
       auto eqs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')))) & before_bar;
@@ -77,10 +89,15 @@ Piece piece_at(const char* s, std::size_t pos, std::size_t n) {
   }
 #endif
   std::size_t eq = pos;
-  while (eq < n && s[eq] != '=' && s[eq] != '|') ++eq;
-  if (eq == n || s[eq] == '|') return {eq, eq};
-  const void* bar = std::memchr(s + eq, '|', n - eq);
-  return {eq, bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - s) : n};
+  while (eq < n && s[eq] != '=' && !is_delimiter<delimiters>(s[eq])) ++eq;
+  if (eq == n || s[eq] != '=') return {eq, eq};
+  if constexpr (delimiters == FieldDelimiters::bar) {
+    const void* bar = std::memchr(s + eq, '|', n - eq);
+    return {eq, bar ? static_cast<std::size_t>(static_cast<const char*>(bar) - s) : n};
+  }
+  std::size_t end = eq;
+  while (end < n && !is_delimiter<delimiters>(s[end])) ++end;
+  return {eq, end};
 }
 
 // Whether a piece that starts or ends with byte `c` may have whitespace to trim there.
@@ -122,7 +139,7 @@ class FieldReader {
   }
 
   // The piece `before` "=" `after`, trimmed at its two ends.
-  void read_field(std::string_view before, std::string_view after) {
+  [[gnu::always_inline]] void read_field(std::string_view before, std::string_view after) {
     std::string_view tag = before;
     if (!tag.empty() && may_have_whitespace(tag.front())) tag.remove_prefix(leading_whitespace_size(tag));
     std::string_view value = after;
@@ -169,12 +186,19 @@ class FieldReader {
 // The message, its fields named by `naming` under `default_appl_ver_id`. Its text is a copy of
 // `chunk`, or, given `taken` (the memory `chunk` lies in, at its start) and no arena, `chunk`
 // itself, taken over.
-template <typename Record, typename Naming, typename Delimiters>
+//
+// With FieldDelimiters::bar_and_soh, `bits` is a DelimiterBits and an arena is given: the text is
+// written into the arena with its SOH bytes as "|".
+template <FieldDelimiters delimiters, typename Record, typename Naming, typename Delimiters>
 FixMessage build_message(std::string_view chunk, memory::MallocBytes* taken, std::vector<Record>& records,
                          Delimiters& bits, RecordArena* arena, const Naming& naming,
                          dictionary::VocabularyId vocabulary,
                          dictionary::ApplVerCode default_appl_ver_id = dictionary::ApplVerCode::none) {
-  bits.mark(chunk);
+  if constexpr (delimiters == FieldDelimiters::bar_and_soh) {
+    bits.mark_bars_and_soh(chunk);
+  } else {
+    bits.mark(chunk);
+  }
   // With an arena, the records go straight to the message's block, at most one per piece,
   // and the text after them; the block then ends where they do.
   const std::size_t most = bits.bar_count() + 1;
@@ -190,7 +214,11 @@ FixMessage build_message(std::string_view chunk, memory::MallocBytes* taken, std
   const std::size_t count = reader.count();
   FixMessage message;
   if (arena != nullptr) {
-    std::memcpy(block + count * sizeof(Record), chunk.data(), chunk.size());
+    if constexpr (delimiters == FieldDelimiters::bar_and_soh) {
+      copy_soh_as_bar(chunk.data(), chunk.size(), reinterpret_cast<char*>(block + count * sizeof(Record)));
+    } else {
+      std::memcpy(block + count * sizeof(Record), chunk.data(), chunk.size());
+    }
     arena->shrink_last(block, count * sizeof(Record) + chunk.size());
     message.fields =
         FieldList::in_arena_block<Record>(block, count, chunk.size(), arena, vocabulary, default_appl_ver_id);
@@ -232,10 +260,11 @@ ChunkField field_of_piece(std::string_view chunk, std::size_t start, Piece piece
 }
 
 // The value of the chunk's first field when its tag is `tag`, else empty.
+template <FieldDelimiters delimiters>
 std::string_view first_field_value(std::string_view chunk, std::string_view tag) {
   std::size_t pos = 0;
   while (pos <= chunk.size()) {
-    Piece piece = piece_at(chunk.data(), pos, chunk.size());
+    Piece piece = piece_at<delimiters>(chunk.data(), pos, chunk.size());
     if (piece.eq != piece.end) {
       ChunkField field = field_of_piece(chunk, pos, piece);
       return field.tag == tag ? field.value : std::string_view{};
@@ -248,6 +277,7 @@ std::string_view first_field_value(std::string_view chunk, std::string_view tag)
 // The value of the first field with tag `tag` anywhere in the chunk, else empty. Looks
 // for the tag's text and checks that it begins a field, so that most chunks, which lack
 // it, cost one search.
+template <FieldDelimiters delimiters>
 std::string_view field_value(std::string_view chunk, std::string_view tag) {
   auto find = [&](std::size_t from) -> std::size_t {
     const void* hit = memmem(chunk.data() + from, chunk.size() - from, tag.data(), tag.size());
@@ -256,10 +286,11 @@ std::string_view field_value(std::string_view chunk, std::string_view tag) {
   for (std::size_t at = find(0); at != std::string_view::npos; at = find(at + 1)) {
     std::size_t eq = at + tag.size();
     if (eq >= chunk.size() || chunk[eq] != '=') continue;
-    std::size_t bar = chunk.rfind('|', at);
+    std::size_t bar =
+        delimiters == FieldDelimiters::bar_and_soh ? chunk.find_last_of("|\x01", at) : chunk.rfind('|', at);
     std::size_t start = bar == std::string_view::npos ? 0 : bar + 1;
     if (leading_whitespace_size(chunk.substr(start, at - start)) != at - start) continue;
-    return field_of_piece(chunk, start, piece_at(chunk.data(), start, chunk.size())).value;
+    return field_of_piece(chunk, start, piece_at<delimiters>(chunk.data(), start, chunk.size())).value;
   }
   return {};
 }
@@ -269,44 +300,84 @@ std::string_view field_value(std::string_view chunk, std::string_view tag) {
 MessageBuilder::MessageBuilder(RecordArena* arena, const dictionary::Vocabulary& vocabulary)
     : arena_(arena), vocabulary_(vocabulary.id() == dictionary::BUILT_IN_VOCABULARY ? nullptr : &vocabulary) {}
 
-template <typename Record, typename Naming>
+template <FieldDelimiters delimiters, typename Record, typename Naming>
 FixMessage MessageBuilder::build_named(std::string_view chunk, memory::MallocBytes* taken,
                                        std::vector<Record>& records, const Naming& naming,
                                        dictionary::VocabularyId vocabulary,
                                        dictionary::ApplVerCode default_appl_ver_id) {
-  if (chunk.size() > LONGEST_MARKED_TEXT) {
-    DelimiterScan scan;
-    return build_message(chunk, taken, records, scan, arena_, naming, vocabulary, default_appl_ver_id);
+  if constexpr (delimiters == FieldDelimiters::bar) {
+    if (chunk.size() > LONGEST_MARKED_TEXT) {
+      DelimiterScan scan;
+      return build_message<delimiters>(chunk, taken, records, scan, arena_, naming, vocabulary, default_appl_ver_id);
+    }
   }
-  return build_message(chunk, taken, records, bits_, arena_, naming, vocabulary, default_appl_ver_id);
+  return build_message<delimiters>(chunk, taken, records, bits_, arena_, naming, vocabulary, default_appl_ver_id);
 }
 
-template <typename Record>
+template <FieldDelimiters delimiters, typename Record>
 FixMessage MessageBuilder::build_records(std::string_view chunk, memory::MallocBytes* taken,
                                          std::vector<Record>& records) {
-  if (vocabulary_ == nullptr) return build_named(chunk, taken, records, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY,
-                                                 dictionary::ApplVerCode::none);
+  if (vocabulary_ == nullptr) {
+    return build_named<delimiters>(chunk, taken, records, BuiltInNaming{}, dictionary::BUILT_IN_VOCABULARY,
+                                   dictionary::ApplVerCode::none);
+  }
   dictionary::MessageContext context;
-  context.begin_string = first_field_value(chunk, tags::BEGIN_STRING.text);
-  context.appl_ver_id = field_value(chunk, tags::APPL_VER_ID.text);
+  context.begin_string = first_field_value<delimiters>(chunk, tags::BEGIN_STRING.text);
+  // Only a FIXT message is searched for its ApplVerID, which no other one's version reads.
+  if (dictionary::reads_appl_ver_id(context.begin_string)) {
+    context.appl_ver_id = field_value<delimiters>(chunk, tags::APPL_VER_ID.text);
+  }
   context.default_appl_ver_id = default_appl_ver_id_;
-  ChainNaming naming{*vocabulary_, *vocabulary_->names_for(context)};
-  FixMessage message = build_named(chunk, taken, records, naming, vocabulary_->id(), default_appl_ver_id_);
+  ChainNaming naming{*vocabulary_, chain_names(context)};
+  FixMessage message = build_named<delimiters>(chunk, taken, records, naming, vocabulary_->id(), default_appl_ver_id_);
   if (const auto logon_default = logon_default_appl_ver_id(message)) default_appl_ver_id_ = *logon_default;
   return message;
 }
 
-FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) { return build(chunk, nullptr, width); }
+// A log's messages mostly share one BeginString and session default, and so one chain: the one
+// asked for last is kept for them, and only another context asks the vocabulary again.
+const dictionary::ChainNames& MessageBuilder::chain_names(const dictionary::MessageContext& context) {
+  const bool same = chain_ != nullptr && context.default_appl_ver_id == chain_default_appl_ver_id_ &&
+                    context.begin_string == chain_begin_string_ && context.appl_ver_id == chain_appl_ver_id_;
+  if (!same) {
+    chain_ = vocabulary_->names_for(context);
+    chain_begin_string_.assign(context.begin_string);
+    chain_appl_ver_id_.assign(context.appl_ver_id);
+    chain_default_appl_ver_id_ = context.default_appl_ver_id;
+  }
+  return *chain_;
+}
+
+FixMessage MessageBuilder::build(std::string_view chunk, RecordWidth width) {
+  return build<FieldDelimiters::bar>(chunk, nullptr, width);
+}
 
 FixMessage MessageBuilder::build(memory::MallocBytes text, std::size_t size) {
   const std::string_view chunk(text.get(), size);
-  return build(chunk, &text, RecordWidth::automatic);
+  return build<FieldDelimiters::bar>(chunk, &text, RecordWidth::automatic);
 }
 
+FixMessage MessageBuilder::build_log_chunk(std::string_view chunk) {
+  // Without an arena, or for a text searched rather than marked, the replaced text is made first.
+  if (arena_ == nullptr || chunk.size() > LONGEST_MARKED_TEXT) {
+    long_chunk_.resize(chunk.size());
+    copy_soh_as_bar(chunk.data(), chunk.size(), long_chunk_.data());
+    FixMessage message = build(long_chunk_);
+    std::string().swap(long_chunk_);
+    return message;
+  }
+  return build<FieldDelimiters::bar_and_soh>(chunk, nullptr, RecordWidth::automatic);
+}
+
+template <FieldDelimiters delimiters>
 FixMessage MessageBuilder::build(std::string_view chunk, memory::MallocBytes* taken, RecordWidth width) {
-  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) return build_records(chunk, taken, wide_);
-  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) return build_records(chunk, taken, narrow_);
-  return build_records(chunk, taken, compact_);
+  if (width == RecordWidth::wide || chunk.size() > NARROW_TEXT_LIMIT) {
+    return build_records<delimiters>(chunk, taken, wide_);
+  }
+  if (width == RecordWidth::narrow || chunk.size() > COMPACT_TEXT_LIMIT) {
+    return build_records<delimiters>(chunk, taken, narrow_);
+  }
+  return build_records<delimiters>(chunk, taken, compact_);
 }
 
 }  // namespace tagwright::parser::detail

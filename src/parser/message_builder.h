@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "parser/record_arena.h"
 
 namespace tagwright::parser::detail {
+
+// Which bytes of a chunk delimit its fields: "|" alone (a chunk as parse_message reads it), or
+// "|" and the SOH byte (a chunk as parse_messages cuts it from a log, whose SOH bytes its record's
+// text holds as "|").
+enum class FieldDelimiters { bar, bar_and_soh };
 
 enum class RecordWidth {
   automatic,  // the narrowest records the chunk allows
@@ -34,6 +40,10 @@ class MessageBuilder {
                           const dictionary::Vocabulary& vocabulary = dictionary::built_in_vocabulary());
 
   FixMessage build(std::string_view chunk, RecordWidth width = RecordWidth::automatic);
+  // The same for a chunk cut from a log, whose SOH bytes delimit fields as "|" does: the record is
+  // what build gives for the chunk with every SOH byte replaced by "|", without that copy being
+  // made first (the record's text is written once, with the "|" in it).
+  FixMessage build_log_chunk(std::string_view chunk);
   // The same for the chunk of `size` bytes at the start of `text`, which the message takes over
   // as its text instead of copying it (without an arena): a long chunk is then held once.
   FixMessage build(memory::MallocBytes text, std::size_t size);
@@ -42,18 +52,27 @@ class MessageBuilder {
   void set_default_appl_ver_id(dictionary::ApplVerCode code) { default_appl_ver_id_ = code; }
 
  private:
+  template <FieldDelimiters delimiters>
   FixMessage build(std::string_view chunk, memory::MallocBytes* taken, RecordWidth width);
-  template <typename Record>
+  template <FieldDelimiters delimiters, typename Record>
   FixMessage build_records(std::string_view chunk, memory::MallocBytes* taken, std::vector<Record>& records);
-  template <typename Record, typename Naming>
+  template <FieldDelimiters delimiters, typename Record, typename Naming>
   FixMessage build_named(std::string_view chunk, memory::MallocBytes* taken, std::vector<Record>& records,
                          const Naming& naming, dictionary::VocabularyId vocabulary,
                          dictionary::ApplVerCode default_appl_ver_id);
 
+  const dictionary::ChainNames& chain_names(const dictionary::MessageContext& context);
+
   RecordArena* arena_;
   const dictionary::Vocabulary* vocabulary_;  // nullptr for the built-in one
+  // The chain asked for last and the context it was asked for.
+  const dictionary::ChainNames* chain_ = nullptr;
+  std::string chain_begin_string_;
+  std::string chain_appl_ver_id_;
+  dictionary::ApplVerCode chain_default_appl_ver_id_ = dictionary::ApplVerCode::none;
   dictionary::ApplVerCode default_appl_ver_id_ = dictionary::ApplVerCode::none;
   DelimiterBits bits_;
+  std::string long_chunk_;  // a long log chunk with its SOH bytes replaced
   std::vector<CompactFieldRecord> compact_;
   std::vector<NarrowFieldRecord> narrow_;
   std::vector<WideFieldRecord> wide_;

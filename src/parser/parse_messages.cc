@@ -12,13 +12,15 @@ namespace {
 
 constexpr std::string_view BEGIN = MESSAGE_BEGIN;
 
-// Normalises delimiters, finds message boundaries and hands trimmed chunks to the
-// builder, all in one pass over the log.
+// Finds message boundaries and hands trimmed chunks to the builder, all in one pass over
+// the log.
 //
-// A piece that needs no delimiter replaced is parsed where it lies in the log: the
-// "8=FIX" that precedes it there is its chunk's prefix. Only a piece with a delimiter
-// to replace (or one that does not follow an "8=FIX") is copied, normalised, into
-// `copy_` behind a reserved "8=FIX".
+// SOH bytes are not replaced here: the builder reads them as delimiters and writes "|" for
+// them into the record's text (see MessageBuilder::build_log_chunk), so a piece of an SOH log,
+// like one of a "|" log, is parsed where it lies in the log, the "8=FIX" that precedes it
+// there its chunk's prefix. Only a piece with a written-out delimiter ("\x01", "^A") to
+// replace, or one that does not follow an "8=FIX", is copied, those replaced, into `copy_`
+// behind a reserved "8=FIX".
 class Splitter {
  public:
   explicit Splitter(std::string_view log,
@@ -35,7 +37,7 @@ class Splitter {
   }
 
   std::vector<FixMessage> run() {
-    walk_cuts(log_, 0, log_.size(), 0, *this);
+    walk_cuts<SohBytes::content>(log_, 0, log_.size(), 0, *this);
     if (stopped_) return records_.take();
     finish_piece(log_.size());
     if (records_.empty() && boundaries_ > 0) {

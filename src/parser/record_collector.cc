@@ -31,7 +31,7 @@ namespace {
 struct BuiltMessage {
   MessageBuilder& builder;
   std::string_view chunk;
-  operator FixMessage() const { return builder.build(chunk); }  // NOLINT(google-explicit-constructor)
+  operator FixMessage() const { return builder.build_log_chunk(chunk); }  // NOLINT(google-explicit-constructor)
 };
 
 }  // namespace

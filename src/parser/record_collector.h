@@ -22,7 +22,8 @@ class RecordCollector {
   // Gives back the arena's shares its records did not take.
   ~RecordCollector() { arena_.get()->return_stock(); }
 
-  // Adds the record of `chunk`, which ends `log_position` bytes into the log.
+  // Adds the record of `chunk`, which ends `log_position` bytes into the log. SOH bytes in the
+  // chunk delimit its fields as "|" does (see MessageBuilder::build_log_chunk).
   void add(std::string_view chunk, std::size_t log_position);
   bool empty() const { return messages_.empty(); }
   std::vector<FixMessage> take() { return std::move(messages_); }

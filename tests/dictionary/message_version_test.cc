@@ -54,6 +54,10 @@ TEST(MessageVersion, ReadsBeginStringThenApplVerIdThenTheSessionDefault) {
     SCOPED_TRACE(std::string(c.begin_string) + " | " + std::string(c.appl_ver_id) + " | " +
                  std::string(c.default_appl_ver_id));
     EXPECT_EQ(message_version(c.begin_string, c.appl_ver_id, appl_ver_code(c.default_appl_ver_id)), c.expected);
+    // A reader that does not look for the ApplVerID where it is not read names the same version.
+    if (!reads_appl_ver_id(c.begin_string)) {
+      EXPECT_EQ(message_version(c.begin_string, "", appl_ver_code(c.default_appl_ver_id)), c.expected);
+    }
   }
 }
 
